@@ -58,7 +58,7 @@ public:
     static void DeleteAll();
     static bool Save();
 
-    // Installs the backend. Until one is set, an in-memory store holds the values.
+    // Installs the backend. Until one is set, or after null, an in-memory store holds the values.
     static void SetStore(std::unique_ptr<PrefsStore> store);
     static PrefsStore& store();
 };
