@@ -53,6 +53,14 @@ TEST(Bounds, ClosestPointIsThePointItselfWhenInside) {
     EXPECT_TRUE(Near(b.ClosestPoint(Vector3(5, 0.5f, -3)), Vector3(1, 0.5f, -1)));
 }
 
+TEST(Bounds, PushDirectionFromInsideIsZeroNotNaN) {
+    // An explosion centred inside a box: the direction from the box toward it has no length.
+    Bounds b(Vector3::zero, Vector3(2, 2, 2));
+    Vector3 centre(0.2f, 0.1f, 0);
+    Vector3 direction = (centre - b.ClosestPoint(centre)).normalized();
+    EXPECT_TRUE(Near(direction, Vector3::zero, 0.0f));
+}
+
 TEST(Ray, NormalisesItsDirection) {
     Ray ray(Vector3(1, 0, 0), Vector3(0, 0, 5));
     EXPECT_TRUE(Near(ray.direction(), Vector3::forward));
