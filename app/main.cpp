@@ -1,1 +1,20 @@
-int main() { return 0; }
+#include "app/headless_runner.h"
+#include "app/options.h"
+#include "platform/files.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    const app::ParseResult parsed = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.help) {
+        std::printf("%s", app::Usage().c_str());
+        return 0;
+    }
+    if (!parsed.options) {
+        std::fprintf(stderr, "game: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
+        return 2;
+    }
+    const app::Options& options = *parsed.options;
+    if (!options.dataDir.empty()) engine::DataFolders::SetDataDir(options.dataDir);
+    return app::RunHeadless(options);
+}

@@ -108,7 +108,7 @@ public:
 
 private:
     template <class T> friend class TypeBuilder;
-    static void Register(TypeInfo& type);
+    friend void RegisterTypeName(TypeInfo& type, const char* name);
 
     std::string typeName;
     const TypeInfo* baseType = nullptr;
@@ -268,6 +268,7 @@ struct TypeRegistrar {
     static void RegisterNamed(TypeInfo& type, const char* name);
 };
 
+// Names the type for content and lookups; its shown name is the last part of a namespaced name.
 void RegisterTypeName(TypeInfo& type, const char* name);
 
 template <class T, class B>

@@ -54,10 +54,17 @@ public:
 struct RuntimeStats {
     std::uint64_t frames = 0;
     std::uint64_t fixedSteps = 0;
-    std::size_t objectsAlive = 0;
+    // Wall time of each physics step of the last frame, and of the whole last frame.
+    std::vector<double> lastStepSeconds;
+    double lastFrameSeconds = 0;
 };
 
 namespace detail {
+
+// Waits and delays are measured in single precision, as the game's own times are: 0.1 s after
+// 0 is reached after five 0.02 s frames.
+inline double DueTime(double now, float delay) { return static_cast<float>(now) + delay; }
+inline bool Reached(double now, double due) { return static_cast<float>(now) >= static_cast<float>(due); }
 
 struct RoutineTask {
     std::uint64_t id = 0;
@@ -113,6 +120,8 @@ public:
 
     const std::string& contentDir() const { return content; }
     const RuntimeStats& stats() const { return counters; }
+    // Objects in loaded scenes, templates excluded.
+    std::size_t CountObjects() const;
 
     // Transforms marked watched that changed since the last call.
     std::vector<Transform*>& changedTransforms() { return changed; }

@@ -24,7 +24,7 @@ void Runtime::Invoke(Behaviour& target, std::string_view method, float delay, fl
     DelayedCall call;
     call.target = &target;
     call.method = info;
-    call.due = time.time + (delay > 0 ? delay : 0);
+    call.due = detail::DueTime(time.time, delay > 0 ? delay : 0);
     call.rate = repeatRate;
     calls.push_back(call);
 }
@@ -52,12 +52,12 @@ void Runtime::RunDelayedCalls() {
             calls[i].dead = true;
             continue;
         }
-        if (time.time < calls[i].due) continue;
+        if (!detail::Reached(time.time, calls[i].due)) continue;
         const MethodInfo* method = calls[i].method;
         if (calls[i].rate < 0) {
             calls[i].dead = true;
         } else {
-            calls[i].due += calls[i].rate;
+            calls[i].due = static_cast<float>(calls[i].due) + static_cast<float>(calls[i].rate);
         }
         Contain(target, [&] { method->call(*target, {}); });
     }

@@ -69,6 +69,7 @@ void ThrowMissingComponent(const GameObject& object, const std::string& wanted) 
 
 void RegisterTypeName(TypeInfo& type, const char* name) {
     Registry& registry = TheRegistry();
+    type.typeName = ShortName(name);
     registry.byName[name] = &type;
     auto& shorts = registry.byShortName[ShortName(name)];
     if (std::find(shorts.begin(), shorts.end(), &type) == shorts.end()) shorts.push_back(&type);

@@ -97,8 +97,8 @@ void Runtime::SuspendCurrent(std::coroutine_handle<> leaf, detail::WaitKind kind
     task->wait = kind;
     task->predicate = std::move(predicate);
     task->operation = operation;
-    if (kind == detail::WaitKind::Seconds) task->until = time.time + amount;
-    if (kind == detail::WaitKind::SecondsRealtime) task->until = time.realtime + amount;
+    if (kind == detail::WaitKind::Seconds) task->until = detail::DueTime(time.time, static_cast<float>(amount));
+    if (kind == detail::WaitKind::SecondsRealtime) task->until = detail::DueTime(time.realtime, static_cast<float>(amount));
     // A wait resumes in a later pass of its phase than the one it began in.
     if (kind == detail::WaitKind::FixedUpdate) {
         task->waitSerial = fixedPhaseSerial;
@@ -168,9 +168,9 @@ void Runtime::RunRoutines(detail::WaitKind phase) {
             case WaitKind::FixedUpdate: due = phase == WaitKind::FixedUpdate && task.waitSerial < fixedPhaseSerial; break;
             case WaitKind::EndOfFrame: due = phase == WaitKind::EndOfFrame && task.waitSerial < endPhaseSerial; break;
             case WaitKind::NextFrame: due = phase == WaitKind::NextFrame && task.waitSerial < updatePhaseSerial; break;
-            case WaitKind::Seconds: due = phase == WaitKind::NextFrame && task.waitSerial < updatePhaseSerial && time.time >= task.until; break;
+            case WaitKind::Seconds: due = phase == WaitKind::NextFrame && task.waitSerial < updatePhaseSerial && detail::Reached(time.time, task.until); break;
             case WaitKind::SecondsRealtime:
-                due = phase == WaitKind::NextFrame && task.waitSerial < updatePhaseSerial && time.realtime >= task.until;
+                due = phase == WaitKind::NextFrame && task.waitSerial < updatePhaseSerial && detail::Reached(time.realtime, task.until);
                 break;
             case WaitKind::Until:
             case WaitKind::While:

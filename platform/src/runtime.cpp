@@ -5,6 +5,7 @@
 #include "platform/src/scene_builder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -86,6 +87,8 @@ void Runtime::Frame(double realDelta) {
     time.realtime += realDelta;
     time.deltaTime = std::min(realDelta, static_cast<double>(time.maximumDeltaTime)) * time.timeScale;
     const double frameEnd = time.frameStartTime + time.deltaTime;
+    const auto frameStarted = std::chrono::steady_clock::now();
+    counters.lastStepSeconds.clear();
 
     ++updatePhaseSerial;
     for (auto& s : systems) Contain(nullptr, [&] { s->FrameStart(); });
@@ -93,6 +96,7 @@ void Runtime::Frame(double realDelta) {
 
     const double step = time.fixedDeltaTime;
     while (step > 0 && time.fixedTime + step <= frameEnd + 1e-9) {
+        const auto stepStarted = std::chrono::steady_clock::now();
         time.fixedTime += step;
         time.time = time.fixedTime;
         time.inFixedStep = true;
@@ -104,6 +108,7 @@ void Runtime::Frame(double realDelta) {
         RunRoutines(detail::WaitKind::FixedUpdate);
         time.inFixedStep = false;
         ++counters.fixedSteps;
+        counters.lastStepSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStarted).count());
     }
     time.time = frameEnd;
     time.frameStartTime = frameEnd;
@@ -127,7 +132,20 @@ void Runtime::Frame(double realDelta) {
     ++endPhaseSerial;
     RunRoutines(detail::WaitKind::EndOfFrame);
     FinishFrame();
+    counters.lastFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStarted).count();
     current = previous;
+}
+
+std::size_t Runtime::CountObjects() const {
+    std::size_t count = 0;
+    Runtime* previous = current;
+    current = const_cast<Runtime*>(this);
+    detail::ForEachSceneObject([&](GameObject&) {
+        ++count;
+        return true;
+    });
+    current = previous;
+    return count;
 }
 
 void Runtime::CallOnGUI() {
@@ -432,7 +450,7 @@ void Runtime::DontDestroyOnLoad(GameObject* root) {
 void Runtime::Destroy(Object* object, float delay) {
     if (!object) return;
     if (delay > 0) {
-        delayedDestroys.emplace_back(Ref<Object>(object), time.time + delay);
+        delayedDestroys.emplace_back(Ref<Object>(object), detail::DueTime(time.time, delay));
         return;
     }
     if (dynamic_cast<Transform*>(object)) {
@@ -449,7 +467,7 @@ void Runtime::RunDelayedDestroys() {
         auto& [ref, due] = delayedDestroys[i];
         if (!ref) {
             delayedDestroys.erase(delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
-        } else if (time.time >= due) {
+        } else if (detail::Reached(time.time, due)) {
             Object* object = ref.Get();
             delayedDestroys.erase(delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
             Destroy(object, 0);

@@ -1,0 +1,54 @@
+#include "app/headless_runner.h"
+
+#include "app/run_report.h"
+#include "platform/allocations.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace app {
+
+int RunHeadless(const Options& options) {
+    engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
+    engine::LogCapture log;
+
+    const std::string scene = options.scene.empty() ? "Game" : options.scene;
+    runtime.LoadScene(scene, engine::LoadSceneMode::Single);
+    const double dt = 1.0 / options.fps;
+    runtime.Frame(dt);
+    if (engine::SceneManager::GetActiveScene().name() != scene) {
+        std::fprintf(stderr, "game: scene '%s' could not be loaded\n", scene.c_str());
+        return 2;
+    }
+
+    RunReport report;
+    report.scene = scene;
+    const auto frames = static_cast<long long>(std::llround(options.seconds * options.fps));
+    engine::Stopwatch wall = engine::Stopwatch::StartNew();
+    const std::uint64_t firstSteps = runtime.stats().fixedSteps;
+    report.Reserve(static_cast<std::size_t>(frames));
+    for (long long i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
+        const std::uint64_t allocationsBefore = engine::AllocationCount();
+        runtime.Frame(dt);
+        report.AddFrame(runtime.stats(), engine::AllocationCount() - allocationsBefore);
+    }
+    report.wallSeconds = static_cast<double>(wall.ElapsedMilliseconds()) / 1000.0;
+    report.fixedSteps = runtime.stats().fixedSteps - firstSteps;
+    report.objectsAlive = runtime.CountObjects();
+    report.peakMemoryBytes = engine::Device::peakResidentMemoryBytes();
+    report.errors = log.Count(engine::LogType::Error) + log.Count(engine::LogType::Exception);
+
+    const std::string text = report.ToJson();
+    if (options.reportPath.empty()) {
+        std::printf("%s\n", text.c_str());
+    } else if (!engine::Files::WriteAllText(options.reportPath, text)) {
+        std::fprintf(stderr, "game: cannot write the report to %s\n", options.reportPath.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+bool ParsePositive(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out) && out > 0;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: game [--headless] [--scene NAME] [--seconds S] [--fps F] [--data-dir DIR] [--content-dir DIR]"
+           " [--report FILE]\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    Options options;
+    ParseResult result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (flag == "--help" || flag == "-h") {
+            result.help = true;
+            return result;
+        } else if (flag == "--headless") {
+            options.headless = true;
+        } else if (flag == "--scene" || flag == "--data-dir" || flag == "--content-dir" || flag == "--report") {
+            if (!value(text) || text.empty()) {
+                result.error = flag + " needs a value";
+                return result;
+            }
+            if (flag == "--scene") options.scene = text;
+            if (flag == "--data-dir") options.dataDir = text;
+            if (flag == "--content-dir") options.contentDir = text;
+            if (flag == "--report") options.reportPath = text;
+        } else if (flag == "--seconds" || flag == "--fps") {
+            double number = 0;
+            if (!value(text) || !ParsePositive(text, number)) {
+                result.error = flag + " needs a positive number";
+                return result;
+            }
+            (flag == "--seconds" ? options.seconds : options.fps) = number;
+        } else {
+            result.error = "unknown flag: " + flag;
+            return result;
+        }
+    }
+    result.options = options;
+    return result;
+}
+
+}  // namespace app

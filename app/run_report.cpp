@@ -1,0 +1,51 @@
+#include "app/run_report.h"
+
+#include "platform/json.h"
+
+#include <algorithm>
+
+namespace app {
+namespace {
+
+template <class T>
+engine::Json Summary(std::vector<T> values) {
+    if (values.empty()) return engine::Json{{"median", 0}, {"max", 0}};
+    std::sort(values.begin(), values.end());
+    return engine::Json{{"median", values[values.size() / 2]}, {"max", values.back()}};
+}
+
+}  // namespace
+
+void RunReport::Reserve(std::size_t frames) {
+    frameSeconds.reserve(frames);
+    stepSeconds.reserve(frames * 2);
+    frameAllocations.reserve(frames);
+}
+
+void RunReport::AddFrame(const engine::RuntimeStats& stats, std::uint64_t allocations) {
+    frameSeconds.push_back(stats.lastFrameSeconds);
+    stepSeconds.insert(stepSeconds.end(), stats.lastStepSeconds.begin(), stats.lastStepSeconds.end());
+    frameAllocations.push_back(allocations);
+}
+
+std::string RunReport::ToJson() const {
+    // Steady state: the second half of the run, after pools and caches have warmed up.
+    std::vector<std::uint64_t> steady(frameAllocations.begin() + static_cast<std::ptrdiff_t>(frameAllocations.size() / 2),
+                                      frameAllocations.end());
+    engine::Json out{
+        {"scene", scene},
+        {"frames", frameSeconds.size()},
+        {"fixedSteps", fixedSteps},
+        {"wallSeconds", wallSeconds},
+        {"frameSeconds", Summary(frameSeconds)},
+        {"fixedStepSeconds", Summary(stepSeconds)},
+        {"allocationsPerFrame", Summary(frameAllocations)},
+        {"steadyAllocationsPerFrame", Summary(steady)},
+        {"objectsAlive", objectsAlive},
+        {"peakMemoryBytes", peakMemoryBytes},
+        {"errors", errors},
+    };
+    return out.dump(2);
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+// What a headless run did: frames, steps, timings, objects, memory and allocations.
+#pragma once
+
+#include "platform/engine.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class RunReport {
+public:
+    void Reserve(std::size_t frames);
+    void AddFrame(const engine::RuntimeStats& stats, std::uint64_t allocations);
+    std::string ToJson() const;
+
+    std::string scene;
+    double wallSeconds = 0;
+    std::uint64_t fixedSteps = 0;
+    std::size_t objectsAlive = 0;
+    std::uint64_t peakMemoryBytes = 0;
+    int errors = 0;
+
+private:
+    std::vector<double> frameSeconds;
+    std::vector<double> stepSeconds;
+    std::vector<std::uint64_t> frameAllocations;
+};
+
+}  // namespace app
