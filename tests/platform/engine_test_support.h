@@ -14,12 +14,18 @@ namespace engine::testing {
 // Steps whole frames of a fixed length, as the headless game does.
 class EngineTest : public ::testing::Test {
 protected:
+    EngineTest() = default;
+    explicit EngineTest(RuntimeOptions options) : runtime(std::move(options)) {}
+
     void Step(int frames = 1, double dt = 0.02) {
         for (int i = 0; i < frames; ++i) runtime.Frame(dt);
     }
 
     Runtime runtime;
 };
+
+// The content folder of the engine's own fixtures (tests run from the repository root).
+inline RuntimeOptions FixtureContent() { return RuntimeOptions{"tests/fixtures/content"}; }
 
 // Every life-cycle message a Recorder receives, tagged with its object's name.
 inline std::vector<std::string>& CallLog() {

@@ -1,0 +1,167 @@
+#include "engine_test_support.h"
+
+namespace engine::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class Probe : public Behaviour {
+public:
+    std::string label;
+    float speed = 0;
+    Ref<Probe> partner;
+    Ref<GameObject> partnerObject;
+
+    void Awake() override { CallLog().push_back(label + ".Awake"); }
+    void OnEnable() override { CallLog().push_back(label + ".OnEnable"); }
+    void Start() override { CallLog().push_back(label + ".Start"); }
+    void OnDisable() override { CallLog().push_back(label + ".OnDisable"); }
+    void OnDestroy() override { CallLog().push_back(label + ".OnDestroy"); }
+
+    static void Describe(TypeBuilder<Probe>& t) {
+        t.Field("label", &Probe::label);
+        t.Field("speed", &Probe::speed);
+        t.Field("partner", &Probe::partner);
+        t.Field("partnerObject", &Probe::partnerObject);
+    }
+};
+ENGINE_TYPE(Probe, Behaviour)
+
+class Scenes : public EngineTest {
+protected:
+    Scenes() : EngineTest(FixtureContent()) { CallLog().clear(); }
+
+    void Load(const char* name) {
+        SceneManager::LoadScene(name);
+        Step();
+    }
+};
+
+TEST_F(Scenes, LoadsObjectsFieldsAndReferencesFromTheFile) {
+    Load("First");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
+    GameObject* keeper = GameObject::Find("Keeper");
+    GameObject* guard = GameObject::Find("Guard");
+    ASSERT_TRUE(keeper && guard);
+    EXPECT_TRUE(guard->CompareTag("Player"));
+    EXPECT_EQ(guard->layer(), 13);
+    EXPECT_EQ(guard->transform()->position(), Vector3(1, 2, 3));
+    EXPECT_NEAR(guard->transform()->eulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(keeper->GetComponent<Probe>()->partner.Get(), guard->GetComponent<Probe>());
+    EXPECT_EQ(guard->GetComponent<Probe>()->partnerObject.Get(), keeper);
+    EXPECT_FLOAT_EQ(guard->GetComponent<Probe>()->speed, 2.5f);
+}
+
+TEST_F(Scenes, TemplateInstancesPointIntoTheirOwnCopy) {
+    Load("First");
+    GameObject* crate = GameObject::Find("Crate");
+    ASSERT_TRUE(crate);
+    EXPECT_EQ(crate->transform()->position(), Vector3(5, 0, 0));
+    GameObject* lid = GameObject::Find("Crate/Lid");
+    ASSERT_TRUE(lid);
+    EXPECT_EQ(crate->GetComponent<Probe>()->partnerObject.Get(), lid);
+    EXPECT_FALSE(crate->GetComponent<Probe>()->partnerObject->isTemplate());
+}
+
+TEST_F(Scenes, InactiveObjectsAreBuiltButNotWoken) {
+    Load("First");
+    EXPECT_EQ(GameObject::Find("Guard/Hidden"), nullptr);
+    EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "hidden.Awake"), 0);
+    Transform* hidden = GameObject::Find("Guard")->transform()->Find("Hidden");
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(hidden->gameObject()->activeSelf());
+}
+
+TEST_F(Scenes, SwitchTearsDownTheOldSceneBeforeWakingTheNewAndKeepsPersistentObjects) {
+    Load("First");
+    GameObject* survivor = GameObject::Create("Survivor");
+    survivor->AddComponent<Probe>()->label = "survivor";
+    DontDestroyOnLoad(survivor);
+    SceneManager::sceneLoaded().Subscribe([&](Scene& s, LoadSceneMode) { CallLog().push_back("loaded:" + s.name()); });
+    Step();
+    CallLog().clear();
+    Load("Second");
+    Step();
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Second");
+    // The hidden child never woke, so it gets no OnDestroy either.
+    EXPECT_THAT(CallLog(), ElementsAre("keeper.OnDisable", "keeper.OnDestroy", "guard.OnDisable", "guard.OnDestroy",
+                                       "crate.OnDisable", "crate.OnDestroy", "arrival.Awake", "arrival.OnEnable",
+                                       "loaded:Second", "arrival.Start"));
+    EXPECT_EQ(GameObject::Find("Survivor"), survivor);
+    EXPECT_FLOAT_EQ(Time::timeSinceLevelLoad(), 0.02f);
+}
+
+struct BadScene {
+    const char* name;
+    const char* error;
+};
+
+class BrokenScenes : public Scenes, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(BrokenScenes, AreReportedWithFileAndPlaceAndChangeNothing) {
+    Load("Second");
+    Step();
+    LogCapture log;
+    CallLog().clear();
+    Load(GetParam().name);
+    EXPECT_TRUE(log.Contains(LogType::Error, GetParam().error)) << (log.entries().empty() ? "" : log.entries().back().message);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Second");
+    EXPECT_TRUE(CallLog().empty());
+    EXPECT_EQ(runtime.CountObjects(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenScenes,
+    ::testing::Values(BadScene{"BadField", "tests/fixtures/content/scenes/BadField.json: objects[1].components[0] (Probe): speed: expected a number, got \"fast\""},
+                      BadScene{"BadRef", "objects[0].components[0] (Probe): partner: no object with id 'nobody'"},
+                      BadScene{"NotJson", "tests/fixtures/content/scenes/NotJson.json: at byte"},
+                      BadScene{"Missing", "Scene 'Missing' couldn't be loaded because it is not in the content folder."},
+                      BadScene{"../scenes/Second", "couldn't be loaded because it is not in the content folder."}));
+
+Routine AwaitLoad(AsyncOperation* operation, bool* resumed) {
+    co_await *operation;
+    *resumed = true;
+}
+
+TEST_F(Scenes, AsyncLoadReportsProgressAndWaitsForActivation) {
+    GameObject* waiter = GameObject::Create("Waiter");
+    DontDestroyOnLoad(waiter);
+    Probe* probe = waiter->AddComponent<Probe>();
+    AsyncOperation* operation = SceneManager::LoadSceneAsync("Many");
+    ASSERT_TRUE(operation);
+    operation->SetAllowSceneActivation(false);
+    bool resumed = false;
+    probe->StartCoroutine(AwaitLoad(operation, &resumed));
+    std::vector<float> progress;
+    for (int i = 0; i < 6; ++i) {
+        Step();
+        progress.push_back(operation->progress());
+    }
+    EXPECT_LT(progress[0], progress[1]);
+    EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+    EXPECT_FALSE(operation->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Untitled");
+    operation->SetAllowSceneActivation(true);
+    Step(2);
+    EXPECT_TRUE(resumed);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Many");
+    EXPECT_EQ(runtime.CountObjects(), 201u);
+}
+
+TEST_F(Scenes, ResourcesLoadTextsAndTemplatesOnceAndRefuseOtherPaths) {
+    TextAsset* note = Resources::Load<TextAsset>("Things/Note");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), "Привет, hero.\n");
+    EXPECT_EQ(Resources::Load<TextAsset>("Things/Note"), note);
+    GameObject* crate = Resources::Load<GameObject>("Things/Crate");
+    ASSERT_TRUE(crate);
+    EXPECT_TRUE(crate->isTemplate());
+    EXPECT_EQ(crate->GetComponent<Probe>()->label, "crate");
+    EXPECT_TRUE(CallLog().empty());
+    EXPECT_EQ(Resources::Load<TextAsset>("Things/Nothing"), nullptr);
+    EXPECT_EQ(Resources::Load<TextAsset>("../settings/project"), nullptr);
+    EXPECT_EQ(Resources::Load<TextAsset>("/etc/passwd"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::testing
