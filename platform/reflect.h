@@ -282,8 +282,9 @@ void TypeRegistrar<T, B>::RegisterNamed(TypeInfo& type, const char* name) {
 #define ENGINE_TYPE(T, B) \
     static const ::engine::TypeRegistrar<T, B> ENGINE_TYPE_CAT(engineTypeRegistrar_, __LINE__){#T};
 
+// Only a Describe of T's own: a derived class does not inherit its base's description.
 template <class T>
-struct HasDescribe<T, std::void_t<decltype(&T::Describe)>> : std::true_type {};
+struct HasDescribe<T, std::void_t<decltype(static_cast<void (*)(TypeBuilder<T>&)>(&T::Describe))>> : std::true_type {};
 
 // ---- Field codecs ----
 

@@ -82,6 +82,7 @@ private:
     friend class Runtime;
 
     void MarkChanged();
+    void AddWatchedCount(int delta);
     void Refresh() const;
     void Attach(Transform* newParent, int index);
     void Detach();
@@ -98,6 +99,7 @@ private:
     mutable Vector3 worldScale = Vector3::one;
     bool isWatched = false;
     bool listedChanged = false;
+    int watchedInSubtree = 0;
 };
 
 }  // namespace engine

@@ -26,13 +26,18 @@ void Transform::Refresh() const {
 }
 
 void Transform::MarkChanged() {
-    // A stale transform has stale descendants, and watched ones are already listed.
-    if (stale && !isWatched) return;
     if (isWatched) {
         if (Runtime* runtime = Runtime::TryCurrent()) runtime->TransformChanged(*this);
     }
+    // A stale transform's descendants are stale already; only watched ones still need listing.
+    const bool wasStale = stale;
     stale = true;
+    if (wasStale && watchedInSubtree == (isWatched ? 1 : 0)) return;
     for (Transform* child : children) child->MarkChanged();
+}
+
+void Transform::AddWatchedCount(int delta) {
+    for (Transform* t = this; t; t = t->parentTransform) t->watchedInSubtree += delta;
 }
 
 Vector3 Transform::position() const {
@@ -108,14 +113,16 @@ void Transform::SetLocalScale(const Vector3& value) {
 }
 
 void Transform::SetWatched(bool value) {
+    if (value == isWatched) return;
     isWatched = value;
-    if (value) stale = true;
+    AddWatchedCount(value ? 1 : -1);
 }
 
 // ---- Hierarchy ----
 
 void Transform::Attach(Transform* newParent, int index) {
     parentTransform = newParent;
+    if (watchedInSubtree) newParent->AddWatchedCount(watchedInSubtree);
     auto& siblings = newParent->children;
     siblings.insert(siblings.begin() + std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(siblings.size())), this);
     MarkChanged();
@@ -124,6 +131,7 @@ void Transform::Attach(Transform* newParent, int index) {
 void Transform::Detach() {
     if (!parentTransform) return;
     std::erase(parentTransform->children, this);
+    if (watchedInSubtree) parentTransform->AddWatchedCount(-watchedInSubtree);
     parentTransform = nullptr;
     MarkChanged();
 }

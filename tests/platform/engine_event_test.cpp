@@ -1,0 +1,73 @@
+#include "engine_test_support.h"
+
+namespace engine::testing {
+namespace {
+
+class Events : public EngineTest {};
+
+TEST_F(Events, ARaiseWalksTheSubscribersItStartedWith) {
+    Event<int> event;
+    std::vector<std::string> calls;
+    EventToken second = 0;
+    event.Subscribe([&](int) {
+        calls.push_back("first");
+        event.Subscribe([&](int) { calls.push_back("added"); });
+        event.Unsubscribe(second);
+    });
+    second = event.Subscribe([&](int) { calls.push_back("second"); });
+    event.Raise(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    calls.clear();
+    event.Raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+}
+
+TEST_F(Events, SubscribersOfDestroyedOwnersAreDropped) {
+    Event<> event;
+    GameObject* owner = GameObject::Create("Owner");
+    int calls = 0;
+    event.Subscribe([&] { ++calls; }, owner, "Count");
+    EXPECT_TRUE(event.Contains(owner, "Count"));
+    DestroyImmediate(owner);
+    event.Raise();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(event.empty());
+}
+
+TEST_F(Events, UnsubscribeByOwnerAndKeyRemovesTheNewest) {
+    Event<> event;
+    GameObject* owner = GameObject::Create("Owner");
+    std::vector<int> calls;
+    event.Subscribe([&] { calls.push_back(1); }, owner, "Hit");
+    event.Subscribe([&] { calls.push_back(2); }, owner, "Hit");
+    event.Unsubscribe(owner, "Hit");
+    event.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{1}));
+}
+
+struct Record {
+    int id = 0;
+    std::string name;
+    std::vector<float> values;
+    static void Describe(TypeBuilder<Record>& t) {
+        t.Field("id", &Record::id);
+        t.Field("name", &Record::name);
+        t.Field("values", &Record::values);
+    }
+};
+
+TEST_F(Events, PlainRecordsGoToCompactJsonInFieldOrderAndBack) {
+    Record r{3, "Ада", {1.5f, 2}};
+    EXPECT_EQ(ToJson(r), R"({"id":3,"name":"Ада","values":[1.5,2.0]})");
+    Record back;
+    ASSERT_TRUE(FromJson(R"({"values":[4],"id":9,"extra":true})", back));
+    EXPECT_EQ(back.id, 9);
+    EXPECT_EQ(back.values, std::vector<float>{4});
+    Record untouched{1, "keep", {}};
+    EXPECT_FALSE(FromJson(R"({"id":"nine"})", untouched));
+    EXPECT_FALSE(FromJson("not json", untouched));
+    EXPECT_EQ(untouched.id, 1);
+}
+
+}  // namespace
+}  // namespace engine::testing
