@@ -306,6 +306,8 @@ private:
 
     std::unique_ptr<PendingLoad> pendingLoad;
     std::vector<std::unique_ptr<PendingLoad>> asyncLoads;
+    // Finished operations stay readable: callers and waiting routines keep pointers to them.
+    std::vector<std::unique_ptr<AsyncOperation>> finishedOperations;
 
     Event<Scene&, LoadSceneMode> loadedEvent;
     Event<Scene&> unloadedEvent;

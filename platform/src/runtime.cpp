@@ -168,7 +168,11 @@ void Runtime::FinishFrame() {
             ActivateLoadedScene(*load);
         }
     }
-    std::erase_if(asyncLoads, [](const auto& load) { return load->operation->done; });
+    std::erase_if(asyncLoads, [&](auto& load) {
+        if (!load->operation->done) return false;
+        finishedOperations.push_back(std::move(load->operation));
+        return true;
+    });
 }
 
 void Runtime::Walk(BehaviourList& list, void (Behaviour::*message)()) {

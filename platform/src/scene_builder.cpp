@@ -110,6 +110,7 @@ GameObject* SceneBuilder::BuildObject(const Json& d, Transform* parent, const st
                 const std::string typeName = c["type"].get<std::string>();
                 const TypeInfo* type = TypeInfo::Find(typeName);
                 if (!type) Fail(at, "unknown component type '" + typeName + "'");
+                if (type == &TypeInfo::Of<Transform>()) Fail(at, "every object has its transform; set position, rotation and scale");
                 Component* component = type->Create();
                 if (!component) Fail(at, "the type '" + typeName + "' cannot be created");
                 runtime.AddComponentTo(*object, component, *type);
