@@ -1,6 +1,8 @@
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "platform/engine/log.h"
 #include "platform/files.h"
+#include "platform/prefs.h"
 
 #include <cstdio>
 
@@ -16,5 +18,7 @@ int main(int argc, char** argv) {
     }
     const app::Options& options = *parsed.options;
     if (!options.dataDir.empty()) engine::DataFolders::SetDataDir(options.dataDir);
+    engine::Prefs::SetStore(std::make_unique<engine::SqlitePrefsStore>(
+        engine::DataFolders::persistentDataPath() / "prefs.db", [](std::string_view error) { engine::Debug::LogError(error); }));
     return app::RunHeadless(options);
 }

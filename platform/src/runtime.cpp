@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/prefs.h"
 #include "platform/src/scene_builder.h"
 
 #include <algorithm>
@@ -382,6 +383,8 @@ void Runtime::BroadcastToBehaviours(const std::function<void(Behaviour&)>& messa
 
 void Runtime::SetApplicationPaused(bool paused) {
     BroadcastToBehaviours([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+    // A paused app may be killed without another word.
+    if (paused) Prefs::Save();
 }
 
 void Runtime::SetApplicationFocused(bool focused) {
@@ -391,6 +394,7 @@ void Runtime::SetApplicationFocused(bool focused) {
 void Runtime::Shutdown() {
     if (!appState.playing) return;
     BroadcastToBehaviours([](Behaviour& b) { b.OnApplicationQuit(); });
+    Prefs::Save();
     appState.playing = false;
     for (auto& scene : scenes) UnloadScene(*scene);
     ProcessDestroys();
