@@ -33,7 +33,8 @@ double SdkConfig::Number(std::string_view key, double fallback, double min) cons
     const Json* value = Member(key);
     if (!value) return fallback;
     if (value->is_number() && std::isfinite(value->get<double>()) && value->get<double>() >= min) return value->get<double>();
-    Reject(key, "a number of at least " + DumpJson(min));
+    const std::string least = min == std::floor(min) ? std::to_string(static_cast<long long>(min)) : DumpJson(min);
+    Reject(key, "a number of at least " + least);
     return fallback;
 }
 
