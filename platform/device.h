@@ -1,5 +1,6 @@
 // The machine the game runs on: a high-resolution stopwatch, a millisecond wall clock,
-// the process's memory, the build kind, and a fixed-size pool of worker threads.
+// the process's and the machine's memory, the screen, the build kind, and a fixed-size pool of
+// worker threads.
 #pragma once
 
 #include <chrono>
@@ -55,6 +56,15 @@ public:
     // Resident memory of the process now and at its peak, in bytes; 0 when unknown.
     static std::int64_t residentMemoryBytes();
     static std::int64_t peakResidentMemoryBytes();
+    // Physical memory of the machine in megabytes; 0 when unknown.
+    static int systemMemorySize();
+
+    // The main display: the desktop's once the window system is up, else the values of
+    // "sdk/device.json" in the data folder ("screenWidth", "screenHeight", "dpi"; default
+    // 1920 x 1080 at 96 dpi), read once per runtime.
+    static int screenWidth();
+    static int screenHeight();
+    static float dpi();
 };
 
 // A fixed number of worker threads running submitted tasks in submission order.

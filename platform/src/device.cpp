@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include <unistd.h>
+
 namespace engine {
 namespace {
 
@@ -78,6 +80,13 @@ std::int64_t Device::WallClockMilliseconds() {
 std::int64_t Device::residentMemoryBytes() { return StatusBytes("VmRSS"); }
 
 std::int64_t Device::peakResidentMemoryBytes() { return StatusBytes("VmHWM"); }
+
+int Device::systemMemorySize() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<int>(static_cast<std::int64_t>(pages) * pageSize / (1024 * 1024));
+}
 
 TaskPool::TaskPool(int workers) {
     if (workers < 1) throw std::invalid_argument("TaskPool needs at least one worker");
