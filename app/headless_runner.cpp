@@ -5,6 +5,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/notifications.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,8 @@ namespace app {
 int RunHeadless(const Options& options) {
     engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
     engine::LogCapture log;
+    engine::Application::SetMobilePlatform(options.mobile);
+    if (!options.openedFromNotification.empty()) engine::LaunchIntent::OpenedFromNotification(options.openedFromNotification);
 
     const std::string scene = options.scene.empty() ? "Game" : options.scene;
     runtime.LoadScene(scene, engine::LoadSceneMode::Single);

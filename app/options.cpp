@@ -16,7 +16,7 @@ bool ParsePositive(const std::string& text, double& out) {
 
 std::string Usage() {
     return "usage: game [--headless] [--scene NAME] [--seconds S] [--fps F] [--data-dir DIR] [--content-dir DIR]"
-           " [--report FILE]\n";
+           " [--report FILE] [--opened-from-notification TEXT] [--mobile]\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -35,6 +35,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return result;
         } else if (flag == "--headless") {
             options.headless = true;
+        } else if (flag == "--mobile") {
+            options.mobile = true;
+        } else if (flag == "--opened-from-notification") {
+            if (!value(options.openedFromNotification)) {
+                result.error = flag + " needs a value";
+                return result;
+            }
         } else if (flag == "--scene" || flag == "--data-dir" || flag == "--content-dir" || flag == "--report") {
             if (!value(text) || text.empty()) {
                 result.error = flag + " needs a value";

@@ -15,6 +15,9 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::string reportPath;
+    // Starts the game as if a reminder notification with this callback text had opened it.
+    std::string openedFromNotification;
+    bool mobile = false;
 };
 
 struct ParseResult {

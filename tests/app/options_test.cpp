@@ -1,0 +1,44 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+TEST(Options, ReadsEveryFlag) {
+    ParseResult r = ParseOptions({"--headless", "--scene", "Menu", "--seconds", "2.5", "--fps", "30", "--data-dir", "/tmp/d",
+                                  "--report", "out.json", "--opened-from-notification", "daily", "--mobile"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->headless);
+    EXPECT_EQ(r.options->scene, "Menu");
+    EXPECT_DOUBLE_EQ(r.options->seconds, 2.5);
+    EXPECT_DOUBLE_EQ(r.options->fps, 30);
+    EXPECT_EQ(r.options->dataDir, "/tmp/d");
+    EXPECT_EQ(r.options->reportPath, "out.json");
+    EXPECT_EQ(r.options->openedFromNotification, "daily");
+    EXPECT_TRUE(r.options->mobile);
+}
+
+struct BadFlags {
+    std::vector<std::string> args;
+    const char* error;
+};
+
+class RefusedFlags : public ::testing::TestWithParam<BadFlags> {};
+
+TEST_P(RefusedFlags, EndWithAClearError) {
+    ParseResult r = ParseOptions(GetParam().args);
+    EXPECT_FALSE(r.options);
+    EXPECT_EQ(r.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedFlags,
+                         ::testing::Values(BadFlags{{"--bogus"}, "unknown flag: --bogus"},
+                                           BadFlags{{"--scene"}, "--scene needs a value"},
+                                           BadFlags{{"--seconds", "-1"}, "--seconds needs a positive number"},
+                                           BadFlags{{"--fps", "fast"}, "--fps needs a positive number"},
+                                           BadFlags{{"--fps", "nan"}, "--fps needs a positive number"},
+                                           BadFlags{{"--seconds", "1e999"}, "--seconds needs a positive number"}));
+
+}  // namespace
+}  // namespace app
