@@ -33,7 +33,7 @@ void AddBox(NavGeometry& g, const NavMeshBuildSource& box) {
         {0, 4, 6}, {0, 6, 2},  // -x
         {1, 3, 7}, {1, 7, 5},  // +x
     };
-    const unsigned char area = RecastAreaOf(box.area);
+    const auto area = static_cast<unsigned char>(box.area);
     for (const auto& f : faces) {
         for (int corner : f) g.triangles.push_back(base + corner);
         g.areas.push_back(area);
@@ -52,7 +52,7 @@ void AddMesh(NavGeometry& g, const NavMeshBuildSource& mesh) {
         }
         g.triangles.push_back(base + index);
     }
-    g.areas.insert(g.areas.end(), mesh.indices.size() / 3, RecastAreaOf(mesh.area));
+    g.areas.insert(g.areas.end(), mesh.indices.size() / 3, static_cast<unsigned char>(mesh.area));
 }
 
 float Cross2(const Vector3& o, const Vector3& a, const Vector3& b) {
@@ -86,7 +86,7 @@ void NavGeometry::Validate() {
         if (index < 0 || index >= vertexCount) throw std::invalid_argument("navigation triangle index outside the vertices");
     }
     for (unsigned char area : areas) {
-        if (area > kNavAreaCount) throw std::invalid_argument("navigation triangle with an unknown area");
+        if (area >= kNavAreaCount) throw std::invalid_argument("navigation triangle with an unknown area");
     }
     for (float value : vertices) {
         if (!std::isfinite(value)) throw std::invalid_argument("navigation vertex that is not a finite number");

@@ -12,13 +12,17 @@ namespace engine {
 inline constexpr int kNavAreaCount = 4;
 inline constexpr int kNotWalkableArea = 1;
 
-// Recast keeps 0 for "no area", so engine area i is stored as i + 1 while building.
-inline unsigned char RecastAreaOf(int area) { return area == kNotWalkableArea ? 0 : static_cast<unsigned char>(area + 1); }
+// Recast keeps 0 for "no area", so engine area i is i + 1 while building. "Not Walkable" takes the
+// highest id, so it wins where it overlaps walkable faces, and is cleared before the mesh is made.
+inline constexpr unsigned char kRecastBlockedArea = 63;
+inline unsigned char RecastAreaOf(int area) {
+    return area == kNotWalkableArea ? kRecastBlockedArea : static_cast<unsigned char>(area + 1);
+}
 
 struct NavGeometry {
     std::vector<float> vertices;  // x, y, z per vertex
     std::vector<int> triangles;   // three vertex indices per triangle
-    std::vector<unsigned char> areas;  // Recast area per triangle
+    std::vector<unsigned char> areas;  // engine area per triangle
     float bmin[3] = {0, 0, 0};
     float bmax[3] = {0, 0, 0};
 

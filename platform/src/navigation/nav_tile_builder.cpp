@@ -73,7 +73,7 @@ void MarkTriangles(const NavGeometry& geometry, const std::vector<int>& tris, fl
         const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         const bool walkable = length > 0 && n[1] / length > minNormalY;
         indices.insert(indices.end(), tri, tri + 3);
-        areas.push_back(walkable ? geometry.areas[static_cast<std::size_t>(t)] : RC_NULL_AREA);
+        areas.push_back(walkable ? RecastAreaOf(geometry.areas[static_cast<std::size_t>(t)]) : RC_NULL_AREA);
     }
 }
 
@@ -101,6 +101,9 @@ NavTileData BuildNavTile(const NavGeometry& geometry, const NavTileGrid& grid, i
     std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact(rcAllocCompactHeightfield());
     Check(compact && rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact), "compact heightfield");
     solid.reset();
+    for (int i = 0; i < compact->spanCount; ++i) {
+        if (compact->areas[i] == kRecastBlockedArea) compact->areas[i] = RC_NULL_AREA;
+    }
     // Carved cells are marked before erosion, so the erosion grows each hole by the agent radius;
     // a surface is carved when an agent standing on it would reach into the box.
     for (const CarveShape* carve : carves) {
