@@ -1,0 +1,111 @@
+// Writes the game's short generated sound clips as 16-bit mono WAV files:
+//   soundgen content/audio
+// The output is the same on every run: noise comes from a fixed-seed generator.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+
+// A small linear congruential generator, so the noise never depends on the standard library.
+class Noise {
+public:
+    double Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+    }
+
+private:
+    std::uint32_t state = 12345u;
+};
+
+using Shape = std::function<double(double t, Noise& noise)>;
+
+std::vector<std::int16_t> Render(double seconds, const Shape& shape) {
+    Noise noise;
+    const int count = static_cast<int>(seconds * kRate);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        // Short fades at both ends keep the clip from clicking.
+        const double edge = std::min(1.0, std::min(t, seconds - t) / 0.002);
+        const double v = std::clamp(shape(t, noise) * edge, -1.0, 1.0);
+        samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(v * 32000.0));
+    }
+    return samples;
+}
+
+void Put32(std::ofstream& out, std::uint32_t v) {
+    const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+    out.write(b, 4);
+}
+
+void Put16(std::ofstream& out, std::uint16_t v) {
+    const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
+    out.write(b, 2);
+}
+
+bool WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>& samples) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    const auto dataSize = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    Put32(out, 36 + dataSize);
+    out.write("WAVE", 4);
+    out.write("fmt ", 4);
+    Put32(out, 16);
+    Put16(out, 1);  // PCM
+    Put16(out, 1);  // mono
+    Put32(out, kRate);
+    Put32(out, kRate * 2);
+    Put16(out, 2);
+    Put16(out, 16);
+    out.write("data", 4);
+    Put32(out, dataSize);
+    for (std::int16_t s : samples) Put16(out, static_cast<std::uint16_t>(s));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: soundgen <output folder>\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+
+    struct Clip {
+        const char* name;
+        double seconds;
+        Shape shape;
+    };
+    const Clip clips[] = {
+        // A low thud with a little grit: sine plus low-passed noise.
+        {"footstep", 0.12, [low = 0.0](double t, Noise& n) mutable {
+             low += (n.Next() - low) * 0.08;
+             return (0.6 * std::sin(2 * kPi * 90 * t) + 2.5 * low) * std::exp(-t * 35);
+         }},
+        {"hit", 0.18, [](double t, Noise& n) { return (0.7 * std::sin(2 * kPi * 180 * t) + 0.4 * n.Next()) * std::exp(-t * 22); }},
+        {"shot", 0.30, [](double t, Noise& n) { return (0.9 * n.Next() + 0.3 * std::sin(2 * kPi * 60 * t)) * std::exp(-t * 14); }},
+        {"click", 0.03, [](double t, Noise&) { return 0.8 * std::sin(2 * kPi * 2000 * t) * std::exp(-t * 120); }},
+    };
+    for (const Clip& clip : clips) {
+        const std::filesystem::path file = folder / (std::string(clip.name) + ".wav");
+        if (!WriteWav(file, Render(clip.seconds, clip.shape))) {
+            std::fprintf(stderr, "soundgen: cannot write %s\n", file.string().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
