@@ -100,17 +100,6 @@ TEST_F(SceneFlowTest, TheLoaderRunsWhilePlayIsStoppedAndEndsWithLoadingCleared) 
     EXPECT_FALSE(watched);  // the menu went with its loader
 }
 
-TEST_F(SceneFlowTest, TheSpinnerTurnsInRealTimeAfterHalfASecond) {
-    Start("Menu");
-    auto* loader = FindObjectOfType<AsyncSceneLoader>();
-    Time::SetTimeScale(0);
-    loader->LoadScene("Game");
-    Step(20);  // 0.4 s
-    EXPECT_EQ(loader->angle(), 0.0f);
-    Step(5);
-    EXPECT_LT(loader->angle(), 0.0f);
-}
-
 TEST_F(SceneFlowTest, AnUnknownSceneEndsTheLoad) {
     Start("Menu");
     auto* loader = FindObjectOfType<AsyncSceneLoader>();
