@@ -1,0 +1,16 @@
+// Small operations on transforms, layer masks and components.
+#pragma once
+
+#include "platform/engine.h"
+
+class ExtensionMethods {
+public:
+    // Detaches every child and destroys it at the end of the frame.
+    static void DestroyChildrens(engine::Transform* transform);
+    // Whether bit (layer & 31) of the mask is set, so -1 tests bit 31.
+    static bool LayerInMask(int mask, int layer) { return (mask & (1u << (layer & 31))) != 0; }
+    template <class T>
+    static T* MyGetComponent(const engine::GameObject* object) {
+        return object ? object->GetComponent<T>() : nullptr;
+    }
+};

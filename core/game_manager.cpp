@@ -1,0 +1,23 @@
+#include "core/game_manager.h"
+
+using namespace engine;
+
+namespace Game::Managers {
+
+GameManager* GameManager::Instance() {
+    if (!instance) instance = FindObjectOfType<GameManager>();
+    return instance.Get();
+}
+
+void GameManager::Awake() {
+    if (!instance) instance = this;
+}
+
+void GameManager::Describe(TypeBuilder<GameManager>& t) {
+    t.Field("IsTransformersGame", &GameManager::IsTransformersGame);
+    t.Field("TransformationTypes", &GameManager::TransformationTypes);
+}
+
+}  // namespace Game::Managers
+
+ENGINE_TYPE(Game::Managers::GameManager, engine::Behaviour)

@@ -1,0 +1,30 @@
+// Callbacks that run once just before a pooled object goes back, newest first, so that owners
+// drop their references to it. A callback is named by its target and a key, and is added once.
+#pragma once
+
+#include "platform/engine.h"
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Game::GlobalComponent {
+
+class PoolEventProcessor {
+public:
+    struct PoolEvent {
+        engine::Ref<engine::Object> target;
+        std::string key;
+        std::function<void(engine::GameObject*)> call;
+    };
+
+    void AddBeforeReturnToPoolEvent(engine::GameObject* object, PoolEvent callback);
+    // A callback that throws is logged; the others still run.
+    void InvokeBeforeReturnToPoolEvents(engine::GameObject* object);
+
+private:
+    std::unordered_map<engine::GameObject*, std::vector<PoolEvent>> beforeReturnToPoolEvent;
+};
+
+}  // namespace Game::GlobalComponent

@@ -1,0 +1,36 @@
+// The first scene's privacy gate: accepted once, then always straight on to the menu.
+#pragma once
+
+#include "platform/engine.h"
+
+#include <string>
+#include <string_view>
+
+namespace Velmora::Top::Common::PrivacyPolicy {
+
+class PrivacyPolicyManager : public engine::Behaviour {
+public:
+    // A stored integer written straight into the store; only 1 counts as true.
+    class PrivacyPolicyPrefs {
+    public:
+        static bool GetBool(std::string_view key);
+        static void SetBool(std::string_view key, bool state);
+    };
+
+    std::string privacyPolicyAcceptedKey = "PrivacyPolicyAcceptedKey";
+    std::string mainSceneName = "Menu";
+    std::string policyLink;
+
+    void Awake() override;
+
+    // Bound to the gate's buttons.
+    void LoadMainScene();
+    void ShowPrivatePolicyClicked();
+    void AcceptButtonClicked();
+    // Leaves the game.
+    void CloseButtonClicked();
+
+    static void Describe(engine::TypeBuilder<PrivacyPolicyManager>& t);
+};
+
+}  // namespace Velmora::Top::Common::PrivacyPolicy

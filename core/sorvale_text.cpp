@@ -1,0 +1,252 @@
+#include "core/sorvale_text.h"
+
+#include "platform/text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace Game::GlobalComponent::sorvale {
+
+void AppendDouble(std::string& out, double value) {
+    const std::size_t start = out.size();
+    out += engine::FormatDouble(value);
+    if (out.find_first_of(".eE", start) == std::string::npos) out += ".0";
+}
+
+void AppendSingle(std::string& out, float value) {
+    // The decimal step cannot hold magnitudes beyond about 7.9e28; those go out as they are.
+    constexpr float kDecimalLimit = 7.9228162514264337593543950335e28f;
+    if (!std::isfinite(value) || std::fabs(value) >= kDecimalLimit) {
+        AppendDouble(out, value);
+        return;
+    }
+    const std::string rounded = engine::Format(value, "G7");
+    double widened = 0;
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), widened);
+    AppendDouble(out, widened);
+}
+
+void AppendString(std::string& out, std::string_view text) {
+    out += '"';
+    engine::AppendEscaped(out, text);
+    out += '"';
+}
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text(text) {}
+
+    engine::Json Document() {
+        SkipSpace();
+        if (pos == text.size()) throw SorvaleError("No input");
+        engine::Json value = Value(0);
+        SkipSpace();
+        if (pos != text.size()) Fail("text after the value");
+        return value;
+    }
+
+private:
+    static constexpr int kMaxDepth = 256;
+
+    [[noreturn]] void Fail(std::string_view what) const {
+        throw SorvaleError("JSON: " + std::string(what) + " at byte " + std::to_string(pos));
+    }
+
+    void SkipSpace() {
+        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n' || text[pos] == '\r')) ++pos;
+    }
+
+    bool Take(std::string_view word) {
+        if (text.substr(pos, word.size()) != word) return false;
+        pos += word.size();
+        return true;
+    }
+
+    void Expect(char c) {
+        SkipSpace();
+        if (pos >= text.size() || text[pos] != c) Fail(std::string("expected '") + c + "'");
+        ++pos;
+    }
+
+    engine::Json Value(int depth) {
+        if (depth > kMaxDepth) Fail("nesting too deep");
+        SkipSpace();
+        if (pos >= text.size()) Fail("unexpected end");
+        const char c = text[pos];
+        if (c == '{') return Object(depth);
+        if (c == '[') return Array(depth);
+        if (c == '"') return String();
+        if (Take("true")) return true;
+        if (Take("false")) return false;
+        if (Take("null")) return nullptr;
+        return Number();
+    }
+
+    engine::Json Object(int depth) {
+        ++pos;
+        engine::Json object = engine::Json::object();
+        SkipSpace();
+        if (pos < text.size() && text[pos] == '}') {
+            ++pos;
+            return object;
+        }
+        while (true) {
+            SkipSpace();
+            if (pos >= text.size() || text[pos] != '"') Fail("expected a member name");
+            std::string name = String();
+            Expect(':');
+            object[name] = Value(depth + 1);
+            SkipSpace();
+            if (pos < text.size() && text[pos] == ',') {
+                ++pos;
+                continue;
+            }
+            Expect('}');
+            return object;
+        }
+    }
+
+    engine::Json Array(int depth) {
+        ++pos;
+        engine::Json array = engine::Json::array();
+        SkipSpace();
+        if (pos < text.size() && text[pos] == ']') {
+            ++pos;
+            return array;
+        }
+        while (true) {
+            array.push_back(Value(depth + 1));
+            SkipSpace();
+            if (pos < text.size() && text[pos] == ',') {
+                ++pos;
+                continue;
+            }
+            Expect(']');
+            return array;
+        }
+    }
+
+    unsigned Hex4() {
+        if (pos + 4 > text.size()) Fail("short \\u escape");
+        unsigned value = 0;
+        auto [end, ec] = std::from_chars(text.data() + pos, text.data() + pos + 4, value, 16);
+        if (ec != std::errc() || end != text.data() + pos + 4) Fail("bad \\u escape");
+        pos += 4;
+        return value;
+    }
+
+    std::string String() {
+        ++pos;
+        std::string out;
+        while (true) {
+            if (pos >= text.size()) Fail("unterminated text");
+            const char c = text[pos++];
+            if (c == '"') return out;
+            if (c != '\\') {
+                out += c;  // raw control characters are the writer's own form
+                continue;
+            }
+            if (pos >= text.size()) Fail("unterminated escape");
+            const char e = text[pos++];
+            switch (e) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'a': out += '\a'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case '0': out += '\0'; break;
+                case 'u': AppendUtf8(out, CodeUnits()); break;
+                default: --pos; Fail("unknown escape");
+            }
+        }
+    }
+
+    // One \u escape, or a surrogate pair of two; a lone surrogate reads as U+FFFD.
+    char32_t CodeUnits() {
+        const unsigned first = Hex4();
+        if (first < 0xD800 || first > 0xDFFF) return first;
+        if (first <= 0xDBFF && text.substr(pos, 2) == "\\u") {
+            const std::size_t mark = pos;
+            pos += 2;
+            const unsigned second = Hex4();
+            if (second >= 0xDC00 && second <= 0xDFFF) return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
+            pos = mark;
+        }
+        return 0xFFFD;
+    }
+
+    engine::Json Number() {
+        const bool negative = text[pos] == '-';
+        if (Take("NaN.0")) return std::numeric_limits<double>::quiet_NaN();
+        if (Take("Infinity.0")) return std::numeric_limits<double>::infinity();
+        if (negative && Take("-Infinity.0")) return -std::numeric_limits<double>::infinity();
+        const std::size_t start = pos;
+        if (negative) ++pos;
+        const std::size_t digits = pos;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+        if (pos == digits) Fail("unexpected character");
+        bool integral = true;
+        if (pos < text.size() && text[pos] == '.') {
+            integral = false;
+            ++pos;
+            const std::size_t fraction = pos;
+            while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+            if (pos == fraction) Fail("digits expected after '.'");
+        }
+        if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+            integral = false;
+            ++pos;
+            if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+            const std::size_t exponent = pos;
+            while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+            if (pos == exponent) Fail("digits expected in the exponent");
+        }
+        const char* first = text.data() + start;
+        const char* last = text.data() + pos;
+        if (integral) {
+            std::int64_t value = 0;
+            if (std::from_chars(first, last, value).ec == std::errc()) return value;
+        }
+        double value = 0;
+        const auto [end, ec] = std::from_chars(first, last, value);
+        if (ec != std::errc() || end != last) Fail("bad number");
+        return value;
+    }
+
+    std::string_view text;
+    std::size_t pos = 0;
+};
+
+}  // namespace
+
+engine::Json Parse(std::string_view text) {
+    return Reader(text).Document();
+}
+
+}  // namespace Game::GlobalComponent::sorvale
