@@ -396,7 +396,8 @@ private:
     void StepLayer(int layerIndex, float deltaTime);
     void Advance(int layerIndex, Playhead& playhead, float seconds, bool scripted, float scriptedTime);
     const AnimatorStateTransition* FindTransition(int layerIndex, const std::vector<AnimatorStateTransition>& list,
-                                                  const Playhead& source, bool anyState) const;
+                                                  const Playhead& source, bool anyState,
+                                                  const AnimatorStateTransition* skip = nullptr) const;
     bool ConditionsHold(const AnimatorStateTransition& transition) const;
     void StartTransition(int layerIndex, const AnimatorStateTransition* transition, int destination, float duration,
                          float offset);

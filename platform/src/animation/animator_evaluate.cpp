@@ -52,8 +52,13 @@ void Animator::StepLayer(int layerIndex, float step) {
         r.elapsed += step;
         const AnimatorStateTransition* cut = nullptr;
         bool fromDestination = false;
-        const auto fromSource = [&] { return FindTransition(layerIndex, StateOf(layerIndex, r.current).transitions, r.current, false); };
-        const auto fromNext = [&] { return FindTransition(layerIndex, StateOf(layerIndex, r.next).transitions, r.next, false); };
+        // The running transition never cuts itself.
+        const auto fromSource = [&] {
+            return FindTransition(layerIndex, StateOf(layerIndex, r.current).transitions, r.current, false, r.transition);
+        };
+        const auto fromNext = [&] {
+            return FindTransition(layerIndex, StateOf(layerIndex, r.next).transitions, r.next, false, r.transition);
+        };
         switch (r.transition ? r.transition->interruptionSource : TransitionInterruptionSource::None) {
             case TransitionInterruptionSource::None: break;
             case TransitionInterruptionSource::Source: cut = fromSource(); break;
@@ -137,8 +142,10 @@ void Animator::Advance(int layerIndex, Playhead& playhead, float seconds, bool s
 }
 
 const AnimatorStateTransition* Animator::FindTransition(int layerIndex, const std::vector<AnimatorStateTransition>& list,
-                                                        const Playhead& source, bool anyState) const {
+                                                        const Playhead& source, bool anyState,
+                                                        const AnimatorStateTransition* skip) const {
     for (const AnimatorStateTransition& t : list) {
+        if (&t == skip) continue;
         if (anyState && !t.canTransitionToSelf && t.destination == source.state) continue;
         if (t.hasExitTime) {
             if (source.time < t.exitTime) continue;
