@@ -144,7 +144,6 @@ public:
     std::vector<const AnimationClip*> animationClips() const;
     // The parameter with this name hash, or -1.
     int FindParameter(int nameHash) const;
-    int behaviourCount() const { return behaviours; }
 
 private:
     friend class ControllerReader;
@@ -161,7 +160,6 @@ public:
     static std::unique_ptr<Avatar> Parse(const Json& description, std::string name, std::string_view source);
 
     const std::string& name() const override { return avatarName; }
-    bool isHuman() const { return true; }
     // Empty when the bone is not mapped.
     const std::string& BoneName(HumanBodyBones bone) const { return bones[static_cast<std::size_t>(bone)]; }
 
