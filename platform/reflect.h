@@ -76,6 +76,9 @@ enum MessageBits : std::uint32_t {
     kFixedUpdateMessage = 2,
     kLateUpdateMessage = 4,
     kOnGUIMessage = 8,
+    // Not frame lists: the animator asks which behaviours receive its callbacks.
+    kOnAnimatorMoveMessage = 16,
+    kOnAnimatorIKMessage = 32,
 };
 
 class TypeInfo {
@@ -90,6 +93,8 @@ public:
 
     // Null for abstract types.
     Component* Create() const { return create ? create() : nullptr; }
+    // Any default-constructible object type (state behaviours, assets); null otherwise.
+    Object* CreateObject() const { return createObject ? createObject() : nullptr; }
     std::uint32_t messages() const { return messageMask; }
     int executionOrder() const { return order; }
 
@@ -115,6 +120,7 @@ private:
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     Component* (*create)() = nullptr;
+    Object* (*createObject)() = nullptr;
     void* (*fromObject)(Object*) = nullptr;
     const void* (*fromConstObject)(const Object*) = nullptr;
     std::uint32_t messageMask = 0;
@@ -237,6 +243,15 @@ Component* CreateComponent() {
     }
 }
 
+template <class T>
+Object* CreateObject() {
+    if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
+        return nullptr;
+    } else {
+        return new T();
+    }
+}
+
 }  // namespace detail
 
 template <class T>
@@ -246,6 +261,7 @@ TypeInfo& TypeInfo::Of() {
         t.typeName = detail::DemangledName(typeid(T));
         if constexpr (std::is_base_of_v<Object, T>) {
             t.create = &detail::CreateComponent<T>;
+            t.createObject = &detail::CreateObject<T>;
             t.fromObject = [](Object* o) -> void* { return static_cast<T*>(o); };
             t.fromConstObject = [](const Object* o) -> const void* { return static_cast<const T*>(o); };
             t.messageMask = detail::MessageMaskOf<T>();

@@ -115,6 +115,8 @@ std::uint32_t MessageMaskOf() {
         if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Behaviour::FixedUpdate)>) mask |= kFixedUpdateMessage;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Behaviour::LateUpdate)>) mask |= kLateUpdateMessage;
         if constexpr (!std::is_same_v<decltype(&T::OnGUI), decltype(&Behaviour::OnGUI)>) mask |= kOnGUIMessage;
+        if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), decltype(&Behaviour::OnAnimatorMove)>) mask |= kOnAnimatorMoveMessage;
+        if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), decltype(&Behaviour::OnAnimatorIK)>) mask |= kOnAnimatorIKMessage;
         return mask;
     }
 }
