@@ -101,7 +101,7 @@ struct AnimatorStateTransition {
     bool canTransitionToSelf = true;  // Any State transitions only
 };
 
-struct StateBehaviourSpec {
+struct StateBehaviourEntry {
     const TypeInfo* type = nullptr;
     Json fields;
 };
@@ -116,7 +116,7 @@ struct AnimatorState {
     int speedParameter = -1;  // a float parameter multiplying the speed, or -1
     AnimationClip clip;
     std::vector<AnimatorStateTransition> transitions;
-    std::vector<StateBehaviourSpec> behaviours;
+    std::vector<StateBehaviourEntry> behaviours;
     int firstBehaviour = 0;  // index of its first behaviour among the controller's behaviours
 };
 

@@ -82,11 +82,11 @@ void Animator::CreateBehaviours() {
     if (!c) return;
     for (const auto& layer : c->layers()) {
         for (const auto& state : layer.states) {
-            for (const StateBehaviourSpec& spec : state.behaviours) {
+            for (const StateBehaviourEntry& entry : state.behaviours) {
                 // The controller's reader made and filled one of each already, so this cannot fail.
-                std::unique_ptr<StateMachineBehaviour> b(static_cast<StateMachineBehaviour*>(spec.type->CreateObject()));
-                b->typeInfo = spec.type;
-                spec.type->ReadFields(*b, spec.fields, nullptr, {"type"});
+                std::unique_ptr<StateMachineBehaviour> b(static_cast<StateMachineBehaviour*>(entry.type->CreateObject()));
+                b->typeInfo = entry.type;
+                entry.type->ReadFields(*b, entry.fields, nullptr, {"type"});
                 behaviours.push_back(std::move(b));
             }
         }

@@ -228,7 +228,7 @@ private:
         return clip;
     }
 
-    StateBehaviourSpec ReadBehaviour(const Json& b, const std::string& where) {
+    StateBehaviourEntry ReadBehaviour(const Json& b, const std::string& where) {
         if (!b.is_object()) Fail(where, "expected an object");
         const std::string typeName = Text(b, "type", where);
         const TypeInfo* type = TypeInfo::Find(typeName);
