@@ -1,5 +1,7 @@
 #include "camera/camera_manager.h"
 
+#include "input/third_person_input.h"
+#include "input/virtual_input.h"
 #include "tests/camera/camera_rig.h"
 #include "tests/platform/math_near.h"
 
@@ -181,6 +183,40 @@ TEST_F(CameraManagerWakeTest, AMissingTargetGetsADummy) {
     rig->SetActive(true);
     EXPECT_TRUE(log.Contains(LogType::Warning, "Empty CameraTarget! Creating dummy one..."));
     EXPECT_EQ(manager->CameraTarget->gameObject()->name(), "DummyTarget");
+}
+
+}  // namespace
+
+namespace {
+
+// Records what the logical inputs hold when the mode's frame step runs.
+class FireReader : public camera_testing::PoseMode {
+public:
+    static void Describe(engine::TypeBuilder<FireReader>&) {}
+    void GameUpdate() override {
+        PoseMode::GameUpdate();
+        sawFire = InputManager->GetInput<bool>(InputType::Fire, false);
+    }
+    bool sawFire = false;
+};
+ENGINE_TYPE(FireReader, camera_testing::PoseMode)
+
+class CameraManagerInputTest : public camera_testing::CameraRigTest {};
+
+TEST_F(CameraManagerInputTest, TheInputRefreshRunsBeforeTheModesFrameStep) {
+    GameObject* inputObject = GameObject::Create("CameraInput");
+    inputObject->SetActive(false);
+    inputObject->AddComponent<ThirdPersonInput>();
+    inputObject->AddComponent<InputManager>();
+    inputObject->SetActive(true);
+    auto* mode = AddMode<FireReader>("Mode");
+    Wake(mode);
+    VirtualInput::Current().SetButtonDown("Fire");
+    Step();
+    EXPECT_TRUE(mode->sawFire);
+    VirtualInput::Current().SetButtonUp("Fire");
+    Step();
+    EXPECT_FALSE(mode->sawFire);
 }
 
 }  // namespace
