@@ -1,0 +1,62 @@
+// The base of every camera mode. The camera manager runs one mode at a time: on activation
+// SetCameraTarget, Init, OnActivate and Reset; each frame GameUpdate; each physics step
+// FixedStepUpdate; after all frame work PostUpdate, which places the camera.
+#pragma once
+
+#include "camera/camera_lens.h"
+#include "camera/camera_mode_type.h"
+#include "camera/config.h"
+#include "input/input_manager.h"
+#include "platform/engine.h"
+
+#include <string>
+
+class CameraMode : public engine::Behaviour {
+public:
+    // Head height above the target when no camera collision tells it.
+    static constexpr float DefaultHeadOffset = 1.6f;
+    static constexpr float CrouchHeadOffset = 1.2f;
+
+    virtual ::Type Type() const = 0;
+    virtual void Init();
+    virtual void OnActivate() {}
+    virtual void OnDeactivate() {}
+    virtual void SetCameraTarget(engine::Transform* target) { Target = target; }
+    virtual void SetCameraConfigMode(const std::string& name);
+    virtual void Reset() {}
+    // The base step: the O key toggles the projection, the configuration blends, and the
+    // projection follows the configuration's "Orthographic".
+    virtual void GameUpdate();
+    virtual void FixedStepUpdate() {}
+    virtual void PostUpdate() {}
+
+    Config* Configuration() const { return config.Get(); }
+
+    engine::Vector3 GetTargetHeadPos() const;
+    // d / (ln d + 1) above 1, where d is the orthographic size or the distance to the target.
+    float GetZoomFactor() const;
+    void EnableOrthoCamera(bool on);
+    bool IsOrthoCamera() const;
+
+    static void Describe(engine::TypeBuilder<CameraMode>& t);
+
+    engine::Ref<engine::Transform> Target;
+    bool ShowTargetDummy = false;
+    bool EnableLiveGUI = false;
+    std::string DefaultConfiguration = "Default";
+    engine::Ref<::InputManager> InputManager;
+    engine::Ref<CameraLens> ViewCamera;
+
+protected:
+    engine::Transform* cameraTransform() const { return ViewCamera->lensObject()->transform(); }
+    // Points the camera along dir with world up.
+    void SetCameraForward(engine::Vector3 dir);
+    void LookAt(engine::Vector3 point);
+    // The configuration's "TargetOffset" turned with the camera about the vertical axis.
+    engine::Vector3 GetOffsetPos() const;
+
+    engine::Ref<Config> config;
+    engine::Vector3 cameraTarget;
+    float targetDistance = 0.0f;
+    bool disableInput = false;
+};

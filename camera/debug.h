@@ -1,0 +1,22 @@
+// Null-safe switches for objects: each does nothing when the object is missing.
+// This class shares its name with engine::Debug; code that brings in the engine namespace
+// writes engine::Debug for the log.
+#pragma once
+
+#include "platform/engine.h"
+
+#include <string_view>
+
+class Debug {
+public:
+    static void SetActive(engine::GameObject* obj, bool on);
+    // The object's own flag; false when missing.
+    static bool IsActive(const engine::GameObject* obj);
+    // Every descendant first (depth first), then the object.
+    static void SetActiveRecursively(engine::GameObject* obj, bool on);
+    // At the end of the frame while the game runs, at once otherwise.
+    static void Destroy(engine::GameObject* obj, bool allowDestroyingAssets);
+    // Logs "Assert! " + message when the condition is false.
+    static void Assert(bool condition, std::string_view message);
+    static void Log(std::string_view message);
+};

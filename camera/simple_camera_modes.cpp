@@ -1,0 +1,158 @@
+#include "camera/simple_camera_modes.h"
+
+#include "camera/math.h"
+#include "camera/simple_mode_configs.h"
+#include "input/virtual_input.h"
+
+using namespace engine;
+
+ENGINE_TYPE(DeadCameraMode, CameraMode)
+ENGINE_TYPE(DebugCameraMode, CameraMode)
+ENGINE_TYPE(EmptyCameraMode, CameraMode)
+ENGINE_TYPE(FPSCameraMode, CameraMode)
+
+namespace {
+
+// Configuration pitches are degrees with the opposite sign: positive looks down.
+constexpr float kRadiansToPitch = -57.29578f;
+constexpr float kPitchToRadians = -0.017453292f;
+
+}  // namespace
+
+// ---- Dead ----
+
+void DeadCameraMode::Init() {
+    CameraMode::Init();
+    LookAt(cameraTarget);
+    config = GetComponent<DeadConfig>();
+}
+
+void DeadCameraMode::OnActivate() {
+    targetDistance = Vector3::Distance(cameraTransform()->position(), cameraTarget);
+}
+
+void DeadCameraMode::PostUpdate() {
+    ViewCamera->SetFieldOfView(config->GetFloat("FOV"));
+    Math::ToSpherical(cameraTransform()->forward(), rotX, rotY);
+    angle = config->GetFloat("RotationSpeed") * Time::deltaTime();
+    rotX += angle;
+    rotY = config->GetFloat("Angle") * kPitchToRadians;
+    // "Collision" pulls the circle in front of walls once the camera collision is in the rig;
+    // without it the circle keeps the distance it started with.
+    Vector3 forward;
+    Math::ToCartesian(rotX, rotY, forward);
+    SetCameraForward(forward);
+    if (Target) cameraTarget = Target->position() + GetOffsetPos();
+    cameraTransform()->SetPosition(cameraTarget - cameraTransform()->forward() * targetDistance);
+}
+
+// ---- Debug ----
+
+void DebugCameraMode::Init() {
+    CameraMode::Init();
+    LookAt(cameraTarget);
+    config = GetComponent<DebugConfig>();
+}
+
+void DebugCameraMode::OnActivate() {
+    if (Target) cameraTarget = Target->position();
+    RotateCamera(0, 0);
+}
+
+void DebugCameraMode::RotateCamera(float dx, float dy) {
+    Math::ToSpherical(cameraTransform()->forward(), rotX, rotY);
+    rotY += config->GetFloat("RotationSpeedY") * dy * 0.01f;
+    rotX += config->GetFloat("RotationSpeedX") * dx * 0.01f;
+}
+
+void DebugCameraMode::MoveCamera() {
+    const VirtualInput& input = VirtualInput::Current();
+    const Transform* camera = cameraTransform();
+    Vector3 direction;
+    if (input.GetKey(KeyCode::W)) direction += camera->forward();
+    if (input.GetKey(KeyCode::S)) direction -= camera->forward();
+    if (input.GetKey(KeyCode::A)) direction -= camera->right();
+    if (input.GetKey(KeyCode::D)) direction += camera->right();
+    direction = direction.normalized();
+    cameraTransform()->SetPosition(camera->position() + direction * (config->GetFloat("MoveSpeed") * Time::deltaTime() * 10.0f));
+}
+
+void DebugCameraMode::PostUpdate() {
+    ViewCamera->SetFieldOfView(config->GetFloat("FOV"));
+    const VirtualInput& input = VirtualInput::Current();
+    if (input.cursorLocked()) RotateCamera(input.GetAxis("Mouse X"), input.GetAxis("Mouse Y"));
+    MoveCamera();
+    Vector3 forward;
+    Math::ToCartesian(rotX, rotY, forward);
+    SetCameraForward(forward);
+}
+
+// ---- Empty ----
+
+void EmptyCameraMode::Init() {
+    CameraMode::Init();
+    LookAt(cameraTarget);
+    config = GetComponent<EmptyConfig>();
+}
+
+// ---- First person ----
+
+Vector3 FPSCameraMode::GetEyePos() const {
+    const Vector3 position = Target->position();
+    return config && config->IsVector3("TargetOffset") ? position + config->GetVector3("TargetOffset") : position;
+}
+
+void FPSCameraMode::FaceTarget() {
+    cameraTarget = Target->position();
+    cameraTransform()->SetPosition(GetEyePos());
+    LookAt(GetEyePos() + Target->forward());
+    RotateCamera(0, 0);
+}
+
+void FPSCameraMode::Init() {
+    CameraMode::Init();
+    config = GetComponent<FPSConfig>();
+    if (!Target) return;
+    cameraTarget = Target->position();
+    cameraTransform()->SetPosition(GetEyePos());
+    if (config->IsFloat("RotationSpeedY")) RotateCamera(0, 0);
+}
+
+void FPSCameraMode::SetCameraTarget(Transform* target) {
+    Target = target;
+    // Before the first Init the mode has no camera yet; Init places it.
+    if (Target && ViewCamera && config) FaceTarget();
+}
+
+void FPSCameraMode::OnActivate() {
+    if (!Target) return;
+    FaceTarget();
+    activateTimeout = 1.0f;
+}
+
+void FPSCameraMode::Reset() { activateTimeout = 0.1f; }
+
+void FPSCameraMode::RotateCamera(float dx, float dy) {
+    Math::ToSpherical(cameraTransform()->forward(), rotX, rotY);
+    rotY += config->GetFloat("RotationSpeedY") * dy * 0.01f;
+    rotX += config->GetFloat("RotationSpeedX") * dx * 0.01f;
+    const float pitch = rotY * kRadiansToPitch;
+    if (pitch > config->GetFloat("RotationYMax")) rotY = config->GetFloat("RotationYMax") * kPitchToRadians;
+    if (pitch < config->GetFloat("RotationYMin")) rotY = config->GetFloat("RotationYMin") * kPitchToRadians;
+}
+
+void FPSCameraMode::PostUpdate() {
+    if (disableInput || !InputManager || !Target) return;
+    ViewCamera->SetFieldOfView(config->GetFloat("FOV"));
+    const Input& rotate = InputManager->GetInput(InputType::Rotate);
+    if (rotate.Valid) {
+        const Vector2 delta = InputManager->GetInput<Vector2>(InputType::Rotate, Vector2::zero);
+        RotateCamera(delta.x, delta.y);
+    }
+    Vector3 forward;
+    Math::ToCartesian(rotX, rotY, forward);
+    SetCameraForward(forward);
+    cameraTransform()->SetPosition(GetEyePos());
+    activateTimeout -= Time::deltaTime();
+    if (activateTimeout > 0.0f) LookAt(GetEyePos() + Target->forward());
+}

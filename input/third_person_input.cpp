@@ -1,0 +1,29 @@
+#include "input/third_person_input.h"
+
+#include "input/controls.h"
+#include "input/virtual_input.h"
+
+using namespace engine;
+
+ENGINE_TYPE(ThirdPersonInput, GameInput)
+
+void ThirdPersonInput::UpdateInput(InputArray& inputs) {
+    const Vector2 stick(Controls::GetAxis(HorizontalRName), Controls::GetAxis(VerticalRName));
+    SetInput(inputs, InputType::Rotate, stick);
+    if (stick.sqrMagnitude() < Mathf::Epsilon && VirtualInput::Current().cursorLocked()) {
+        SetInput(inputs, InputType::Rotate, Vector2(Controls::GetAxis(MouseXName), Controls::GetAxis(MouseYName)));
+    }
+    SetInput(inputs, InputType::Reset, Controls::GetButton(ResetName));
+    SetInput(inputs, InputType::Move, FilterPad({Controls::GetAxis(HorizontalName), Controls::GetAxis(VerticalName)}));
+    SetInput(inputs, InputType::Aim, Controls::GetButton(AimName));
+    SetInput(inputs, InputType::Fire, Controls::GetButton(FireName));
+    SetInput(inputs, InputType::Crouch, Controls::GetButton(CrouchName));
+    SetInput(inputs, InputType::Walk, Controls::GetButton(WalkName));
+    SetInput(inputs, InputType::Jump, Controls::GetButton(JumpName));
+    SetInput(inputs, InputType::Sprint, Controls::GetButton(SprintName));
+    SetInput(inputs, InputType::MeleeArm, Controls::GetButton(JabName));
+    SetInput(inputs, InputType::MeleeFoot, Controls::GetButton(CrossName));
+    SetInput(inputs, InputType::ShootRope, Controls::GetButton(ShootRopeName));
+    SetInput(inputs, InputType::Fly, Controls::GetButton(FlyName));
+    SetInput(inputs, InputType::Action, Controls::GetButton(ActionName));
+}

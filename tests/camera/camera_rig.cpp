@@ -1,0 +1,3 @@
+#include "tests/camera/camera_rig.h"
+
+ENGINE_TYPE(camera_testing::PoseMode, CameraMode)

@@ -1,0 +1,267 @@
+#include "camera/config.h"
+
+#include "tests/camera/config_fixture.h"
+#include "tests/platform/math_near.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// Two modes, every kind of parameter.
+class TestConfig : public Config {
+public:
+    void Awake() override { LoadDefault(); }
+    void LoadDefault() override {
+        std::vector<std::pair<std::string, ParamMap>> modes;
+        modes.emplace_back("Default", Mode(60, 1, {0, 1, 0}));
+        modes.emplace_back("Aim", Mode(40, 0, {1, 2, -3}));
+        Load(std::move(modes));
+    }
+
+private:
+    static ParamMap Mode(float fov, float follow, Vector3 offset) {
+        ParamMap m;
+        m.Put("FOV", std::make_unique<RangeParam>(fov, 20, 100));
+        m.Put("FollowCoef", std::make_unique<RangeParam>(follow, 0, 1));
+        m.Put("TargetOffset", std::make_unique<Vector3Param>(offset));
+        m.Put("DeadZone", std::make_unique<Vector2Param>(Vector2(fov / 10, 0)));
+        m.Put("Orthographic", std::make_unique<BoolParam>(follow == 0));
+        m.Put("Tag", std::make_unique<StringParam>("Walls"));
+        m.Put("CollisionAlgorithm",
+              std::make_unique<SelectionParam>(0, std::vector<std::string>{"Simple", "Spherical", "Cone"}));
+        return m;
+    }
+};
+ENGINE_TYPE(TestConfig, Config)
+
+// Runs the blend once per frame, as the owning camera mode does.
+class Blender : public Behaviour {
+public:
+    void Update() override { config->Transit(); }
+    Config* config = nullptr;
+};
+ENGINE_TYPE(Blender, Behaviour)
+
+class ConfigTest : public camera_testing::ConfigTestBase {
+protected:
+    TestConfig* Make() {
+        GameObject* object = GameObject::Create("Camera");
+        auto* config = object->AddComponent<TestConfig>();
+        object->AddComponent<Blender>()->config = config;
+        return config;
+    }
+};
+
+TEST_F(ConfigTest, BuiltInsStandWithoutFileOrResource) {
+    TestConfig* config = Make();
+    EXPECT_EQ(config->GetCurrentMode(), "Default");
+    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 60);
+    EXPECT_FLOAT_EQ(config->GetFloat("Aim", "FOV"), 40);
+    EXPECT_FLOAT_EQ(config->GetFloatMin("Aim", "FOV"), 20);
+    EXPECT_FLOAT_EQ(config->GetFloat("Nope", "FOV"), -1);
+    EXPECT_FLOAT_EQ(config->GetFloat("Aim", "Nope"), -1);
+    EXPECT_TRUE(Near(config->GetVector3("Nope", "TargetOffset"), Vector3::zero));
+    EXPECT_EQ(config->GetString("Nope"), nullptr);
+    EXPECT_EQ(*config->GetSelection("CollisionAlgorithm"), "Simple");
+}
+
+TEST_F(ConfigTest, BlendFollowsScaledTimeThroughTheEasedCurve) {
+    TestConfig* config = Make();
+    Step(1, 0.0625);
+    ASSERT_TRUE(config->SetCameraMode("Aim"));
+    Step(2, 0.0625);  // 0.125 s of 0.25 s: t = 0.5, s = 0.625
+    EXPECT_FLOAT_EQ(config->GetTransitionTime("Aim"), 0.5f);
+    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 47.5f);
+    EXPECT_FLOAT_EQ(config->GetFloat("FollowCoef"), 0.375f);
+    EXPECT_TRUE(Near(config->GetVector3("TargetOffset"), {0.625f, 1.625f, -1.875f}));
+    EXPECT_FLOAT_EQ(config->GetVector2("DeadZone").x, 4.75f);
+
+    Time::SetTimeScale(0);
+    Step(3, 0.0625);
+    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 47.5f);
+    Time::SetTimeScale(1);
+    Step(2, 0.0625);
+    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 40);
+}
+
+TEST_F(ConfigTest, SwitchingToTheCurrentOrAnUnknownModeChangesNothing) {
+    TestConfig* config = Make();
+    int starts = 0;
+    config->TransitionStartCallback = [&](const std::string& from, const std::string& to) {
+        EXPECT_EQ(from, "Default");
+        EXPECT_EQ(to, "Aim");
+        ++starts;
+    };
+    ASSERT_TRUE(config->SetCameraMode("Aim"));
+    Step(2, 0.0625);
+    EXPECT_FALSE(config->SetCameraMode("Aim"));
+    EXPECT_FALSE(config->SetCameraMode("Swim"));
+    EXPECT_EQ(config->GetCurrentMode(), "Aim");
+    Step(2, 0.0625);
+    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 40);  // the blend was not restarted
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(ConfigTest, ASwitchDuringABlendStartsFromTheBlendedValues) {
+    TestConfig* config = Make();
+    config->SetCameraMode("Aim");
+    Step(2, 0.0625);  // FOV 47.5
+    config->SetCameraMode("Default");
+    Step(2, 0.0625);
+    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 47.5f + 0.625f * 12.5f);
+}
+
+TEST_F(ConfigTest, TransitCallbackSeesOnlyFactorsStrictlyInsideTheBlend) {
+    TestConfig* config = Make();
+    std::vector<float> seen;
+    config->TransitCallback = [&](const std::string& mode, float t) { seen.push_back(t); };
+    config->SetCameraMode("Aim");
+    Step(10, 0.0625);
+    EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.5f, 0.75f}));
+}
+
+TEST_F(ConfigTest, StoredChangesReachTheBlendedValuesOnceTheBlendIsDone) {
+    TestConfig* config = Make();
+    config->SetFloat("Default", "FOV", 150);  // outside 20..100: never clamped
+    Step(13, 0.02);
+    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 150);
+    EXPECT_FLOAT_EQ(config->GetFloatMax("FOV"), 100);
+}
+
+TEST_F(ConfigTest, SelectionSettersKeepTheIndexInsideTheOptions) {
+    TestConfig* config = Make();
+    config->SetSelection("Default", "CollisionAlgorithm", "Cone");
+    EXPECT_EQ(*config->GetSelection("CollisionAlgorithm"), "Cone");
+    config->SetSelection("Default", "CollisionAlgorithm", "Sphere");
+    EXPECT_EQ(*config->GetSelection("CollisionAlgorithm"), "Cone");
+
+    LogCapture log;
+    config->SetSelection("Default", "CollisionAlgorithm", 3);
+    config->SetSelection("Default", "CollisionAlgorithm", -1);
+    EXPECT_EQ(log.Count(LogType::Error), 2);
+    EXPECT_EQ(*config->GetSelection("CollisionAlgorithm"), "Cone");
+    config->SetSelection("Default", "CollisionAlgorithm", 1);
+    EXPECT_EQ(*config->GetSelection("CollisionAlgorithm"), "Spherical");
+}
+
+TEST_F(ConfigTest, ReadsOfAMissingNameOrAnotherKindAreErrors) {
+    TestConfig* config = Make();
+    EXPECT_THROW(config->GetFloat("Distance"), ConfigError);
+    EXPECT_THROW(config->GetFloat("TargetOffset"), ConfigError);
+    EXPECT_THROW(config->GetVector3("Aim", "FOV"), ConfigError);
+    EXPECT_THROW(config->GetBool("Tag"), ConfigError);
+    EXPECT_THROW(config->SetFloat("Aim", "Tag", 1), ConfigError);
+    EXPECT_NO_THROW(config->SetFloat("Aim", "Nope", 1));
+    EXPECT_TRUE(config->IsFloat("TargetOffset"));
+    EXPECT_FALSE(config->IsBool("Nope"));
+}
+
+TEST_F(ConfigTest, AddModeCopiesDefaultAndDeleteModeRemovesIt) {
+    TestConfig* config = Make();
+    config->SetSelection("Default", "CollisionAlgorithm", 2);
+    config->AddMode("Swim");
+    EXPECT_EQ(*config->GetSelection("Swim", "CollisionAlgorithm"), "Cone");
+    EXPECT_FLOAT_EQ(config->GetFloat("Swim", "FOV"), 60);
+    EXPECT_FLOAT_EQ(*config->Transitions.Find("Swim"), 0.25f);
+    EXPECT_THROW(config->AddMode("Aim"), ConfigError);
+    config->ModeIndex = 2;
+    config->DeleteMode("Swim");
+    EXPECT_FALSE(config->SetCameraMode("Swim"));
+    EXPECT_EQ(config->ModeIndex, 0);
+}
+
+TEST_F(ConfigTest, AFileChangesOnlyWhatItLists) {
+    folders.WriteFile("TestConfig", R"({"Aim":{"FOV":["Range",30.0,10.0,90.0]}})");
+    TestConfig* config = Make();
+    EXPECT_FLOAT_EQ(config->GetFloat("Aim", "FOV"), 30);
+    EXPECT_FLOAT_EQ(config->GetFloatMin("Aim", "FOV"), 10);
+    EXPECT_FLOAT_EQ(config->GetFloat("Aim", "FollowCoef"), 0);
+    EXPECT_FLOAT_EQ(config->GetFloat("Default", "FOV"), 60);
+}
+
+TEST_F(ConfigTest, TheDataFolderFileWinsOverTheResource) {
+    folders.WriteResource("TestConfig", R"({"Default":{"FOV":["Range",70.0,20.0,100.0]}})");
+    EXPECT_FLOAT_EQ(Make()->GetFloat("FOV"), 70);
+    folders.WriteFile("TestConfig", R"({"Default":{"FOV":["Range",80.0,20.0,100.0]}})");
+    EXPECT_FLOAT_EQ(Make()->GetFloat("FOV"), 80);
+}
+
+TEST_F(ConfigTest, ReadsTheTypedFormItWrites) {
+    TestConfig* config = Make();
+    config->SetFloat("Aim", "FOV", 0.7f);
+    config->SetVector3("Aim", "TargetOffset", {1.5f, -2, 0.25f});
+    config->SetSelection("Aim", "CollisionAlgorithm", 1);
+    config->SetString("Aim", "Tag", "Glass");
+    config->Transitions.Put("Aim", 0.5f);
+    config->Serialize(config->DefaultConfigPath());
+
+    const std::string text = *Files::ReadAllText(config->DefaultConfigPath());
+    EXPECT_NE(text.find(R"({"$content":0.7,"$type":"System.Single"})"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"({"$content":60.0,"$type":"System.Single"})"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("Transitions":{"Default":{"$content":0.25)"), std::string::npos) << text;
+
+    TestConfig* reread = Make();
+    EXPECT_FLOAT_EQ(reread->GetFloat("Aim", "FOV"), 0.7f);
+    EXPECT_TRUE(Near(reread->GetVector3("Aim", "TargetOffset"), {1.5f, -2, 0.25f}));
+    EXPECT_EQ(*reread->GetSelection("Aim", "CollisionAlgorithm"), "Spherical");
+    EXPECT_EQ(*reread->GetString("Aim", "Tag"), "Glass");
+    EXPECT_FLOAT_EQ(*reread->Transitions.Find("Aim"), 0.5f);
+}
+
+TEST_F(ConfigTest, ASingleModeFileHasNoTransitions) {
+    TestConfig* config = Make();
+    config->DeleteMode("Aim");
+    config->Serialize(config->DefaultConfigPath());
+    EXPECT_EQ(Files::ReadAllText(config->DefaultConfigPath())->find("Transitions"), std::string::npos);
+    EXPECT_FLOAT_EQ(*Make()->Transitions.Find("Aim"), 0.25f);
+}
+
+TEST_F(ConfigTest, AMalformedFileIsReportedAndTheBuiltInsStay) {
+    folders.WriteFile("TestConfig", R"({"Default":{"FOV":["Range",30.0,)");
+    LogCapture log;
+    TestConfig* config = Make();
+    ASSERT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_NE(log.entries()[0].message.find("TestConfig.json"), std::string::npos) << log.entries()[0].message;
+    EXPECT_NE(log.entries()[0].message.find("byte"), std::string::npos) << log.entries()[0].message;
+    EXPECT_EQ(config->GetCurrentMode(), "Default");
+    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 60);
+    EXPECT_TRUE(config->SetCameraMode("Aim"));
+    Step(20, 0.02);
+    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 40);
+}
+
+TEST_F(ConfigTest, ABadEntryEndsTheReadingAndKeepsWhatCameBefore) {
+    folders.WriteFile("TestConfig", R"({"Default":{"FOV":["Range",30.0,20.0,100.0],"FollowCoef":0.5,
+        "Tag":["String","Late"]},"Aim":"not a mode"})");
+    LogCapture log;
+    TestConfig* config = Make();
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_NE(log.entries()[0].message.find("\"Default\" / \"FollowCoef\""), std::string::npos) << log.entries()[0].message;
+    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 30);
+    EXPECT_FLOAT_EQ(config->GetFloat("FollowCoef"), 1);
+    EXPECT_EQ(*config->GetString("Tag"), "Walls");
+}
+
+TEST_F(ConfigTest, AFileCannotBreakTheParameterSetOfAMode) {
+    folders.WriteFile("TestConfig", R"({
+        "Swim": {"FOV": ["Range", 90.0, 20.0, 100.0]},
+        "Aim": {"FOV": ["Bool", true], "FollowCoef": ["Range", 0.5, 0.0, 1.0]},
+        "Default": {"CollisionAlgorithm": ["Selection", 7, "Simple", "Spherical"]}})");
+    LogCapture log;
+    TestConfig* config = Make();
+    EXPECT_EQ(log.Count(LogType::Error), 2);  // the kind change and the index outside the options
+    EXPECT_FLOAT_EQ(config->GetFloat("Aim", "FOV"), 40);
+    EXPECT_FLOAT_EQ(config->GetFloat("Aim", "FollowCoef"), 0.5f);
+    EXPECT_FLOAT_EQ(config->GetFloat("Swim", "FollowCoef"), 1);
+    EXPECT_FLOAT_EQ(*config->Transitions.Find("Swim"), 0.25f);
+    ASSERT_TRUE(config->SetCameraMode("Swim"));
+    Step(20, 0.02);
+    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 90);
+    EXPECT_TRUE(Near(config->GetVector3("TargetOffset"), {0, 1, 0}));
+}
+
+}  // namespace
