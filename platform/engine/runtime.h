@@ -234,6 +234,7 @@ private:
     };
 
     void LoadSettings();
+    void ForEachSystem(void (EngineSystem::*hook)());
     BehaviourList* ListFor(std::uint32_t message);
     void Activate(GameObject& object);
     void MarkInactive(GameObject& object);

@@ -92,7 +92,7 @@ void Runtime::Frame(double realDelta) {
     counters.lastStepSeconds.clear();
 
     ++updatePhaseSerial;
-    for (auto& s : systems) Contain(nullptr, [&] { s->FrameStart(); });
+    ForEachSystem(&EngineSystem::FrameStart);
     FlushStarts();
 
     const double step = time.fixedDeltaTime;
@@ -103,8 +103,8 @@ void Runtime::Frame(double realDelta) {
         time.inFixedStep = true;
         FlushStarts();
         Walk(fixedUpdates, &Behaviour::FixedUpdate);
-        for (auto& s : systems) Contain(nullptr, [&] { s->FixedAnimate(); });
-        for (auto& s : systems) Contain(nullptr, [&] { s->Simulate(); });
+        ForEachSystem(&EngineSystem::FixedAnimate);
+        ForEachSystem(&EngineSystem::Simulate);
         ++fixedPhaseSerial;
         RunRoutines(detail::WaitKind::FixedUpdate);
         time.inFixedStep = false;
@@ -120,15 +120,15 @@ void Runtime::Frame(double realDelta) {
     AdvanceAsyncLoads();
     RunDelayedCalls();
     RunDelayedDestroys();
-    for (auto& s : systems) Contain(nullptr, [&] { s->AfterUpdate(); });
+    ForEachSystem(&EngineSystem::AfterUpdate);
 
-    for (auto& s : systems) Contain(nullptr, [&] { s->Animate(); });
+    ForEachSystem(&EngineSystem::Animate);
 
     Walk(lateUpdates, &Behaviour::LateUpdate);
 
     ProcessDestroys();
 
-    for (auto& s : systems) Contain(nullptr, [&] { s->Render(); });
+    ForEachSystem(&EngineSystem::Render);
     CallOnGUI();
     ++endPhaseSerial;
     RunRoutines(detail::WaitKind::EndOfFrame);
@@ -149,11 +149,19 @@ std::size_t Runtime::CountObjects() const {
     return count;
 }
 
+void Runtime::ForEachSystem(void (EngineSystem::*hook)()) {
+    // By index: a system may make another one on first use.
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        EngineSystem* system = systems[i].get();
+        Contain(nullptr, [&] { (system->*hook)(); });
+    }
+}
+
 void Runtime::CallOnGUI() {
     if (guis.items.empty() && guis.added.empty()) return;
-    for (auto& s : systems) Contain(nullptr, [&] { s->BeginGUI(); });
+    ForEachSystem(&EngineSystem::BeginGUI);
     Walk(guis, &Behaviour::OnGUI);
-    for (auto& s : systems) Contain(nullptr, [&] { s->EndGUI(); });
+    ForEachSystem(&EngineSystem::EndGUI);
 }
 
 void Runtime::FinishFrame() {

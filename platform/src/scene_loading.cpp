@@ -151,7 +151,10 @@ void Runtime::ActivateLoadedScene(PendingLoad& load) {
 }
 
 void Runtime::UnloadScene(Scene& scene) {
-    for (auto& s : systems) Contain(nullptr, [&] { s->SceneUnloading(scene); });
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        EngineSystem* system = systems[i].get();
+        Contain(nullptr, [&] { system->SceneUnloading(scene); });
+    }
     const std::vector<GameObject*> roots = scene.roots;
     for (GameObject* root : roots) DestroyObjectNow(*root);
     scene.roots.clear();
