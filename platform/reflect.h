@@ -370,6 +370,14 @@ struct FieldCodec<Quaternion> {
     static void Copy(Quaternion& d, const Quaternion& s, const CloneMap&) { d = s; }
 };
 
+// [r, g, b] or [r, g, b, a].
+template <>
+struct FieldCodec<Color> {
+    static void Read(const Json& v, Color& out, ReferenceResolver*);
+    static Json Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static void Copy(Color& d, const Color& s, const CloneMap&) { d = s; }
+};
+
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void Read(const Json& v, std::vector<T>& out, ReferenceResolver* refs) {

@@ -163,4 +163,13 @@ Json TypeInfo::WriteRecord(const void* record) const {
     return out;
 }
 
+void FieldCodec<Color>::Read(const Json& v, Color& out, ReferenceResolver*) {
+    if (v.is_array() && v.size() == 3) {
+        detail::ReadFloats(v, &out.r, 3, "[r, g, b] or [r, g, b, a]");
+        out.a = 1;
+        return;
+    }
+    detail::ReadFloats(v, &out.r, 4, "[r, g, b] or [r, g, b, a]");
+}
+
 }  // namespace engine
