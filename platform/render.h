@@ -508,9 +508,11 @@ public:
     // The shared primitive meshes, made on first use.
     std::array<Mesh*, 6> primitives{};
     void QueueScreenshot(std::string path, int superSize);
+    // Writes the queued screenshots from the backend's last frame. Headless this runs at the end
+    // of Render; a window calls it once the overlay is drawn too.
+    void WriteScreenshots();
 
 private:
-    void WriteScreenshots();
 
     Runtime& runtime;
     RenderBackend* drawer = nullptr;

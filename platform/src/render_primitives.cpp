@@ -91,8 +91,10 @@ void BuildCylinder(Mesh& m) {
             m.normals.push_back({0, y, 0});
             m.uv.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
         }
+        // The top cap turns the other way round so both caps face outward.
         for (int s = 0; s < 24; ++s) {
-            for (int i : {center, center + 1 + s, center + 2 + s}) m.triangles.push_back(i);
+            const int a = center + 1 + s, b = center + 2 + s;
+            for (int i : {center, y > 0 ? b : a, y > 0 ? a : b}) m.triangles.push_back(i);
         }
     }
 }

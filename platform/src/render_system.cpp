@@ -89,7 +89,7 @@ void RenderSystem::AfterUpdate() {
 
 void RenderSystem::Render() {
     if (drawer) drawer->RenderFrame(*this);
-    WriteScreenshots();
+    else WriteScreenshots();
 }
 
 void RenderSystem::QueueScreenshot(std::string path, int superSize) { screenshots.emplace_back(std::move(path), std::max(1, superSize)); }
