@@ -165,6 +165,7 @@ bool Window::BeginFrame() {
             input.MouseMoveEvent(state->ToScreen(e.button.x, e.button.y));
             input.MouseButtonEvent(MouseButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
             break;
+        case SDL_TEXTINPUT: input.TextEvent(e.text.text); break;
         case SDL_MOUSEWHEEL: input.WheelEvent({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}); break;
         default: break;
         }
@@ -182,6 +183,10 @@ bool Window::BeginFrame() {
 void Window::EndFrame() {
     CollectUiDraws(state->uiDraws);
     state->renderer->DrawUi(*ImGui::GetBackgroundDrawList(), state->uiDraws);
+    if (auto* gui = state->runtime->FindSystem<GuiSystem>()) {
+        state->renderer->DrawGui(*ImGui::GetForegroundDrawList(), gui->recording());
+        gui->ClearRecording();
+    }
     ImGui::Render();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(state->window, &w, &h);
