@@ -74,7 +74,8 @@ struct Window::State {
         }
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The whole of SDL: its video start-up also opened D-Bus, which only SDL_Quit closes.
+        SDL_Quit();
     }
 
     void Resized() {
