@@ -1,11 +1,11 @@
 #include "app/headless_runner.h"
 
+#include "app/game_start.h"
 #include "app/run_report.h"
 #include "platform/allocations.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/files.h"
-#include "platform/notifications.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,10 +15,9 @@ namespace app {
 int RunHeadless(const Options& options) {
     engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
     engine::LogCapture log;
-    engine::Application::SetMobilePlatform(options.mobile);
-    if (!options.openedFromNotification.empty()) engine::LaunchIntent::OpenedFromNotification(options.openedFromNotification);
+    ApplyStartOptions(options);
 
-    const std::string scene = options.scene.empty() ? "Game" : options.scene;
+    const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     runtime.LoadScene(scene, engine::LoadSceneMode::Single);
     const double dt = 1.0 / options.fps;
     runtime.Frame(dt);

@@ -1,5 +1,6 @@
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/window_runner.h"
 #include "platform/engine/log.h"
 #include "platform/files.h"
 #include "platform/prefs.h"
@@ -20,5 +21,5 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) engine::DataFolders::SetDataDir(options.dataDir);
     engine::Prefs::SetStore(std::make_unique<engine::SqlitePrefsStore>(
         engine::DataFolders::persistentDataPath() / "prefs.db", [](std::string_view error) { engine::Debug::LogError(error); }));
-    return app::RunHeadless(options);
+    return options.headless ? app::RunHeadless(options) : app::RunWindow(options);
 }

@@ -6,6 +6,12 @@
 namespace app {
 namespace {
 
+bool ParsePositiveInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out > 0;
+}
+
 bool ParsePositive(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -16,7 +22,8 @@ bool ParsePositive(const std::string& text, double& out) {
 
 std::string Usage() {
     return "usage: game [--headless] [--scene NAME] [--seconds S] [--fps F] [--data-dir DIR] [--content-dir DIR]"
-           " [--report FILE] [--opened-from-notification TEXT] [--mobile]\n";
+           " [--report FILE] [--opened-from-notification TEXT] [--mobile]"
+           " [--width W] [--height H] [--frames N] [--screenshot FILE]\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -42,7 +49,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 result.error = flag + " needs a value";
                 return result;
             }
-        } else if (flag == "--scene" || flag == "--data-dir" || flag == "--content-dir" || flag == "--report") {
+        } else if (flag == "--width" || flag == "--height" || flag == "--frames") {
+            int number = 0;
+            if (!value(text) || !ParsePositiveInt(text, number)) {
+                result.error = flag + " needs a positive whole number";
+                return result;
+            }
+            (flag == "--width" ? options.width : flag == "--height" ? options.height : options.frames) = number;
+        } else if (flag == "--scene" || flag == "--data-dir" || flag == "--content-dir" || flag == "--report" ||
+                   flag == "--screenshot") {
             if (!value(text) || text.empty()) {
                 result.error = flag + " needs a value";
                 return result;
@@ -51,6 +66,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (flag == "--data-dir") options.dataDir = text;
             if (flag == "--content-dir") options.contentDir = text;
             if (flag == "--report") options.reportPath = text;
+            if (flag == "--screenshot") options.screenshot = text;
         } else if (flag == "--seconds" || flag == "--fps") {
             double number = 0;
             if (!value(text) || !ParsePositive(text, number)) {
@@ -62,6 +78,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             result.error = "unknown flag: " + flag;
             return result;
         }
+    }
+    if (!options.screenshot.empty() && options.frames == 0) {
+        result.error = "--screenshot needs --frames";
+        return result;
     }
     result.options = options;
     return result;

@@ -18,6 +18,13 @@ struct Options {
     // Starts the game as if a reminder notification with this callback text had opened it.
     std::string openedFromNotification;
     bool mobile = false;
+    // The window.
+    int width = 1280;
+    int height = 720;
+    // With `frames` > 0 the window runs that many frames at a fixed 60 per second, then stops;
+    // `screenshot` is then written as a PNG after the last one.
+    int frames = 0;
+    std::string screenshot;
 };
 
 struct ParseResult {

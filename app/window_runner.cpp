@@ -1,5 +1,9 @@
 #include "app/window_runner.h"
 
+#include "app/game_start.h"
+#include "platform/audio.h"
+#include "platform/sdk.h"
+
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/window.h"
@@ -8,13 +12,18 @@
 #include <chrono>
 #include <filesystem>
 
+namespace app {
+
 using namespace engine;
 
-int RunWindow(const WindowOptions& options) {
+int RunWindow(const Options& options) {
     Runtime runtime(RuntimeOptions{options.contentDir});
     auto window = Window::Open({"Game", options.width, options.height, true}, runtime);
     if (!window) return 1;
-    if (!options.scene.empty()) SceneManager::LoadScene(options.scene);
+    ApplyStartOptions(options);
+    Sdk::SetWindowed(true);
+    AudioSettings::SetOutputEnabled(true);
+    SceneManager::LoadScene(options.scene.empty() ? kFirstScene : options.scene);
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -30,3 +39,5 @@ int RunWindow(const WindowOptions& options) {
     if (!options.screenshot.empty() && !std::filesystem::exists(options.screenshot)) return 1;
     return 0;
 }
+
+}  // namespace app

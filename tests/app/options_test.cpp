@@ -7,7 +7,8 @@ namespace {
 
 TEST(Options, ReadsEveryFlag) {
     ParseResult r = ParseOptions({"--headless", "--scene", "Menu", "--seconds", "2.5", "--fps", "30", "--data-dir", "/tmp/d",
-                                  "--report", "out.json", "--opened-from-notification", "daily", "--mobile"});
+                                  "--report", "out.json", "--opened-from-notification", "daily", "--mobile", "--width", "800",
+                                  "--height", "600", "--frames", "3", "--screenshot", "s.png"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_TRUE(r.options->headless);
     EXPECT_EQ(r.options->scene, "Menu");
@@ -17,6 +18,10 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(r.options->reportPath, "out.json");
     EXPECT_EQ(r.options->openedFromNotification, "daily");
     EXPECT_TRUE(r.options->mobile);
+    EXPECT_EQ(r.options->width, 800);
+    EXPECT_EQ(r.options->height, 600);
+    EXPECT_EQ(r.options->frames, 3);
+    EXPECT_EQ(r.options->screenshot, "s.png");
 }
 
 struct BadFlags {
@@ -38,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedFlags,
                                            BadFlags{{"--seconds", "-1"}, "--seconds needs a positive number"},
                                            BadFlags{{"--fps", "fast"}, "--fps needs a positive number"},
                                            BadFlags{{"--fps", "nan"}, "--fps needs a positive number"},
-                                           BadFlags{{"--seconds", "1e999"}, "--seconds needs a positive number"}));
+                                           BadFlags{{"--seconds", "1e999"}, "--seconds needs a positive number"},
+                                           BadFlags{{"--width", "0"}, "--width needs a positive whole number"},
+                                           BadFlags{{"--frames", "2.5"}, "--frames needs a positive whole number"},
+                                           BadFlags{{"--screenshot", "a.png"}, "--screenshot needs --frames"}));
 
 }  // namespace
 }  // namespace app
