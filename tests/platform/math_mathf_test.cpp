@@ -53,6 +53,16 @@ TEST(Mathf, FloatToIntConversionsSaturate) {
     EXPECT_EQ(Mathf::RoundToInt(kNaN), 0);
 }
 
+TEST(Mathf, ComparisonsWithNaNStayLiteral) {
+    // Nothing launders NaN: callers guard values they write, and NaN normalises to zero.
+    EXPECT_TRUE(std::isnan(Mathf::Clamp(kNaN, 0.0f, 1.0f)));
+    EXPECT_TRUE(std::isnan(Mathf::Lerp(0.0f, 1.0f, kNaN)));
+    EXPECT_EQ(Mathf::Sign(kNaN), -1.0f);
+    EXPECT_TRUE(Vector3(kNaN, 0, 0).normalized() == Vector3::zero);
+    AnimationCurve curve({{0, 3, 0, 0}, {1, 5, 0, 0}});
+    EXPECT_EQ(curve.Evaluate(kNaN), 3.0f);
+}
+
 TEST(Mathf, SignOfZeroIsPlusOne) {
     EXPECT_EQ(Mathf::Sign(0.0f), 1.0f);
     EXPECT_EQ(Mathf::Sign(-0.0f), 1.0f);

@@ -33,6 +33,19 @@ TEST(Quaternion, EulerRollsThenPitchesThenYaws) {
     EXPECT_TRUE(Near(Quaternion::Euler(Vector3(0, 90, 90)) * Vector3::up, Vector3::forward));
 }
 
+TEST(Quaternion, SphericalAnglesInRadiansAgreeWithEulerDegrees) {
+    // The camera reads yaw = atan2(x, z) and pitch = atan2(y, horizontal) in radians; a turn of
+    // d degrees must read back as d * Deg2Rad, and a positive Euler pitch as a negative climb.
+    for (float yaw : {-150.0f, -90.0f, 0.0f, 45.0f, 90.0f, 170.0f}) {
+        Vector3 direction = Quaternion::Euler(0, yaw, 0) * Vector3::forward;
+        EXPECT_NEAR(Mathf::Atan2(direction.x, direction.z), yaw * Mathf::Deg2Rad, 1e-5f) << yaw;
+    }
+    Vector3 down = Quaternion::Euler(30, 0, 0) * Vector3::forward;
+    float horizontal = Mathf::Sqrt(down.x * down.x + down.z * down.z);
+    EXPECT_NEAR(Mathf::Atan2(down.y, horizontal), -30.0f * Mathf::Deg2Rad, 1e-5f);
+    EXPECT_NEAR(Mathf::Sin(90.0f * Mathf::Deg2Rad), 1.0f, 1e-6f);
+}
+
 TEST(Quaternion, ProductAppliesTheRightOperandFirst) {
     Quaternion yaw = Quaternion::Euler(0, 90, 0);
     Quaternion pitch = Quaternion::Euler(90, 0, 0);
