@@ -277,7 +277,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.proxy || !InWorldCandidate(collider)) return;
     Rigidbody* attached = FindAttachedBody(collider);
     auto* mesh = dynamic_cast<MeshCollider*>(&collider);
-    if (mesh && !mesh->convex() && attached && !attached->isKinematic() && !collider.isTrigger()) {
+    if (mesh && mesh->sharedMesh() && !mesh->convex() && attached && !attached->isKinematic() && !collider.isTrigger()) {
         Debug::LogError("A MeshCollider under a non-kinematic Rigidbody must be convex; \"" + collider.name() + "\" is left out", &collider);
         return;
     }
