@@ -128,7 +128,6 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
 PhysicsWorld::~PhysicsWorld() {
     for (auto& joint : joints) DropJoint(*joint);
     for (auto& body : bodies) {
-        body->vehicle.reset();
         if (body->inWorld) world->removeRigidBody(body->body.get());
         body->rigidbody->proxy = nullptr;
     }
@@ -158,6 +157,12 @@ void PhysicsWorld::Step(float dt) {
     Sync();
     for (auto& body : bodies) {
         if (body->inWorld) ApplyPending(*body, dt);
+    }
+    // Wheels push before the solver, so a car at rest reads no speed.
+    for (auto& body : bodies) {
+        if (!body->vehicle) continue;
+        body->wheelRays->StartStep();
+        body->vehicle->updateVehicle(dt);
     }
     world->stepSimulation(dt, 0);
     WriteBack();
@@ -215,9 +220,6 @@ void PhysicsWorld::WriteBack() {
         }
         const btTransform pose = body.getWorldTransform() * proxy->offset.inverse();
         proxy->rigidbody->transform()->SetPositionAndRotation(ToVector3(pose.getOrigin()), ToQuaternion(pose.getRotation()));
-        if (proxy->vehicle) {
-            for (int i = 0; i < proxy->vehicle->getNumWheels(); ++i) proxy->vehicle->updateWheelTransform(i, false);
-        }
     }
     // Only our own writes are listed now: bodies are where they should be, their triggers follow.
     for (Transform* t : runtime.changedTransforms()) {
@@ -703,21 +705,19 @@ void PhysicsWorld::WheelChanged(WheelCollider& wheel) {
 }
 
 void PhysicsWorld::RebuildVehicle(BodyProxy& body) {
-    if (body.vehicle) world->removeAction(body.vehicle.get());
     body.vehicle.reset();
     body.wheelRays.reset();
     if (body.wheels.empty()) return;
     body.wheelRays = std::make_unique<detail::WheelRays>(*world, *body.body);
     body.wheelRays->ground.assign(body.wheels.size(), nullptr);
     btRaycastVehicle::btVehicleTuning tuning;
-    body.vehicle = std::make_unique<detail::Vehicle>(tuning, body.body.get(), body.wheelRays.get());
+    body.vehicle = std::make_unique<btRaycastVehicle>(tuning, body.body.get(), body.wheelRays.get());
     body.vehicle->setCoordinateSystem(0, 1, 2);
     for (std::size_t i = 0; i < body.wheels.size(); ++i) {
         body.wheels[i]->index = static_cast<int>(i);
         body.vehicle->addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.1f, 0.5f, tuning, false);
     }
     TuneWheels(body);
-    world->addAction(body.vehicle.get());
 }
 
 void PhysicsWorld::TuneWheels(BodyProxy& body) {
