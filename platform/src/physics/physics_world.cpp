@@ -243,8 +243,10 @@ void PhysicsWorld::SyncTransform(Transform& transform, bool afterStep) {
     GameObject& object = *transform.gameObject();
     for (int i = 0; i < object.componentCount(); ++i) {
         Component* component = object.GetComponentAt(i);
-        if (auto* rigidbody = dynamic_cast<Rigidbody*>(component)) {
-            BodyProxy* proxy = rigidbody->proxy;
+        // By type record: this runs for every moved body every step.
+        const TypeInfo& type = component->type();
+        if (&type == &TypeInfo::Of<Rigidbody>()) {
+            BodyProxy* proxy = static_cast<Rigidbody*>(component)->proxy;
             if (!proxy || afterStep) continue;
             btTransform pose;
             ReadPose(transform, pose);
@@ -253,7 +255,8 @@ void PhysicsWorld::SyncTransform(Transform& transform, bool afterStep) {
             proxy->body->setInterpolationWorldTransform(pose);
             proxy->body->activate(true);
             world->updateSingleAabb(proxy->body.get());
-        } else if (auto* collider = dynamic_cast<Collider*>(component)) {
+        } else if (type.IsA(TypeInfo::Of<Collider>())) {
+            auto* collider = static_cast<Collider*>(component);
             ColliderProxy* proxy = collider->proxy;
             if (!proxy) continue;
             if (!(AbsScale(transform) == proxy->scale)) {
@@ -313,6 +316,9 @@ void PhysicsWorld::AddStandalone(ColliderProxy& proxy) {
     int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (proxy.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
+    // Bullet refreshes the bounds of active objects every step; ours move only when we move them.
+    // Triggers stay awake so that they keep meeting bodies that sleep inside them.
+    if (!proxy.trigger) object.setActivationState(ISLAND_SLEEPING);
     btTransform pose;
     ReadPose(*proxy.collider->transform(), pose);
     object.setWorldTransform(pose * btTransform(btQuaternion::getIdentity(), ToBt(proxy.center)));
@@ -681,7 +687,6 @@ void PhysicsWorld::AddWheel(WheelCollider& wheel) {
     auto* proxy = new WheelProxy;
     proxy->wheel = &wheel;
     wheel.proxy = proxy;
-    wheel.transform()->SetWatched(true);
     Rigidbody* rigidbody = FindAttachedBody(wheel);
     if (!rigidbody) return;
     proxy->body = rigidbody->proxy;
