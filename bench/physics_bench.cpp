@@ -29,6 +29,9 @@ void CountedBulletFree(void* p) { std::free(p); }
 
 }  // namespace
 
+// Every form below is malloc underneath; the compiler cannot see that new and free pair up here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -39,7 +42,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-// The matching pairs for the compiler's checks: every form above is malloc underneath.
+#pragma GCC diagnostic pop
 
 namespace {
 
