@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <chrono>
+#include "platform/allocations.h"
+
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -19,30 +21,19 @@
 
 namespace {
 
-std::atomic<long> allocations{0};
+// Bullet's own allocator goes around operator new; it is counted here.
+std::atomic<long> bulletAllocations{0};
+
+long Allocations() { return static_cast<long>(engine::AllocationCount()) + bulletAllocations.load(); }
 
 void* CountedBulletAlloc(std::size_t size) {
-    ++allocations;
+    ++bulletAllocations;
     return std::malloc(size);
 }
 void CountedBulletFree(void* p) { std::free(p); }
 
 }  // namespace
 
-// Every form below is malloc underneath; the compiler cannot see that new and free pair up here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -269,26 +260,26 @@ constexpr int kWarmSteps = 100;
 void BM_EngineStep(benchmark::State& state) {
     EngineCity city;
     for (int i = 0; i < kWarmSteps; ++i) city.Step();
-    const long before = allocations.load();
+    const long before = Allocations();
     long steps = 0;
     for (auto _ : state) {
         city.Step();
         ++steps;
     }
-    state.counters["allocs_per_step"] = static_cast<double>(allocations.load() - before) / static_cast<double>(steps);
+    state.counters["allocs_per_step"] = static_cast<double>(Allocations() - before) / static_cast<double>(steps);
 }
 BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_BulletStep(benchmark::State& state) {
     BulletCity city;
     for (int i = 0; i < kWarmSteps; ++i) city.Step();
-    const long before = allocations.load();
+    const long before = Allocations();
     long steps = 0;
     for (auto _ : state) {
         city.Step();
         ++steps;
     }
-    state.counters["allocs_per_step"] = static_cast<double>(allocations.load() - before) / static_cast<double>(steps);
+    state.counters["allocs_per_step"] = static_cast<double>(Allocations() - before) / static_cast<double>(steps);
 }
 BENCHMARK(BM_BulletStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
@@ -336,14 +327,14 @@ void BM_SteadyQueries(benchmark::State& state) {
         benchmark::DoNotOptimize(Physics::CheckCapsule(at, at + Vector3(0, 2, 0), 0.4f));
     };
     for (int n = 0; n < 200; ++n) queries(n);
-    const long before = allocations.load();
+    const long before = Allocations();
     long rounds = 0;
     int n = 0;
     for (auto _ : state) {
         queries(n++);
         ++rounds;
     }
-    state.counters["allocs_per_round"] = static_cast<double>(allocations.load() - before) / static_cast<double>(rounds);
+    state.counters["allocs_per_round"] = static_cast<double>(Allocations() - before) / static_cast<double>(rounds);
 }
 BENCHMARK(BM_SteadyQueries)->Unit(benchmark::kMicrosecond);
 

@@ -232,7 +232,7 @@ TEST_F(PhysicsContacts, LayerMatrixFromSettingsAndAtRunTime) {
     Rigidbody* ghost = Body(Box("Ghost", Vector3(0, 1, 0)));
     ghost->gameObject()->SetLayer(9);
     Rigidbody* solid = Body(Box("Solid", Vector3(5, 1, 0)));
-    solid->gameObject()->SetLayer(10);
+    solid->gameObject()->SetLayer(13);  // Character stands on Terrain
     Physics::IgnoreLayerCollision(8, 9);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
     Step(50);
@@ -240,11 +240,11 @@ TEST_F(PhysicsContacts, LayerMatrixFromSettingsAndAtRunTime) {
     EXPECT_NEAR(solid->transform()->position().y, 0.5f, 0.05f);
 
     // Ignoring a pair already touching separates them.
-    Physics::IgnoreLayerCollision(8, 10);
+    Physics::IgnoreLayerCollision(8, 13);
     Step(30);
     EXPECT_LT(solid->transform()->position().y, 0);
-    Physics::IgnoreLayerCollision(8, 10, false);
-    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 10));
+    Physics::IgnoreLayerCollision(8, 13, false);
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 13));
 
     LogCapture errors;
     Physics::IgnoreLayerCollision(40, 1);
