@@ -4,7 +4,15 @@ function(game_module name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
-  set_property(GLOBAL APPEND PROPERTY GAME_MODULES ${name})
+  # GAME_MODULES keeps only the modules no other module stands on: a program links those whole and
+  # reaches the rest through them, since an archive linked both directly and through a module is
+  # linked twice.
+  get_property(modules GLOBAL PROPERTY GAME_MODULES)
+  if(modules AND ARG_DEPS)
+    list(REMOVE_ITEM modules ${ARG_DEPS})
+  endif()
+  list(APPEND modules ${name})
+  set_property(GLOBAL PROPERTY GAME_MODULES ${modules})
   foreach(dep ${ARG_DEPS})
     target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
   endforeach()
