@@ -11,7 +11,7 @@ void SoundButtonToggle::Start() {
 }
 
 void SoundButtonToggle::ValueChanged(float value) {
-    if (auto* toggle = GetComponent<ISoundToggleWidget>()) toggle->SetIsOn(value > 0);
+    if (auto* toggle = GetComponent<Toggle>()) toggle->SetIsOn(value > 0);
 }
 
 void SoundButtonToggle::ToggleAction(bool isOn) {
@@ -22,7 +22,7 @@ void SoundButtonToggle::ToggleAction(bool isOn) {
         if (volume <= 0) volume = 0.5f;
     }
     sounds.SetValueByType(volume, Type);
-    ISoundSliderWidget* slider = ValueSlider.Get();
+    Slider* slider = ValueSlider.Get();
     if (!slider) return;
     if (isOn && slider->value() == 0) {
         slider->SetValue(volume);
@@ -33,6 +33,7 @@ void SoundButtonToggle::ToggleAction(bool isOn) {
 
 void SoundButtonToggle::Describe(TypeBuilder<SoundButtonToggle>& t) {
     t.Field("Type", &SoundButtonToggle::Type);
+    t.Field("ValueSlider", &SoundButtonToggle::ValueSlider);
     t.Method("ValueChanged", &SoundButtonToggle::ValueChanged);
     t.Method("ToggleAction", &SoundButtonToggle::ToggleAction);
 }

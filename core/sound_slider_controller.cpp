@@ -1,11 +1,11 @@
 #include "core/sound_slider_controller.h"
 
-#include "core/sound_widgets.h"
+#include "platform/ui.h"
 
 using namespace engine;
 
 void SoundSliderController::Awake() {
-    if (auto* slider = GetComponent<ISoundSliderWidget>()) {
+    if (auto* slider = GetComponent<Slider>()) {
         slider->SetValue(SoundManager::instance().GetValueByType(SoundType));
     }
 }

@@ -1,4 +1,4 @@
-// Shows one channel's volume on the ISoundSliderWidget beside it when it wakes. It does not
+// Shows one channel's volume on the Slider beside it when it wakes. It does not
 // listen: the slider's own change goes to LocalSoundManager.
 #pragma once
 

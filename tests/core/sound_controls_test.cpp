@@ -2,32 +2,18 @@
 #include "core/sound_button_toggle.h"
 #include "core/sound_manager.h"
 #include "core/sound_slider_controller.h"
-#include "core/sound_widgets.h"
 
 #include "profile_fixture.h"
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
 
 #include <vector>
 
 using namespace engine;
 
 namespace {
-
-// Widgets that record what the sound controls set on them.
-class FakeToggle : public Behaviour, public ISoundToggleWidget {
-public:
-    void SetIsOn(bool value) override { states.push_back(value); }
-    std::vector<bool> states;
-};
-
-class FakeSlider : public Behaviour, public ISoundSliderWidget {
-public:
-    float value() const override { return current; }
-    void SetValue(float value) override { current = value; }
-    float current = -1;
-};
 
 class SoundControlsTest : public core_testing::ProfileTest {
 protected:
@@ -138,30 +124,32 @@ protected:
     void MakeToggle(SoundType type, bool withSlider) {
         GameObject* object = GameObject::Create("Toggle");
         object->SetActive(false);
-        widget = object->AddComponent<FakeToggle>();
+        widget = object->AddComponent<Toggle>();
         toggle = object->AddComponent<SoundButtonToggle>();
         toggle->Type = type;
         if (withSlider) {
-            slider = GameObject::Create("Slider")->AddComponent<FakeSlider>();
+            slider = GameObject::Create("Slider")->AddComponent<Slider>();
             toggle->ValueSlider = slider;
         }
         object->SetActive(true);
         Step();
     }
 
-    FakeToggle* widget = nullptr;
+    Toggle* widget = nullptr;
     SoundButtonToggle* toggle = nullptr;
-    FakeSlider* slider = nullptr;
+    Slider* slider = nullptr;
 };
 
 TEST_F(SoundToggleTest, ShowsWhetherItsChannelIsAudible) {
     SoundManager::instance().SetMusicValue(0);
     MakeToggle(SoundType::Music, false);
-    EXPECT_EQ(widget->states, (std::vector<bool>{false}));
+    EXPECT_FALSE(widget->isOn());
     SoundManager::instance().SetMusicValue(0.7f);
+    EXPECT_TRUE(widget->isOn());
     SoundManager::instance().SetSoundValue(0);  // another channel
+    EXPECT_TRUE(widget->isOn());
     SoundManager::instance().SetMusicMuted(true);
-    EXPECT_EQ(widget->states, (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(widget->isOn());
 }
 
 TEST_F(SoundToggleTest, SwitchingSetsTheVolumeAndMovesTheSlider) {
@@ -183,32 +171,33 @@ TEST_F(SoundToggleTest, SwitchingSetsTheVolumeAndMovesTheSlider) {
     SoundManager& sounds = SoundManager::instance();
     for (const Case& c : cases) {
         sounds.SetSoundValue(c.volume);
-        slider->current = c.sliderShows;
+        slider->SetValueWithoutNotify(c.sliderShows);
         toggle->ToggleAction(c.isOn);
         EXPECT_FLOAT_EQ(sounds.GetSoundValue(), c.expectedVolume) << c.volume << c.isOn;
-        EXPECT_FLOAT_EQ(slider->current, c.expectedSlider) << c.volume << c.isOn;
+        EXPECT_FLOAT_EQ(slider->value(), c.expectedSlider) << c.volume << c.isOn;
     }
     EXPECT_FLOAT_EQ(BaseProfile::SoundVolume(), 0.0f);
 }
 
 TEST_F(SoundToggleTest, ADestroyedToggleHearsNothing) {
     MakeToggle(SoundType::Sound, false);
+    EXPECT_TRUE(widget->isOn());
     Destroy(toggle);
     Step();
     SoundManager::instance().SetSoundValue(0);
-    EXPECT_EQ(widget->states, (std::vector<bool>{true}));
+    EXPECT_TRUE(widget->isOn());
 }
 
 TEST_F(SoundControlsTest, TheSliderShowsItsChannelsVolumeWhenItWakes) {
     SoundManager::instance().SetMusicValue(0.25f);
     GameObject* object = GameObject::Create("Slider");
     object->SetActive(false);
-    auto* slider = object->AddComponent<FakeSlider>();
+    auto* slider = object->AddComponent<Slider>();
     object->AddComponent<SoundSliderController>()->SoundType = SoundType::Music;
     object->SetActive(true);
-    EXPECT_FLOAT_EQ(slider->current, 0.25f);
+    EXPECT_FLOAT_EQ(slider->value(), 0.25f);
     SoundManager::instance().SetMusicValue(0.5f);  // it does not listen
-    EXPECT_FLOAT_EQ(slider->current, 0.25f);
+    EXPECT_FLOAT_EQ(slider->value(), 0.25f);
 }
 
 }  // namespace
