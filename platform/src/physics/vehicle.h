@@ -1,0 +1,43 @@
+// Bullet's ray-cast vehicle for a body with wheel colliders. Its wheel rays skip the body itself
+// and triggers, and remember which collider each wheel stands on.
+#pragma once
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <vector>
+
+namespace engine {
+class Collider;
+}
+
+namespace engine::detail {
+
+class WheelRays final : public btVehicleRaycaster {
+public:
+    WheelRays(btCollisionWorld& world, const btCollisionObject& chassis) : world(world), chassis(chassis) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+
+    // Rays are cast in wheel order once per step.
+    void StartStep() { next = 0; }
+    std::vector<Collider*> ground;
+
+private:
+    btCollisionWorld& world;
+    const btCollisionObject& chassis;
+    std::size_t next = 0;
+};
+
+class Vehicle final : public btRaycastVehicle {
+public:
+    Vehicle(const btVehicleTuning& tuning, btRigidBody* chassis, WheelRays* rays)
+        : btRaycastVehicle(tuning, chassis, rays), rays(*rays) {}
+    void updateAction(btCollisionWorld* world, btScalar step) override {
+        rays.StartStep();
+        btRaycastVehicle::updateAction(world, step);
+    }
+
+private:
+    WheelRays& rays;
+};
+
+}  // namespace engine::detail
