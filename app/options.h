@@ -18,6 +18,8 @@ struct Options {
     // Starts the game as if a reminder notification with this callback text had opened it.
     std::string openedFromNotification;
     bool mobile = false;
+    // A bot that plays the headless game: "fly-over" (the camera flies over the city), or none.
+    std::string bot;
 };
 
 struct ParseResult {

@@ -7,7 +7,8 @@ namespace {
 
 TEST(Options, ReadsEveryFlag) {
     ParseResult r = ParseOptions({"--headless", "--scene", "Menu", "--seconds", "2.5", "--fps", "30", "--data-dir", "/tmp/d",
-                                  "--report", "out.json", "--opened-from-notification", "daily", "--mobile"});
+                                  "--report", "out.json", "--opened-from-notification", "daily", "--mobile",
+                                  "--bot", "fly-over"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_TRUE(r.options->headless);
     EXPECT_EQ(r.options->scene, "Menu");
@@ -17,6 +18,7 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(r.options->reportPath, "out.json");
     EXPECT_EQ(r.options->openedFromNotification, "daily");
     EXPECT_TRUE(r.options->mobile);
+    EXPECT_EQ(r.options->bot, "fly-over");
 }
 
 struct BadFlags {
@@ -38,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedFlags,
                                            BadFlags{{"--seconds", "-1"}, "--seconds needs a positive number"},
                                            BadFlags{{"--fps", "fast"}, "--fps needs a positive number"},
                                            BadFlags{{"--fps", "nan"}, "--fps needs a positive number"},
-                                           BadFlags{{"--seconds", "1e999"}, "--seconds needs a positive number"}));
+                                           BadFlags{{"--seconds", "1e999"}, "--seconds needs a positive number"},
+                                           BadFlags{{"--bot"}, "--bot needs one of: fly-over"},
+                                           BadFlags{{"--bot", "wander"}, "--bot needs one of: fly-over"}));
 
 }  // namespace
 }  // namespace app
