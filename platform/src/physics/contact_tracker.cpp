@@ -17,10 +17,13 @@ constexpr float kContactOffset = 0.01f;
 
 void SendToObject(GameObject& object, void (*message)(Behaviour&, const void*), const void* arg) {
     // By index: a message may add components.
+    static const TypeInfo& behaviourType = TypeInfo::Of<Behaviour>();
     for (int i = 0; i < object.componentCount(); ++i) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(object.GetComponentAt(i))) {
-            Contain(behaviour, [&] { message(*behaviour, arg); });
-        }
+        Component* component = object.GetComponentAt(i);
+        // The type record answers for registered types without a cast; others need one.
+        Behaviour* behaviour = component->type().IsA(behaviourType) ? static_cast<Behaviour*>(component)
+                                                                   : dynamic_cast<Behaviour*>(component);
+        if (behaviour) Contain(behaviour, [&] { message(*behaviour, arg); });
     }
 }
 
@@ -46,6 +49,7 @@ void SendToReceivers(Component& receiver, Rigidbody* body, void (*message)(Behav
 
 ContactTracker::ContactTracker() {
     pairs.reserve(1024);
+    spare.reserve(1024);
     events.reserve(1024);
     points.reserve(4096);
     flipped.reserve(64);
@@ -76,7 +80,10 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
             exit.velocityB = VelocityOf(pair.bodyB);
             events.push_back(exit);
         }
-        it = pairs.erase(it);
+        // Keep the node: pairs come and go every step, and reusing nodes keeps the step free of allocations.
+        auto next = std::next(it);
+        spare.push_back(pairs.extract(it));
+        it = next;
     }
 
     // Messages may change the world (disable, move, add); everything they need was copied out.
@@ -117,7 +124,19 @@ void ContactTracker::AddManifold(const btPersistentManifold& manifold) {
     ColliderProxy* low = a->serial < b->serial ? a : b;
     ColliderProxy* high = low == a ? b : a;
     const std::uint64_t key = (static_cast<std::uint64_t>(low->serial) << 32) | high->serial;
-    auto [it, fresh] = pairs.try_emplace(key);
+    auto it = pairs.find(key);
+    const bool fresh = it == pairs.end();
+    if (fresh) {
+        if (spare.empty()) {
+            it = pairs.try_emplace(key).first;
+        } else {
+            auto node = std::move(spare.back());
+            spare.pop_back();
+            node.key() = key;
+            node.mapped() = Pair();
+            it = pairs.insert(std::move(node)).position;
+        }
+    }
     Pair& pair = it->second;
     if (!fresh && pair.stamp == stamp) {
         // A second manifold of the same two colliders (a mesh, a compound): add to its event.

@@ -65,6 +65,7 @@ private:
     void Send(const Event& event);
 
     std::unordered_map<std::uint64_t, Pair> pairs;
+    std::vector<std::unordered_map<std::uint64_t, Pair>::node_type> spare;
     std::vector<Event> events;
     std::vector<ContactPoint> points;
     std::vector<ContactPoint> flipped;

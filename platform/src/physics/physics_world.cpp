@@ -128,7 +128,6 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
 PhysicsWorld::~PhysicsWorld() {
     for (auto& joint : joints) DropJoint(*joint);
     for (auto& body : bodies) {
-        body->vehicle.reset();
         if (body->inWorld) world->removeRigidBody(body->body.get());
         body->rigidbody->proxy = nullptr;
     }
@@ -158,6 +157,12 @@ void PhysicsWorld::Step(float dt) {
     Sync();
     for (auto& body : bodies) {
         if (body->inWorld) ApplyPending(*body, dt);
+    }
+    // Wheels push before the solver, so a car at rest reads no speed.
+    for (auto& body : bodies) {
+        if (!body->vehicle) continue;
+        body->wheelRays->StartStep();
+        body->vehicle->updateVehicle(dt);
     }
     world->stepSimulation(dt, 0);
     WriteBack();
@@ -215,9 +220,6 @@ void PhysicsWorld::WriteBack() {
         }
         const btTransform pose = body.getWorldTransform() * proxy->offset.inverse();
         proxy->rigidbody->transform()->SetPositionAndRotation(ToVector3(pose.getOrigin()), ToQuaternion(pose.getRotation()));
-        if (proxy->vehicle) {
-            for (int i = 0; i < proxy->vehicle->getNumWheels(); ++i) proxy->vehicle->updateWheelTransform(i, false);
-        }
     }
     // Only our own writes are listed now: bodies are where they should be, their triggers follow.
     for (Transform* t : runtime.changedTransforms()) {
@@ -241,8 +243,10 @@ void PhysicsWorld::SyncTransform(Transform& transform, bool afterStep) {
     GameObject& object = *transform.gameObject();
     for (int i = 0; i < object.componentCount(); ++i) {
         Component* component = object.GetComponentAt(i);
-        if (auto* rigidbody = dynamic_cast<Rigidbody*>(component)) {
-            BodyProxy* proxy = rigidbody->proxy;
+        // By type record: this runs for every moved body every step.
+        const TypeInfo& type = component->type();
+        if (&type == &TypeInfo::Of<Rigidbody>()) {
+            BodyProxy* proxy = static_cast<Rigidbody*>(component)->proxy;
             if (!proxy || afterStep) continue;
             btTransform pose;
             ReadPose(transform, pose);
@@ -251,7 +255,8 @@ void PhysicsWorld::SyncTransform(Transform& transform, bool afterStep) {
             proxy->body->setInterpolationWorldTransform(pose);
             proxy->body->activate(true);
             world->updateSingleAabb(proxy->body.get());
-        } else if (auto* collider = dynamic_cast<Collider*>(component)) {
+        } else if (type.IsA(TypeInfo::Of<Collider>())) {
+            auto* collider = static_cast<Collider*>(component);
             ColliderProxy* proxy = collider->proxy;
             if (!proxy) continue;
             if (!(AbsScale(transform) == proxy->scale)) {
@@ -311,6 +316,9 @@ void PhysicsWorld::AddStandalone(ColliderProxy& proxy) {
     int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (proxy.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
+    // Bullet refreshes the bounds of active objects every step; ours move only when we move them.
+    // Triggers stay awake so that they keep meeting bodies that sleep inside them.
+    if (!proxy.trigger) object.setActivationState(ISLAND_SLEEPING);
     btTransform pose;
     ReadPose(*proxy.collider->transform(), pose);
     object.setWorldTransform(pose * btTransform(btQuaternion::getIdentity(), ToBt(proxy.center)));
@@ -679,7 +687,6 @@ void PhysicsWorld::AddWheel(WheelCollider& wheel) {
     auto* proxy = new WheelProxy;
     proxy->wheel = &wheel;
     wheel.proxy = proxy;
-    wheel.transform()->SetWatched(true);
     Rigidbody* rigidbody = FindAttachedBody(wheel);
     if (!rigidbody) return;
     proxy->body = rigidbody->proxy;
@@ -703,21 +710,19 @@ void PhysicsWorld::WheelChanged(WheelCollider& wheel) {
 }
 
 void PhysicsWorld::RebuildVehicle(BodyProxy& body) {
-    if (body.vehicle) world->removeAction(body.vehicle.get());
     body.vehicle.reset();
     body.wheelRays.reset();
     if (body.wheels.empty()) return;
     body.wheelRays = std::make_unique<detail::WheelRays>(*world, *body.body);
     body.wheelRays->ground.assign(body.wheels.size(), nullptr);
     btRaycastVehicle::btVehicleTuning tuning;
-    body.vehicle = std::make_unique<detail::Vehicle>(tuning, body.body.get(), body.wheelRays.get());
+    body.vehicle = std::make_unique<btRaycastVehicle>(tuning, body.body.get(), body.wheelRays.get());
     body.vehicle->setCoordinateSystem(0, 1, 2);
     for (std::size_t i = 0; i < body.wheels.size(); ++i) {
         body.wheels[i]->index = static_cast<int>(i);
         body.vehicle->addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.1f, 0.5f, tuning, false);
     }
     TuneWheels(body);
-    world->addAction(body.vehicle.get());
 }
 
 void PhysicsWorld::TuneWheels(BodyProxy& body) {

@@ -1,5 +1,5 @@
-// Bullet's ray-cast vehicle for a body with wheel colliders. Its wheel rays skip the body itself
-// and triggers, and remember which collider each wheel stands on.
+// The wheel rays of Bullet's ray-cast vehicle: they skip the car itself and triggers, and
+// remember which collider each wheel stands on.
 #pragma once
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -25,19 +25,6 @@ private:
     btCollisionWorld& world;
     const btCollisionObject& chassis;
     std::size_t next = 0;
-};
-
-class Vehicle final : public btRaycastVehicle {
-public:
-    Vehicle(const btVehicleTuning& tuning, btRigidBody* chassis, WheelRays* rays)
-        : btRaycastVehicle(tuning, chassis, rays), rays(*rays) {}
-    void updateAction(btCollisionWorld* world, btScalar step) override {
-        rays.StartStep();
-        btRaycastVehicle::updateAction(world, step);
-    }
-
-private:
-    WheelRays& rays;
 };
 
 }  // namespace engine::detail

@@ -113,7 +113,10 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
         return;
     }
     const Rigidbody& body = *proxy->body->rigidbody;
-    position = ToVector3(info->m_worldTransform.getOrigin());
+    // Down the suspension from where it hangs on the body now.
+    const btTransform& chassis = proxy->body->body->getWorldTransform();
+    const btVector3 hangs = chassis * info->m_chassisConnectionPointCS;
+    position = ToVector3(hangs + chassis.getBasis() * info->m_wheelDirectionCS * info->m_raycastInfo.m_suspensionLength);
     rotation = body.rotation() * Quaternion::AngleAxis(steer, Vector3::up) *
                Quaternion::AngleAxis(info->m_rotation * Mathf::Rad2Deg, Vector3::right);
 }
