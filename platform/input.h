@@ -96,6 +96,8 @@ public:
     void MouseButtonEvent(int button, bool down);
     void MouseMoveEvent(Vector2 position);
     void WheelEvent(Vector2 delta);
+    // Typed text (UTF-8), for text fields.
+    void TextEvent(std::string_view text) { pendingText += text; }
     void TouchEvent(int fingerId, TouchPhase phase, Vector2 position);
     // Focus lost: every key and button goes up.
     void ReleaseAll();
@@ -118,6 +120,8 @@ public:
     Vector2 mousePosition() const { return mouse; }
     Vector2 mouseDelta() const { return mouse - previousMouse; }
     Vector2 mouseScrollDelta() const { return wheel; }
+    // The text typed since the last frame.
+    const std::string& inputString() const { return typed; }
     int touchCount() const { return static_cast<int>(touches.size()); }
     const Touch& GetTouch(int index) const { return touches.at(static_cast<std::size_t>(index)); }
 
@@ -175,7 +179,7 @@ private:
     std::vector<std::uint8_t> keys, keysBefore;
     bool mouseButtons[3] = {}, mouseButtonsBefore[3] = {};
     Vector2 mouse, previousMouse, pendingWheel, wheel;
-    bool mouseMoved = false;
+    std::string pendingText, typed;
 
     struct Finger {
         int id;

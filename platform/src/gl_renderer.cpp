@@ -443,4 +443,46 @@ void GlRenderer::DrawUi(ImDrawList& list, const UiDrawList& draws) {
     }
 }
 
+void GlRenderer::DrawGui(ImDrawList& list, const std::vector<GuiDrawCall>& calls) {
+    const float k = 1.0f / std::max(ImGui::GetIO().DisplayFramebufferScale.x, 1e-3f);
+    ImFont* font = ImGui::GetFont();
+    for (const GuiDrawCall& c : calls) {
+        const auto corner = [&](float x, float y) {
+            const Vector3 p = c.matrix.MultiplyPoint3x4({x, y, 0});
+            return ImVec2{p.x * k, p.y * k};
+        };
+        const Rect r = c.rect;
+        const ImVec2 a = corner(r.x, r.y), b = corner(r.xMax(), r.y), d = corner(r.xMax(), r.yMax()), e = corner(r.x, r.yMax());
+        const bool framed = c.kind == GuiDrawCall::Box || c.kind == GuiDrawCall::Button || c.kind == GuiDrawCall::TextField ||
+                            c.kind == GuiDrawCall::WindowFrame || c.kind == GuiDrawCall::Slider;
+        if (framed) list.AddQuadFilled(a, b, d, e, IM_COL32(40, 40, 40, 200));
+        if (c.kind == GuiDrawCall::Slider) {
+            const ImVec2 knob = corner(r.x + r.width * c.value, r.y + r.height * 0.5f);
+            list.AddCircleFilled(knob, r.height * 0.4f * k, ToImColor(c.color));
+        }
+        if (c.kind == GuiDrawCall::Toggle) {
+            const float side = r.height * 0.8f;
+            const ImVec2 lo = corner(r.x, r.y + r.height * 0.1f), hi = corner(r.x + side, r.y + r.height * 0.1f + side);
+            if (c.value > 0) list.AddRectFilled(lo, hi, ToImColor(c.color));
+            else list.AddRect(lo, hi, ToImColor(c.color));
+        }
+        if (c.kind == GuiDrawCall::Texture && c.texture) {
+            const ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(TextureFor(*c.texture)));
+            // Texture rows start at the bottom.
+            list.AddImageQuad(id, a, b, d, e, {0, 1}, {1, 1}, {1, 0}, {0, 0}, ToImColor(c.color));
+        }
+        if (!c.text.empty()) {
+            const float size = static_cast<float>(c.fontSize > 0 ? c.fontSize : 13) * k;
+            const float inset = c.kind == GuiDrawCall::Toggle ? r.height : 0;
+            const ImVec2 extent = font->CalcTextSizeA(size, r.width * k, r.width * k, c.text.c_str());
+            const int column = static_cast<int>(c.alignment) % 3, line = static_cast<int>(c.alignment) / 3;
+            const bool centred = c.kind == GuiDrawCall::Button || c.kind == GuiDrawCall::Box;
+            const float fx = centred ? 0.5f : 0.5f * static_cast<float>(column), fy = centred ? 0.5f : 0.5f * static_cast<float>(line);
+            const ImVec2 at = corner(r.x + inset, r.y);
+            list.AddText(font, size, {at.x + (r.width * k - inset * k - extent.x) * fx, at.y + (c.kind == GuiDrawCall::WindowFrame ? 0 : (r.height * k - extent.y) * fy)},
+                         ToImColor(c.color), c.text.c_str(), nullptr, r.width * k);
+        }
+    }
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/render.h"
+#include "platform/gui.h"
 #include "platform/ui.h"
 
 #include <GL/gl.h>
@@ -24,6 +25,8 @@ public:
 
     // The UI widgets' draws onto `list` (top-left origin, like ImGui).
     void DrawUi(ImDrawList& list, const UiDrawList& draws);
+    // The overlay's record onto `list`.
+    void DrawGui(ImDrawList& list, const std::vector<GuiDrawCall>& calls);
     // A GL texture for the texture's current pixels.
     GLuint TextureFor(const Texture2D& texture);
 

@@ -183,6 +183,8 @@ void InputSystem::FrameStart() {
     queue.clear();
     wheel = pendingWheel;
     pendingWheel = Vector2::zero;
+    typed.swap(pendingText);
+    pendingText.clear();
 
     const float dt = static_cast<float>(clock.unscaledDeltaTime);
     UpdateTouches(dt);

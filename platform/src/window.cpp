@@ -74,7 +74,8 @@ struct Window::State {
         }
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The whole of SDL: its video start-up also opened D-Bus, which only SDL_Quit closes.
+        SDL_Quit();
     }
 
     void Resized() {
@@ -165,6 +166,7 @@ bool Window::BeginFrame() {
             input.MouseMoveEvent(state->ToScreen(e.button.x, e.button.y));
             input.MouseButtonEvent(MouseButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
             break;
+        case SDL_TEXTINPUT: input.TextEvent(e.text.text); break;
         case SDL_MOUSEWHEEL: input.WheelEvent({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}); break;
         default: break;
         }
@@ -182,6 +184,10 @@ bool Window::BeginFrame() {
 void Window::EndFrame() {
     CollectUiDraws(state->uiDraws);
     state->renderer->DrawUi(*ImGui::GetBackgroundDrawList(), state->uiDraws);
+    if (auto* gui = state->runtime->FindSystem<GuiSystem>()) {
+        state->renderer->DrawGui(*ImGui::GetForegroundDrawList(), gui->recording());
+        gui->ClearRecording();
+    }
     ImGui::Render();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(state->window, &w, &h);

@@ -10,6 +10,14 @@
 
 #include <filesystem>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// D-Bus and the Mesa driver, opened by the window, keep a few blocks for the life of the process.
+#define IGNORE_SYSTEM_LIBRARY_LEAKS __lsan::ScopedDisabler systemLibraries
+#else
+#define IGNORE_SYSTEM_LIBRARY_LEAKS
+#endif
+
 namespace engine {
 namespace {
 
@@ -64,6 +72,7 @@ RectTransform* Place(GameObject* o, Vector2 center, Vector2 size) {
 class RenderWindow : public testing::EngineTest {};
 
 TEST_F(RenderWindow, ASceneRendersItsPrimitivesFogLineFadeAndCanvas) {
+    IGNORE_SYSTEM_LIBRARY_LEAKS;
     auto window = Window::Open({"render test", 640, 480, false}, runtime);
     if (!window) GTEST_SKIP() << "no display";
     ASSERT_EQ(Screen::width(), 640);
