@@ -1,8 +1,10 @@
 #include "input/controls.h"
 
-#include "input/virtual_input.h"
+#include "platform/input.h"
 
-float Controls::GetAxis(std::string_view axeName) { return VirtualInput::Current().GetAxis(axeName); }
-bool Controls::GetButton(std::string_view btnName) { return VirtualInput::Current().GetButton(btnName); }
-bool Controls::GetButtonDown(std::string_view btnName) { return VirtualInput::Current().GetButtonDown(btnName); }
-bool Controls::GetButtonUp(std::string_view btnName) { return VirtualInput::Current().GetButtonUp(btnName); }
+using engine::VirtualInput;
+
+float Controls::GetAxis(std::string_view axeName) { return VirtualInput::GetAxis(axeName); }
+bool Controls::GetButton(std::string_view btnName) { return VirtualInput::GetButton(btnName); }
+bool Controls::GetButtonDown(std::string_view btnName) { return VirtualInput::GetButtonDown(btnName); }
+bool Controls::GetButtonUp(std::string_view btnName) { return VirtualInput::GetButtonUp(btnName); }

@@ -2,7 +2,7 @@
 
 #include "camera/math.h"
 #include "camera/simple_mode_configs.h"
-#include "input/virtual_input.h"
+#include "platform/input.h"
 #include "tests/camera/camera_rig.h"
 #include "tests/camera/config_fixture.h"
 #include "tests/platform/math_near.h"
@@ -27,6 +27,7 @@ protected:
 
     Transform* camera() { return cameraObject->transform(); }
 
+    InputSystem& keys = runtime.System<InputSystem>();
     camera_testing::ConfigFolders folders;
     LogCapture log;
 };
@@ -44,7 +45,7 @@ TEST_F(SimpleModesTest, DeadModeCirclesTheTargetLookingFiftyDegreesDown) {
     Math::ToSpherical(camera()->forward(), yaw1, pitch);
     EXPECT_NEAR(yaw1 - yaw0, 0.5f, 1e-3f);  // 0.5 rad per second
     EXPECT_NEAR(Vector3::Distance(camera()->position(), target->transform()->position()), 5.0f, 1e-4f);
-    EXPECT_EQ(lens->fieldOfView(), 60.0f);
+    EXPECT_EQ(lens->fieldOfView, 60.0f);
     EXPECT_EQ(mode->Type(), ::Type::Dead);
 }
 
@@ -70,15 +71,14 @@ TEST_F(SimpleModesTest, FirstPersonSitsAtTheEyeAndFacesTheTargetsHeadingAtFirst)
 
 TEST_F(SimpleModesTest, DebugModeMovesDiagonallyAtTheStraightSpeed) {
     Start<DebugCameraMode, DebugConfig>("DebugMode");
-    VirtualInput& input = VirtualInput::Current();
     Step();
     const Vector3 start = camera()->position();
-    input.PressKey(KeyCode::W);
+    keys.KeyEvent(KeyCode::W, true);
     Step();
     const float straight = Vector3::Distance(camera()->position(), start);
     EXPECT_NEAR(straight, 0.5f * 0.02f * 10, 1e-5f);
     const Vector3 middle = camera()->position();
-    input.PressKey(KeyCode::D);
+    keys.KeyEvent(KeyCode::D, true);
     Step();
     EXPECT_NEAR(Vector3::Distance(camera()->position(), middle), straight, 1e-5f);
 }
@@ -87,9 +87,9 @@ TEST_F(SimpleModesTest, TheOKeyIsUndoneByTheConfigurationInTheSameFrame) {
     target->transform()->SetPosition({0, 0, 10});
     Start<EmptyCameraMode, EmptyConfig>("EmptyMode");
     Step();
-    VirtualInput::Current().PressKey(KeyCode::O);
+    keys.KeyEvent(KeyCode::O, true);
     Step();
-    EXPECT_FALSE(lens->orthographic());
+    EXPECT_FALSE(lens->orthographic);
     EXPECT_TRUE(Near(camera()->position(), Vector3::zero, 1e-4f));
 }
 
