@@ -1,5 +1,6 @@
 #include "camera/simple_camera_modes.h"
 
+#include "camera/debug.h"
 #include "camera/math.h"
 #include "camera/simple_mode_configs.h"
 #include "input/cursor_locking.h"
@@ -118,6 +119,10 @@ void FPSCameraMode::Init() {
 }
 
 void FPSCameraMode::SetCameraTarget(Transform* target) {
+    if (targetHide && Target && Target.Get() != target) {
+        ShowTarget(true);
+        targetHide = false;
+    }
     Target = target;
     // Before the first Init the mode has no camera yet; Init places it.
     if (Target && ViewCamera && config) FaceTarget();
@@ -127,6 +132,13 @@ void FPSCameraMode::OnActivate() {
     if (!Target) return;
     FaceTarget();
     activateTimeout = 1.0f;
+    targetHide = false;
+}
+
+void FPSCameraMode::OnDeactivate() { ShowTarget(true); }
+
+void FPSCameraMode::ShowTarget(bool show) {
+    if (Target) ::Debug::SetVisible(Target->gameObject(), show, true);
 }
 
 void FPSCameraMode::Reset() { activateTimeout = 0.1f; }
@@ -142,6 +154,13 @@ void FPSCameraMode::RotateCamera(float dx, float dy) {
 
 void FPSCameraMode::PostUpdate() {
     if (disableInput || !InputManager || !Target) return;
+    if (activateTimeout < 0.0f) {
+        const bool hide = config->GetBool("HideTarget");
+        if (hide != targetHide) {
+            targetHide = hide;
+            ShowTarget(!hide);
+        }
+    }
     ViewCamera->fieldOfView = config->GetFloat("FOV");
     const ::Input& rotate = InputManager->GetInput(InputType::Rotate);
     if (rotate.Valid) {

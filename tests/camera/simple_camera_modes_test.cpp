@@ -1,5 +1,6 @@
 #include "camera/simple_camera_modes.h"
 
+#include "camera/debug.h"
 #include "camera/math.h"
 #include "camera/simple_mode_configs.h"
 #include "platform/input.h"
@@ -91,6 +92,46 @@ TEST_F(SimpleModesTest, TheOKeyIsUndoneByTheConfigurationInTheSameFrame) {
     Step();
     EXPECT_FALSE(lens->orthographic);
     EXPECT_TRUE(Near(camera()->position(), Vector3::zero, 1e-4f));
+}
+
+TEST_F(SimpleModesTest, FirstPersonHidesTheTargetOnceSettledAndShowsItAgainOnLeavingOrRetargeting) {
+    auto* body = target->AddComponent<MeshRenderer>();
+    GameObject* limb = GameObject::Create("Arm", target->transform());
+    auto* arm = limb->AddComponent<MeshRenderer>();
+    limb->SetActive(false);
+    GameObject* other = GameObject::Create("Other");
+    auto* otherBody = other->AddComponent<MeshRenderer>();
+
+    auto* mode = Start<FPSCameraMode, FPSConfig>("FPSMode");
+    Step(4, 0.02);  // the 0.1 s after the switch
+    EXPECT_TRUE(body->enabled());
+    Step(4, 0.02);
+    EXPECT_FALSE(body->enabled());
+    EXPECT_FALSE(arm->enabled());  // inactive parts too
+
+    manager->SetCameraTarget(other->transform());
+    EXPECT_TRUE(body->enabled());
+    EXPECT_TRUE(arm->enabled());
+    Step();
+    EXPECT_FALSE(otherBody->enabled());
+
+    manager->SetMode(static_cast<CameraMode*>(nullptr));
+    EXPECT_TRUE(otherBody->enabled());
+    EXPECT_EQ(mode->Type(), ::Type::FPS);
+}
+
+TEST_F(SimpleModesTest, CentroidOfTheRenderersOrThePosition) {
+    GameObject* root = GameObject::Create("Prop");
+    root->transform()->SetPosition({5, 0, 0});
+    EXPECT_TRUE(Near(::Debug::GetCentroid(root), {5, 0, 0}));
+    for (Vector3 at : {Vector3(0, 0, 0), Vector3(2, 4, 0)}) {
+        GameObject* part = GameObject::Create("Part", root->transform());
+        part->AddComponent<MeshFilter>()->SetSharedMesh(PrimitiveMesh(PrimitiveType::Cube));
+        part->AddComponent<MeshRenderer>();
+        part->transform()->SetPosition(at);
+    }
+    EXPECT_TRUE(Near(::Debug::GetCentroid(root), {1, 2, 0}));
+    EXPECT_TRUE(Near(::Debug::GetCentroid(nullptr), Vector3::zero));
 }
 
 TEST_F(SimpleModesTest, ZoomFactorAndHeadPoint) {
