@@ -40,6 +40,9 @@ public:
 
 class CameraRigTest : public engine::testing::EngineTest {
 protected:
+    CameraRigTest() = default;
+    explicit CameraRigTest(engine::RuntimeOptions options) : EngineTest(std::move(options)) {}
+
     // Builds the rig inactive and wakes it in one go, as a scene load does.
     template <class Mode = PoseMode>
     Mode* AddMode(const std::string& name) {
