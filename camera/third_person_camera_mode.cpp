@@ -111,7 +111,7 @@ void ThirdPersonCameraMode::PostUpdate() {
     if (disableInput || !InputManager || !Target) return;
     const float dt = Time::deltaTime();
     if (InputManager->GetInput<bool>(InputType::Reset, false)) activateTimeout = kResetHold;
-    ViewCamera->SetFieldOfView(config->GetFloat("FOV"));
+    ViewCamera->fieldOfView = config->GetFloat("FOV");
     if (InputManager->GetInput(InputType::Rotate).Valid) {
         Rotate(InputManager->GetInput<Vector2>(InputType::Rotate, Vector2::zero));
     }

@@ -109,7 +109,7 @@ TEST_F(ThirdPersonModeTest, SitsBehindTheHeroAtTheConfiguredDistanceLookingAtThe
     EXPECT_TRUE(Near(camera()->forward(), forward, 1e-5f));
     EXPECT_TRUE(Near(camera()->position(), look - forward * 3, 1e-4f));
     EXPECT_FLOAT_EQ(mode->collisionDistance, 3);
-    EXPECT_EQ(lens->fieldOfView(), 60.0f);
+    EXPECT_EQ(lens->fieldOfView, 60.0f);
     EXPECT_EQ(mode->Type(), ::Type::ThirdPerson);
 }
 
@@ -283,18 +283,18 @@ TEST_F(ThirdPersonModeTest, ConfigurationModesZoomAndNarrowTheView) {
     config().SetFloat("Aim", "Distance", 1);
     mode->SetCameraConfigMode("Aim");
     Step(6);  // about halfway through the 0.25 s blend
-    const float midFov = lens->fieldOfView();
+    const float midFov = lens->fieldOfView;
     const float midDistance = Vector3::Distance(camera()->position(), mode->targetPos);
     EXPECT_GT(midFov, 40);
     EXPECT_LT(midFov, 60);
     EXPECT_GT(midDistance, 1);
     EXPECT_LT(midDistance, 2);
     Step(10);
-    EXPECT_FLOAT_EQ(lens->fieldOfView(), 40);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 40);
     EXPECT_NEAR(Vector3::Distance(camera()->position(), mode->targetPos), 1, 1e-5f);
     mode->SetCameraConfigMode("Default");
     Step(20);
-    EXPECT_FLOAT_EQ(lens->fieldOfView(), 60);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 60);
     EXPECT_NEAR(Vector3::Distance(camera()->position(), mode->targetPos), 2, 1e-5f);
 }
 
@@ -319,7 +319,7 @@ TEST_F(ThirdPersonModeTest, TheBigVariantReadsItsOwnConfiguration) {
     Step(20);
     EXPECT_EQ(big->Type(), ::Type::ThirdPersonBig);
     EXPECT_NE(dynamic_cast<ThirdPersonConfigBIG*>(big->Configuration()), nullptr);
-    EXPECT_FLOAT_EQ(lens->fieldOfView(), 50);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 50);
 }
 
 }  // namespace
