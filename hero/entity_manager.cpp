@@ -137,16 +137,17 @@ void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, Vector
     if (!disturber) return;
     const float now = Time::time();
     auto caller = overallCallers.find(disturber);
-    if (caller == overallCallers.end()) {
-        caller = overallCallers.emplace(disturber, now - CallOverallReloadTime).first;
+    if (caller == overallCallers.end() || !caller->second.who) {
+        // A first alarm fires at once.
+        caller = overallCallers.insert_or_assign(disturber, AlarmCaller{disturber, now - CallOverallReloadTime}).first;
         if (PoolManager* pools = Pools()) {
             pools->AddBeforeReturnEvent(disturber->gameObject(),
                                         {disturber, "EntityManager.OverallAlarm",
                                          [this, disturber](GameObject*) { overallCallers.erase(disturber); }});
         }
     }
-    if (now < caller->second + CallOverallReloadTime) return;
-    caller->second = now;
+    if (now < caller->second.lastAlarm + CallOverallReloadTime) return;
+    caller->second.lastAlarm = now;
 
     for (BaseStatusNPC* npc : FindAllClosestNPCs(position, range, true)) {
         if (npc == disturber) continue;
