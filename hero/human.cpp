@@ -240,8 +240,13 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, GameObject*& initRagdoll, bool isDr
     velocityDamage = LastHitVector * (LastDamage / VelocityReduction);
 
     ragdoll->SetActive(false);
+    partsToPush.clear();
     CopyTransformRecurse(rootModel ? rootModel->transform() : body, ragdoll);
     ragdoll->SetActive(true);
+    // A body switched off keeps no velocity, so the parts are pushed once they are live again.
+    for (const Ref<Rigidbody>& part : partsToPush) {
+        if (part) part->SetVelocity(velocityDamage);
+    }
     ragdoll->transform()->SetParent(body->parent());
     initRagdoll = ragdoll;
 
@@ -289,7 +294,7 @@ void Human::CopyTransformRecurse(Transform* model, GameObject* ragdoll) {
     target->SetPositionAndRotation(model->position(), model->rotation());
     target->SetLocalScale(model->localScale());
     ragdoll->SetLayer(LayerNumber);
-    if (Rigidbody* body = ragdoll->GetComponent<Rigidbody>()) body->SetVelocity(velocityDamage);
+    if (Rigidbody* body = ragdoll->GetComponent<Rigidbody>()) partsToPush.emplace_back(body);
     for (int i = 0; i < target->childCount(); ++i) {
         Transform* child = target->GetChild(i);
         if (Transform* source = model->Find(child->gameObject()->name())) {

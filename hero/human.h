@@ -148,6 +148,8 @@ protected:
     std::unique_ptr<GlobalComponent::SlowUpdateProc> slowUpdateProc;
     engine::Vector3 lastPosition;
     engine::Vector3 velocityDamage;
+    // The ragdoll parts that take velocityDamage once the ragdoll is active.
+    std::vector<engine::Ref<engine::Rigidbody>> partsToPush;
     float checkSpeedTimer = 0;
     engine::Ref<engine::Rigidbody> mainRigidbody;
     engine::Ref<engine::Transform> metarig;
