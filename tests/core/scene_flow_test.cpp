@@ -29,7 +29,7 @@ protected:
         ProfileTest::SetUp();
         Files::CreateDirectory(content / "scenes");
         Files::CreateDirectory(content / "settings");
-        Files::WriteAllText(content / "settings/project.json", "{}");
+        Files::WriteAllText(content / "settings/project.json", R"({"privacyPolicyLink": "https://maker.example/policy"})");
         Scene("Start", R"({"name":"Gate","components":[{"type":"PrivacyPolicyManager"}]})");
         Scene("SplashScene", R"({"name":"Splash","components":[{"type":"Splash","timeLoad":2.0}]})");
         Scene("Menu", R"({"name":"Loader","components":[{"type":"AsyncSceneLoader"}]})");
@@ -77,6 +77,14 @@ TEST_F(SceneFlowTest, AcceptingTheGateStoresTheConsentAndLoadsTheMenu) {
     EXPECT_EQ(Active(), "Menu");
     store->Restart();
     EXPECT_EQ(Prefs::GetInt("PrivacyPolicyAcceptedKey"), 1);
+}
+
+TEST_F(SceneFlowTest, ThePolicyButtonOpensTheConfiguredPage) {
+    Start("Start");
+    LogCapture log;
+    FindObjectOfType<PrivacyPolicyManager>()->ShowPrivatePolicyClicked();
+    EXPECT_TRUE(log.Contains(LogType::Log, "OpenURL: https://maker.example/policy"));
+    EXPECT_EQ(Active(), "Start");
 }
 
 TEST_F(SceneFlowTest, OnlyAStoredOneSkipsTheGate) {
