@@ -6,7 +6,7 @@
 namespace app {
 
 // The scene the game opens with when none is named.
-inline constexpr const char* kFirstScene = "Game";
+inline constexpr const char* kFirstScene = "Start";
 
 void ApplyStartOptions(const Options& options);
 

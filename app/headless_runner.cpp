@@ -8,6 +8,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/input.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,14 @@ int RunHeadless(const Options& options) {
     engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
     engine::LogCapture log;
     ApplyStartOptions(options);
+    if (!options.inputScript.empty()) {
+        try {
+            runtime.System<engine::InputSystem>().SetDriver(engine::InputScript::Load(options.inputScript));
+        } catch (const engine::ContentError& error) {
+            std::fprintf(stderr, "game: %s\n", error.what());
+            return 2;
+        }
+    }
 
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     runtime.LoadScene(scene, engine::LoadSceneMode::Single);

@@ -5,7 +5,7 @@
 
 namespace app {
 
-// Returns the process exit code: 0, or 2 when the scene cannot be loaded.
+// Returns the process exit code: 0, or 2 when the scene or the input script cannot be loaded.
 int RunHeadless(const Options& options);
 
 }  // namespace app

@@ -22,7 +22,7 @@ bool ParsePositive(const std::string& text, double& out) {
 
 std::string Usage() {
     return "usage: game [--headless] [--scene NAME] [--seconds S] [--fps F] [--data-dir DIR] [--content-dir DIR]"
-           " [--report FILE] [--opened-from-notification TEXT] [--mobile] [--bot fly-over]"
+           " [--report FILE] [--opened-from-notification TEXT] [--mobile] [--bot fly-over] [--input FILE]"
            " [--width W] [--height H] [--frames N] [--screenshot FILE]\n";
 }
 
@@ -57,7 +57,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             (flag == "--width" ? options.width : flag == "--height" ? options.height : options.frames) = number;
         } else if (flag == "--scene" || flag == "--data-dir" || flag == "--content-dir" || flag == "--report" ||
-                   flag == "--screenshot") {
+                   flag == "--screenshot" || flag == "--input") {
             if (!value(text) || text.empty()) {
                 result.error = flag + " needs a value";
                 return result;
@@ -67,6 +67,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (flag == "--content-dir") options.contentDir = text;
             if (flag == "--report") options.reportPath = text;
             if (flag == "--screenshot") options.screenshot = text;
+            if (flag == "--input") options.inputScript = text;
         } else if (flag == "--bot") {
             if (!value(text) || text != "fly-over") {
                 result.error = "--bot needs one of: fly-over";
@@ -87,6 +88,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (!options.screenshot.empty() && options.frames == 0) {
         result.error = "--screenshot needs --frames";
+        return result;
+    }
+    if (!options.inputScript.empty() && !options.headless) {
+        result.error = "--input needs --headless";
         return result;
     }
     result.options = options;

@@ -27,6 +27,8 @@ struct Options {
     std::string screenshot;
     // A bot that plays the headless game: "fly-over" (the camera flies over the city), or none.
     std::string bot;
+    // An input script (content/README.md) that plays the headless game.
+    std::string inputScript;
 };
 
 struct ParseResult {

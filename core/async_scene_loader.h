@@ -5,13 +5,27 @@
 #pragma once
 
 #include "platform/engine.h"
+#include "platform/render.h"
 
 #include <string>
-#include <string_view>
 
 class AsyncSceneLoader : public engine::Behaviour {
 public:
+    // The source images; `SetTexturesFromAtlas` cuts the drawn textures out of them.
+    engine::Ref<engine::Sprite> Spinner;
+    engine::Ref<engine::Sprite> Back;
+    engine::Ref<engine::Sprite> Bar;
+    // The drawn images. Scene files carry no images, so any left unset when the loader wakes
+    // becomes a plain one-pixel texture.
+    engine::Ref<engine::Texture2D> spinner;
+    engine::Ref<engine::Texture2D> back;
+    engine::Ref<engine::Texture2D> bar;
+
+    void Awake() override;
+    void OnGUI() override;
+
     void LoadScene(const std::string& scene);
+    void SetTexturesFromAtlas();
 
     float progress() const { return progressValue; }
     bool loading() const { return loadingFlag; }

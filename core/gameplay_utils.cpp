@@ -1,9 +1,9 @@
 #include "core/gameplay_utils.h"
 
 #include "core/sound_manager.h"
-#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/render.h"
 
 #include <algorithm>
 
@@ -30,8 +30,19 @@ std::string GameplayUtils::ScreenshotPath(int superSize) {
     const std::string time = DateTime::Now().ToString("yyMMdd-HHmmss");
     shotsInSecond = time == lastShotTime ? shotsInSecond + 1 : 0;
     lastShotTime = time;
-    std::string path = Application::persistentDataPath() + "/screen-" + std::to_string(Device::screenWidth() * factor) +
-                       "x" + std::to_string(Device::screenHeight() * factor) + "-" + time;
+    std::string path = Application::persistentDataPath() + "/screen-" + std::to_string(Screen::width() * factor) + "x" +
+                       std::to_string(Screen::height() * factor) + "-" + time;
     if (shotsInSecond > 0) path += "-" + std::to_string(shotsInSecond);
     return path + ".png";
+}
+
+void GameplayUtils::PerformScreenshot(int superSize) {
+    if (!Runtime::Current().System<RenderSystem>().backend()) {
+        Debug::LogWarning("Screenshot not taken: there is no window to capture");
+        return;
+    }
+    const int factor = std::max(superSize, 1);
+    const std::string path = ScreenshotPath(factor);
+    ScreenCapture::CaptureScreenshot(path, factor);
+    Debug::Log("Screenshot saved to location: " + path);
 }

@@ -11,9 +11,12 @@ public:
     static void ResumeGame();
 
     // The file a screenshot scaled by `superSize` (at least 1) goes to: the data folder's
-    // "screen-" + width x height + "-" + local time "yyMMdd-HHmmss" + ".png". The 24-hour clock,
+    // "screen-" + the game screen's width x height times the factor + "-" + local time "yyMMdd-HHmmss" + ".png". The 24-hour clock,
     // and "-1", "-2", ... for later shots within the same second, keep every shot's file.
     static std::string ScreenshotPath(int superSize);
+    // Captures the screen scaled by `superSize` (at least 1) into `ScreenshotPath`. Headless
+    // there is no screen to capture: the shot is refused with a warning.
+    static void PerformScreenshot(int superSize = 0);
 
 private:
     static inline float _currentTimeScale = 1;

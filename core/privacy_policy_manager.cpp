@@ -1,5 +1,6 @@
 #include "core/privacy_policy_manager.h"
 
+#include "core/privacy_policy_link.h"
 #include "platform/prefs.h"
 
 using namespace engine;
@@ -16,6 +17,7 @@ void PrivacyPolicyManager::PrivacyPolicyPrefs::SetBool(std::string_view key, boo
 }
 
 void PrivacyPolicyManager::Awake() {
+    if (policyLink.empty()) policyLink = PrivacyPolicyLink();
     if (PrivacyPolicyPrefs::GetBool(privacyPolicyAcceptedKey)) LoadMainScene();
 }
 

@@ -19,6 +19,7 @@ public:
 
     std::string privacyPolicyAcceptedKey = "PrivacyPolicyAcceptedKey";
     std::string mainSceneName = "Menu";
+    // Empty in the scene means the project settings' address.
     std::string policyLink;
 
     void Awake() override;

@@ -8,7 +8,7 @@ namespace {
 TEST(Options, ReadsEveryFlag) {
     ParseResult r = ParseOptions({"--headless", "--scene", "Menu", "--seconds", "2.5", "--fps", "30", "--data-dir", "/tmp/d",
                                   "--report", "out.json", "--opened-from-notification", "daily", "--mobile", "--width", "800",
-                                  "--height", "600", "--frames", "3", "--screenshot", "s.png", "--bot", "fly-over"});
+                                  "--height", "600", "--frames", "3", "--screenshot", "s.png", "--bot", "fly-over", "--input", "play.txt"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_TRUE(r.options->headless);
     EXPECT_EQ(r.options->scene, "Menu");
@@ -23,6 +23,7 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(r.options->frames, 3);
     EXPECT_EQ(r.options->screenshot, "s.png");
     EXPECT_EQ(r.options->bot, "fly-over");
+    EXPECT_EQ(r.options->inputScript, "play.txt");
 }
 
 struct BadFlags {
@@ -49,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedFlags,
                                            BadFlags{{"--frames", "2.5"}, "--frames needs a positive whole number"},
                                            BadFlags{{"--screenshot", "a.png"}, "--screenshot needs --frames"},
                                            BadFlags{{"--bot"}, "--bot needs one of: fly-over"},
-                                           BadFlags{{"--bot", "wander"}, "--bot needs one of: fly-over"}));
+                                           BadFlags{{"--bot", "wander"}, "--bot needs one of: fly-over"},
+                                           BadFlags{{"--headless", "--input"}, "--input needs a value"},
+                                           BadFlags{{"--input", "play.txt"}, "--input needs --headless"}));
 
 }  // namespace
 }  // namespace app

@@ -5,14 +5,22 @@
 #include "profile_fixture.h"
 
 #include "platform/files.h"
+#include "platform/gui.h"
+#include "platform/render.h"
 #include "platform/temp_folder.h"
 
 #include <memory>
+#include <vector>
 
 using namespace engine;
 using Velmora::Top::Common::PrivacyPolicy::PrivacyPolicyManager;
 
 namespace {
+
+std::string Text(const Rect& r) {
+    return std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " + std::to_string(r.height);
+}
+std::string Text(const Color& c) { return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b); }
 
 // Scenes "Start" (the gate), "SplashScene", "Menu" (the loader) and "Game" in a content folder.
 class SceneFlowTest : public core_testing::ProfileTest {
@@ -21,11 +29,15 @@ protected:
         ProfileTest::SetUp();
         Files::CreateDirectory(content / "scenes");
         Files::CreateDirectory(content / "settings");
-        Files::WriteAllText(content / "settings/project.json", "{}");
+        Files::WriteAllText(content / "settings/project.json", R"({"privacyPolicyLink": "https://maker.example/policy"})");
         Scene("Start", R"({"name":"Gate","components":[{"type":"PrivacyPolicyManager"}]})");
         Scene("SplashScene", R"({"name":"Splash","components":[{"type":"Splash","timeLoad":2.0}]})");
         Scene("Menu", R"({"name":"Loader","components":[{"type":"AsyncSceneLoader"}]})");
         Scene("Game", R"({"name":"City"})");
+        // Built over many frames: 2000 roots.
+        std::string blocks = R"({"name":"Block"})";
+        for (int i = 1; i < 2000; ++i) blocks += R"(,{"name":"Block"})";
+        Scene("BigCity", blocks);
     }
     void TearDown() override {
         runtime.reset();
@@ -44,6 +56,13 @@ protected:
         for (int i = 0; i < frames; ++i) runtime->Frame(dt);
     }
     std::string Active() { return SceneManager::GetActiveScene().name(); }
+    std::vector<GuiDrawCall> Textures() const {
+        std::vector<GuiDrawCall> out;
+        for (const GuiDrawCall& call : runtime->System<GuiSystem>().recording()) {
+            if (call.kind == GuiDrawCall::Texture) out.push_back(call);
+        }
+        return out;
+    }
 
     TempFolder content;
     std::unique_ptr<Runtime> runtime;
@@ -58,6 +77,14 @@ TEST_F(SceneFlowTest, AcceptingTheGateStoresTheConsentAndLoadsTheMenu) {
     EXPECT_EQ(Active(), "Menu");
     store->Restart();
     EXPECT_EQ(Prefs::GetInt("PrivacyPolicyAcceptedKey"), 1);
+}
+
+TEST_F(SceneFlowTest, ThePolicyButtonOpensTheConfiguredPage) {
+    Start("Start");
+    LogCapture log;
+    FindObjectOfType<PrivacyPolicyManager>()->ShowPrivatePolicyClicked();
+    EXPECT_TRUE(log.Contains(LogType::Log, "OpenURL: https://maker.example/policy"));
+    EXPECT_EQ(Active(), "Start");
 }
 
 TEST_F(SceneFlowTest, OnlyAStoredOneSkipsTheGate) {
@@ -100,7 +127,7 @@ TEST_F(SceneFlowTest, TheLoaderRunsWhilePlayIsStoppedAndEndsWithLoadingCleared) 
     EXPECT_FALSE(watched);  // the menu went with its loader
 }
 
-TEST_F(SceneFlowTest, AnUnknownSceneEndsTheLoad) {
+TEST_F(SceneFlowTest, AnUnknownSceneEndsTheLoadAndTheBarGoes) {
     Start("Menu");
     auto* loader = FindObjectOfType<AsyncSceneLoader>();
     LogCapture log;
@@ -109,6 +136,63 @@ TEST_F(SceneFlowTest, AnUnknownSceneEndsTheLoad) {
     EXPECT_FALSE(loader->loading());
     EXPECT_EQ(Active(), "Menu");
     EXPECT_EQ(log.Count(LogType::Error), 1);
+    Step();
+    EXPECT_TRUE(Textures().empty());
+}
+
+TEST_F(SceneFlowTest, TheLoaderDrawsTheBarAndTheTurningSpinnerWhereTheScreenSays) {
+    struct Case {
+        int width, height;
+        Rect back, spinner;
+    };
+    // The spinner's x halves the width in whole pixels: 1010 gives 505 - 50, not 454.5.
+    const Case cases[] = {{1000, 600, {100, 480, 800, 30}, {450, 300, 100, 100}},
+                          {1010, 400, {101, 320, 808, 20}, {455, 200, 101, 101}}};
+    for (const Case& c : cases) {
+        Screen::SetSize(c.width, c.height, 96);
+        Start("Menu");
+        auto* loader = FindObjectOfType<AsyncSceneLoader>();
+        Step();
+        EXPECT_TRUE(Textures().empty()) << "nothing before a load";
+        loader->LoadScene("BigCity");
+        Step(38);  // 0.76 s: the spinner turned at 0.5, 0.6 and 0.7 s
+        EXPECT_FLOAT_EQ(loader->angle(), -15);
+        const std::vector<GuiDrawCall> drawn = Textures();
+        ASSERT_EQ(drawn.size(), 3u);
+        const GuiDrawCall &back = drawn[0], &bar = drawn[1], &spinner = drawn[2];
+        EXPECT_EQ(Text(back.rect), Text(c.back));
+        EXPECT_EQ(back.texture, loader->back.Get());
+        EXPECT_EQ(Text(bar.rect), Text(Rect(c.back.x, c.back.y, loader->progress() * c.back.width, c.back.height)));
+        EXPECT_EQ(bar.texture, loader->bar.Get());
+        EXPECT_EQ(Text(spinner.rect), Text(c.spinner));
+        EXPECT_EQ(spinner.texture, loader->spinner.Get());
+        // Turned about its own centre; the bar is not turned.
+        const Vector3 centre{c.spinner.x + c.spinner.width / 2, c.spinner.y + c.spinner.height / 2, 0};
+        EXPECT_LT(Vector3::Distance(spinner.matrix.MultiplyPoint3x4(centre), centre), 1e-3f);
+        EXPECT_GT(Vector3::Distance(spinner.matrix.MultiplyPoint3x4({c.spinner.x, c.spinner.y, 0}), {c.spinner.x, c.spinner.y, 0}), 1);
+        const Vector3 corner{c.back.x, c.back.y, 0};
+        EXPECT_EQ(bar.matrix.MultiplyPoint3x4(corner), corner);
+    }
+}
+
+TEST_F(SceneFlowTest, TexturesAreCutFromTheSpritesAtlasRectangles) {
+    Start("Menu");
+    auto* loader = FindObjectOfType<AsyncSceneLoader>();
+    Texture2D* atlas = Texture2D::Create(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) atlas->SetPixel(x, y, {x / 4.0f, y / 4.0f, 0, 1});
+    }
+    Texture2D* unchanged = loader->back.Get();
+    loader->Spinner = Sprite::Create(atlas, {1, 2, 2, 1});
+    loader->Bar = Sprite::Create(atlas, {0, 0, 1, 3});
+    loader->SetTexturesFromAtlas();
+    ASSERT_EQ(loader->spinner->width(), 2);
+    ASSERT_EQ(loader->spinner->height(), 1);
+    EXPECT_EQ(Text(loader->spinner->GetPixel(0, 0)), Text(atlas->GetPixel(1, 2)));
+    EXPECT_EQ(Text(loader->spinner->GetPixel(1, 0)), Text(atlas->GetPixel(2, 2)));
+    ASSERT_EQ(loader->bar->height(), 3);
+    EXPECT_EQ(Text(loader->bar->GetPixel(0, 2)), Text(atlas->GetPixel(0, 2)));
+    EXPECT_EQ(loader->back.Get(), unchanged) << "no sprite, no change";
 }
 
 }  // namespace
