@@ -2,6 +2,8 @@
 
 #include "camera/camera_manager.h"
 #include "camera/math.h"
+#include "camera/profiler.h"
+#include "platform/gui.h"
 #include "platform/input.h"
 
 #include <cmath>
@@ -34,6 +36,7 @@ void CameraMode::SetCameraConfigMode(const std::string& name) {
 
 void CameraMode::GameUpdate() {
     if (engine::Input::GetKeyDown(KeyCode::O)) EnableOrthoCamera(!IsOrthoCamera());
+    UpdateTargetDummy();
     if (Config* c = config.Get()) {
         c->Transit();
         if (c->IsBool("Orthographic")) EnableOrthoCamera(c->GetBool("Orthographic"));
@@ -78,4 +81,34 @@ Vector3 CameraMode::GetOffsetPos() const {
     const Transform* camera = cameraTransform();
     return Math::VectorXZ(camera->forward()) * offset.z + Math::VectorXZ(camera->right()) * offset.x +
            Vector3::up * offset.y;
+}
+
+void CameraMode::CreateTargetDummy() {
+    GameObject* dummy = CreatePrimitive(PrimitiveType::Sphere);
+    dummy->SetName("TargetDummy");
+    dummy->transform()->SetParent(transform(), false);
+    Material* material = Material::Create(Shader::Find("Diffuse"));
+    material->SetColor(Color(1, 0, 1, 1));  // magenta
+    dummy->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    dummy->transform()->SetPosition(cameraTarget);
+    dummy->SetActive(ShowTargetDummy);
+    targetDummy = dummy;
+}
+
+void CameraMode::UpdateTargetDummy() {
+    GameObject* dummy = targetDummy.Get();
+    if (!dummy) return;
+    dummy->SetActive(ShowTargetDummy);
+    constexpr float kFullSizeDistance = 70.0f;
+    const float distance = Vector3::Distance(cameraTransform()->position(), cameraTarget);
+    dummy->transform()->SetLocalScale(Vector3::one * (Mathf::Min(distance, kFullSizeDistance) / kFullSizeDistance));
+    dummy->transform()->SetPosition(cameraTarget);
+}
+
+void CameraMode::OnGUI() {
+    const std::vector<std::string> lines = Profiler::GetResults();
+    const float x = static_cast<float>(Screen::width() - 300);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        GUI::Label(Rect(x, 10.0f + 20.0f * static_cast<float>(i), 500, 30), lines[i]);
+    }
 }

@@ -37,6 +37,15 @@ public:
     float GetZoomFactor() const;
     void EnableOrthoCamera(bool on);
     bool IsOrthoCamera() const;
+    // A magenta sphere "TargetDummy" under the mode's object marking `cameraTarget`, shown while
+    // `ShowTargetDummy` is set.
+    void CreateTargetDummy();
+    // Shows or hides the dummy, sizes it by the camera's distance and moves it to the target.
+    void UpdateTargetDummy();
+    engine::GameObject* TargetDummy() const { return targetDummy.Get(); }
+
+    // The profiler's readings, one label per line at the top right of the screen.
+    void OnGUI() override;
 
     static void Describe(engine::TypeBuilder<CameraMode>& t);
 
@@ -59,4 +68,5 @@ protected:
     engine::Vector3 cameraTarget;
     float targetDistance = 0.0f;
     bool disableInput = false;
+    engine::Ref<engine::GameObject> targetDummy;
 };

@@ -1,12 +1,14 @@
 #include "camera/config.h"
 
 #include "camera/io.h"
-#include "camera/typed_json.h"
+#include "core/sorvale_serializier.h"
 #include "platform/files.h"
 
 #include <filesystem>
 
 using namespace engine;
+using Game::GlobalComponent::SorvaleSerializier;
+using Game::GlobalComponent::SorvaleValue;
 
 ENGINE_TYPE(Config, Behaviour)
 
@@ -276,49 +278,50 @@ void Config::Deserialize(const std::string& file) {
     }
     if (!text.empty()) {
         try {
-            ReadEntries(typed_json::Plain(ParseJson(text, source)), source);
+            ReadEntries(SorvaleSerializier::JSONDeserialize<SorvaleValue>(text), source);
         } catch (const std::exception& error) {
             // The values read before the error stay; the rest keep their built-in values.
-            engine::Debug::LogError(std::string("Camera configuration ") + error.what(), this);
+            engine::Debug::LogError("Camera configuration " + source + ": " + error.what(), this);
         }
     }
     CompleteModes();
 }
 
-void Config::ReadEntries(const Json& root, const std::string& source) {
-    if (!root.is_object()) return;
-    for (auto mode = root.begin(); mode != root.end(); ++mode) {
-        if (!mode.value().is_object()) continue;
-        const std::string& modeName = mode.key();
-        for (auto entry = mode.value().begin(); entry != mode.value().end(); ++entry) {
-            const std::string place = source + ": \"" + modeName + "\" / \"" + entry.key() + "\": ";
-            const Json& value = entry.value();
+void Config::ReadEntries(const SorvaleValue& root, const std::string& source) {
+    const SorvaleValue::Map* modes = root.As<SorvaleValue::Map>();
+    if (!modes) return;
+    for (const auto& [modeName, mode] : *modes) {
+        const SorvaleValue::Map* entries = mode.As<SorvaleValue::Map>();
+        if (!entries) continue;
+        for (const auto& [name, value] : *entries) {
+            const std::string place = "\"" + modeName + "\" / \"" + name + "\": ";
             if (modeName == kTransitions) {
-                if (!value.is_number()) throw ConfigError(place + "a transition time must be a number");
-                Transitions.Put(entry.key(), value.get<float>());
+                const auto seconds = value.Number();
+                if (!seconds) throw ConfigError(place + "a transition time must be a number");
+                Transitions.Put(name, static_cast<float>(*seconds));
                 continue;
             }
-            if (!value.is_array() || value.empty() || !value[0].is_string()) {
-                throw ConfigError(place + "expected an array headed by a kind name");
-            }
-            auto param = NewParam(value[0].get<std::string>());
-            if (!param) throw ConfigError(place + "unknown kind " + value[0].dump());
+            const FileForm* data = value.As<FileForm>();
+            const std::string* kind = data && !data->empty() ? (*data)[0].As<std::string>() : nullptr;
+            if (!kind) throw ConfigError(place + "expected an array headed by a kind name");
+            auto param = NewParam(*kind);
+            if (!param) throw ConfigError(place + "unknown kind \"" + *kind + "\"");
             try {
-                param->Deserialize(value);
+                param->Deserialize(*data);
             } catch (const ConfigError& error) {
                 throw ConfigError(place + error.what());
             }
             // Every mode keeps the kinds of "Default": a kind change would fail every read of it.
-            const Param* known = FindStored(modeName, entry.key());
-            if (!known) known = FindStored(kDefaultMode, entry.key());
+            const Param* known = FindStored(modeName, name);
+            if (!known) known = FindStored(kDefaultMode, name);
             if (known && known->Type() != param->Type()) {
-                engine::Debug::LogError("Camera configuration " + place + "a " + ToString(param->Type()) +
+                engine::Debug::LogError("Camera configuration " + source + ": " + place + "a " + ToString(param->Type()) +
                                         " cannot replace a " + ToString(known->Type()) + "; ignored", this);
                 continue;
             }
             ParamMap* params = Params.Find(modeName);
             if (!params) params = &Params.Put(modeName, ParamMap());
-            params->Put(entry.key(), std::move(param));
+            params->Put(name, std::move(param));
         }
     }
 }
@@ -337,18 +340,18 @@ void Config::CompleteModes() {
 }
 
 void Config::Serialize(const std::string& file) const {
-    Json root = Json::object();
+    SorvaleValue::Map root;
     for (const auto& [mode, params] : Params) {
-        Json entries = Json::object();
-        for (const auto& [name, param] : params) entries[name] = param->Serialize();
-        root[mode] = std::move(entries);
+        SorvaleValue::Map entries;
+        for (const auto& [name, param] : params) entries.emplace_back(name, param->Serialize());
+        root.emplace_back(mode, std::move(entries));
     }
     if (Params.size() > 1) {
-        Json transitions = Json::object();
-        for (const auto& [mode, seconds] : Transitions) transitions[mode] = static_cast<double>(seconds);
-        root[kTransitions] = std::move(transitions);
+        SorvaleValue::Map transitions;
+        for (const auto& [mode, seconds] : Transitions) transitions.emplace_back(mode, seconds);
+        root.emplace_back(kTransitions, std::move(transitions));
     }
-    const std::string text = DumpJson(typed_json::Typed(root));
+    const std::string text = SorvaleSerializier::JSONSerialize(SorvaleValue(std::move(root)));
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
     IO::WriteTextFile(file, text);

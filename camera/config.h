@@ -8,6 +8,7 @@
 #pragma once
 
 #include "camera/ordered_map.h"
+#include "core/sorvale_value.h"
 #include "platform/engine.h"
 
 #include <cstdint>
@@ -28,14 +29,17 @@ class Config : public engine::Behaviour {
 public:
     enum class ConfigValue : std::int32_t { Bool = 0, Range = 1, Vector3 = 2, Vector2 = 3, String = 4, Selection = 5 };
 
+    // One parameter in a file: an array of untyped values headed by the kind name.
+    using FileForm = Game::GlobalComponent::SorvaleValue::Array;
+
     class Param {
     public:
         virtual ~Param() = default;
         virtual ConfigValue Type() const = 0;
         // The file form: the kind name, then the stored fields.
-        virtual engine::Json Serialize() const = 0;
+        virtual FileForm Serialize() const = 0;
         // Reads the file form back (element 0, the kind name, is skipped); throws ConfigError.
-        virtual void Deserialize(const engine::Json& data) = 0;
+        virtual void Deserialize(const FileForm& data) = 0;
         // This parameter from the start value p0 toward the target p1 at blend factor t.
         virtual void Interpolate(const Param& p0, const Param& p1, float t) = 0;
         virtual void Set(const Param& p) = 0;
@@ -133,7 +137,7 @@ protected:
 private:
     Param* FindStored(std::string_view mode, std::string_view key) const;
     Param& Blended(std::string_view key) const;
-    void ReadEntries(const engine::Json& root, const std::string& source);
+    void ReadEntries(const Game::GlobalComponent::SorvaleValue& root, const std::string& source);
     void CompleteModes();
 
     std::string currentMode;
@@ -146,8 +150,8 @@ class Config::BoolParam : public Config::Param {
 public:
     explicit BoolParam(bool value = false) : value(value) {}
     ConfigValue Type() const override { return ConfigValue::Bool; }
-    engine::Json Serialize() const override;
-    void Deserialize(const engine::Json& data) override;
+    FileForm Serialize() const override;
+    void Deserialize(const FileForm& data) override;
     void Interpolate(const Param& p0, const Param& p1, float t) override;
     void Set(const Param& p) override;
     std::unique_ptr<Param> Clone() const override { return std::make_unique<BoolParam>(*this); }
@@ -158,8 +162,8 @@ class Config::RangeParam : public Config::Param {
 public:
     RangeParam(float value = 0.0f, float min = 0.0f, float max = 0.0f) : value(value), min(min), max(max) {}
     ConfigValue Type() const override { return ConfigValue::Range; }
-    engine::Json Serialize() const override;
-    void Deserialize(const engine::Json& data) override;
+    FileForm Serialize() const override;
+    void Deserialize(const FileForm& data) override;
     void Interpolate(const Param& p0, const Param& p1, float t) override;
     void Set(const Param& p) override;
     std::unique_ptr<Param> Clone() const override { return std::make_unique<RangeParam>(*this); }
@@ -172,8 +176,8 @@ class Config::Vector3Param : public Config::Param {
 public:
     explicit Vector3Param(engine::Vector3 value = {}) : value(value) {}
     ConfigValue Type() const override { return ConfigValue::Vector3; }
-    engine::Json Serialize() const override;
-    void Deserialize(const engine::Json& data) override;
+    FileForm Serialize() const override;
+    void Deserialize(const FileForm& data) override;
     void Interpolate(const Param& p0, const Param& p1, float t) override;
     void Set(const Param& p) override;
     std::unique_ptr<Param> Clone() const override { return std::make_unique<Vector3Param>(*this); }
@@ -184,8 +188,8 @@ class Config::Vector2Param : public Config::Param {
 public:
     explicit Vector2Param(engine::Vector2 value = {}) : value(value) {}
     ConfigValue Type() const override { return ConfigValue::Vector2; }
-    engine::Json Serialize() const override;
-    void Deserialize(const engine::Json& data) override;
+    FileForm Serialize() const override;
+    void Deserialize(const FileForm& data) override;
     void Interpolate(const Param& p0, const Param& p1, float t) override;
     void Set(const Param& p) override;
     std::unique_ptr<Param> Clone() const override { return std::make_unique<Vector2Param>(*this); }
@@ -196,8 +200,8 @@ class Config::StringParam : public Config::Param {
 public:
     explicit StringParam(std::string value = {}) : value(std::move(value)) {}
     ConfigValue Type() const override { return ConfigValue::String; }
-    engine::Json Serialize() const override;
-    void Deserialize(const engine::Json& data) override;
+    FileForm Serialize() const override;
+    void Deserialize(const FileForm& data) override;
     void Interpolate(const Param& p0, const Param& p1, float t) override;
     void Set(const Param& p) override;
     std::unique_ptr<Param> Clone() const override { return std::make_unique<StringParam>(*this); }
@@ -208,9 +212,9 @@ class Config::SelectionParam : public Config::Param {
 public:
     SelectionParam(int index = 0, std::vector<std::string> value = {}) : index(index), value(std::move(value)) {}
     ConfigValue Type() const override { return ConfigValue::Selection; }
-    engine::Json Serialize() const override;
+    FileForm Serialize() const override;
     // An index outside the options is refused.
-    void Deserialize(const engine::Json& data) override;
+    void Deserialize(const FileForm& data) override;
     void Interpolate(const Param& p0, const Param& p1, float t) override;
     // The index only; the options stay.
     void Set(const Param& p) override;

@@ -1,12 +1,15 @@
 // The six parameter kinds of a camera configuration and their file forms.
 #include "camera/config.h"
 #include "camera/interpolation.h"
+#include "core/sorvale_serializier.h"
 
 #include <string>
 
-using engine::Json;
 using engine::Vector2;
 using engine::Vector3;
+using Game::GlobalComponent::SorvaleSerializier;
+using Game::GlobalComponent::SorvaleValue;
+using FileForm = Config::FileForm;
 
 namespace {
 
@@ -20,15 +23,30 @@ const P& As(const Config::Param& p, ConfigValue kind) {
     return static_cast<const P&>(p);
 }
 
-void RequireSize(const Json& data, std::size_t size, ConfigValue kind) {
-    if (!data.is_array() || data.size() < size) {
+void RequireSize(const FileForm& data, std::size_t size, ConfigValue kind) {
+    if (data.size() < size) {
         throw ConfigError(std::string("a ") + ToString(kind) + " entry needs " + std::to_string(size) + " elements");
     }
 }
 
-float Number(const Json& value) {
-    if (!value.is_number()) throw ConfigError("expected a number, found " + value.dump());
-    return value.get<float>();
+std::string Shown(const SorvaleValue& value) { return SorvaleSerializier::JSONSerialize(value); }
+
+float Number(const SorvaleValue& value) {
+    const auto number = value.Number();
+    if (!number) throw ConfigError("expected a number, found " + Shown(value));
+    return static_cast<float>(*number);
+}
+
+bool Flag(const SorvaleValue& value) {
+    const bool* flag = value.As<bool>();
+    if (!flag) throw ConfigError("expected true or false, found " + Shown(value));
+    return *flag;
+}
+
+const std::string& Text(const SorvaleValue& value, const char* what) {
+    const std::string* text = value.As<std::string>();
+    if (!text) throw ConfigError(std::string("expected ") + what + ", found " + Shown(value));
+    return *text;
 }
 
 }  // namespace
@@ -47,12 +65,11 @@ const char* ToString(Config::ConfigValue kind) {
 
 // ---- Bool ----
 
-Json Config::BoolParam::Serialize() const { return Json::array({"Bool", value}); }
+FileForm Config::BoolParam::Serialize() const { return {"Bool", value}; }
 
-void Config::BoolParam::Deserialize(const Json& data) {
+void Config::BoolParam::Deserialize(const FileForm& data) {
     RequireSize(data, 2, Type());
-    if (!data[1].is_boolean()) throw ConfigError("expected true or false, found " + data[1].dump());
-    value = data[1].get<bool>();
+    value = Flag(data[1]);
 }
 
 void Config::BoolParam::Interpolate(const Param& p0, const Param& p1, float t) {
@@ -63,11 +80,9 @@ void Config::BoolParam::Set(const Param& p) { value = As<BoolParam>(p, Type()).v
 
 // ---- Range ----
 
-Json Config::RangeParam::Serialize() const {
-    return Json::array({"Range", static_cast<double>(value), static_cast<double>(min), static_cast<double>(max)});
-}
+FileForm Config::RangeParam::Serialize() const { return {"Range", value, min, max}; }
 
-void Config::RangeParam::Deserialize(const Json& data) {
+void Config::RangeParam::Deserialize(const FileForm& data) {
     RequireSize(data, 4, Type());
     value = Number(data[1]);
     min = Number(data[2]);
@@ -91,11 +106,9 @@ void Config::RangeParam::Set(const Param& p) {
 
 // ---- Vector3 ----
 
-Json Config::Vector3Param::Serialize() const {
-    return Json::array({"Vector3", static_cast<double>(value.x), static_cast<double>(value.y), static_cast<double>(value.z)});
-}
+FileForm Config::Vector3Param::Serialize() const { return {"Vector3", value.x, value.y, value.z}; }
 
-void Config::Vector3Param::Deserialize(const Json& data) {
+void Config::Vector3Param::Deserialize(const FileForm& data) {
     RequireSize(data, 4, Type());
     value = {Number(data[1]), Number(data[2]), Number(data[3])};
 }
@@ -108,11 +121,9 @@ void Config::Vector3Param::Set(const Param& p) { value = As<Vector3Param>(p, Typ
 
 // ---- Vector2 ----
 
-Json Config::Vector2Param::Serialize() const {
-    return Json::array({"Vector2", static_cast<double>(value.x), static_cast<double>(value.y)});
-}
+FileForm Config::Vector2Param::Serialize() const { return {"Vector2", value.x, value.y}; }
 
-void Config::Vector2Param::Deserialize(const Json& data) {
+void Config::Vector2Param::Deserialize(const FileForm& data) {
     RequireSize(data, 3, Type());
     value = {Number(data[1]), Number(data[2])};
 }
@@ -125,12 +136,11 @@ void Config::Vector2Param::Set(const Param& p) { value = As<Vector2Param>(p, Typ
 
 // ---- String ----
 
-Json Config::StringParam::Serialize() const { return Json::array({"String", value}); }
+FileForm Config::StringParam::Serialize() const { return {"String", value}; }
 
-void Config::StringParam::Deserialize(const Json& data) {
+void Config::StringParam::Deserialize(const FileForm& data) {
     RequireSize(data, 2, Type());
-    if (!data[1].is_string()) throw ConfigError("expected a text, found " + data[1].dump());
-    value = data[1].get<std::string>();
+    value = Text(data[1], "a text");
 }
 
 void Config::StringParam::Interpolate(const Param& p0, const Param& p1, float t) {
@@ -141,26 +151,23 @@ void Config::StringParam::Set(const Param& p) { value = As<StringParam>(p, Type(
 
 // ---- Selection ----
 
-Json Config::SelectionParam::Serialize() const {
-    Json out = Json::array({"Selection", index});
-    for (const std::string& option : value) out.push_back(option);
+FileForm Config::SelectionParam::Serialize() const {
+    FileForm out{"Selection", index};
+    for (const std::string& option : value) out.emplace_back(option);
     return out;
 }
 
-void Config::SelectionParam::Deserialize(const Json& data) {
+void Config::SelectionParam::Deserialize(const FileForm& data) {
     RequireSize(data, 2, Type());
-    if (!data[1].is_number_integer()) throw ConfigError("expected an option index, found " + data[1].dump());
+    const auto selected = data[1].Integer();
+    if (!selected) throw ConfigError("expected an option index, found " + Shown(data[1]));
     std::vector<std::string> options;
-    for (std::size_t i = 2; i < data.size(); ++i) {
-        if (!data[i].is_string()) throw ConfigError("expected an option text, found " + data[i].dump());
-        options.push_back(data[i].get<std::string>());
-    }
-    const long long selected = data[1].get<long long>();
-    if (selected < 0 || selected >= static_cast<long long>(options.size())) {
-        throw ConfigError("option index " + std::to_string(selected) + " outside the " +
+    for (std::size_t i = 2; i < data.size(); ++i) options.push_back(Text(data[i], "an option text"));
+    if (*selected < 0 || *selected >= static_cast<std::int64_t>(options.size())) {
+        throw ConfigError("option index " + std::to_string(*selected) + " outside the " +
                           std::to_string(options.size()) + " options");
     }
-    index = static_cast<int>(selected);
+    index = static_cast<int>(*selected);
     value = std::move(options);
 }
 

@@ -1,5 +1,6 @@
 #include "camera/debug.h"
 
+#include "platform/physics.h"
 #include "platform/render.h"
 
 #include <string>
@@ -22,6 +23,11 @@ void Debug::SetVisible(engine::GameObject* obj, bool on, bool includeInactive) {
     for (engine::MeshRenderer* renderer : obj->GetComponentsInChildren<engine::MeshRenderer>(includeInactive)) {
         renderer->SetEnabled(on);
     }
+}
+
+void Debug::EnableCollider(engine::GameObject* obj, bool on) {
+    if (!obj) return;
+    for (engine::Collider* collider : obj->GetComponentsInChildren<engine::Collider>()) collider->SetEnabled(on);
 }
 
 engine::Vector3 Debug::GetCentroid(const engine::GameObject* obj) {

@@ -17,6 +17,8 @@ public:
     static void SetActiveRecursively(engine::GameObject* obj, bool on);
     // Every mesh renderer of the object and below it, inactive ones too when asked.
     static void SetVisible(engine::GameObject* obj, bool on, bool includeInactive);
+    // Every collider of the object and below it.
+    static void EnableCollider(engine::GameObject* obj, bool on);
     // The mean of the renderers' bounds centres; the object's position when it has none.
     static engine::Vector3 GetCentroid(const engine::GameObject* obj);
     // At the end of the frame while the game runs, at once otherwise.

@@ -3,8 +3,10 @@
 // "System.Int32"} for a scalar, the members then "$type" for a record or a dictionary).
 //
 // Value kinds: int, int64_t, bool, float, double, std::string, enumerations with `EnumNames`,
-// records, std::vector of any of these inside a record, and at the top level std::map with
-// scalar keys and values. A record lists its members and names its type:
+// records, std::vector of any of these inside a record, at the top level std::map with scalar
+// keys and values, and `SorvaleValue` (a value held as the universal object type: each scalar
+// and map in it names its type, an array is a plain array of such values). A record lists its
+// members and names its type:
 //
 //     struct Loadout {
 //         std::vector<int> ActiveSuperpowers;
@@ -22,6 +24,7 @@
 
 #include "core/enum_names.h"
 #include "core/sorvale_text.h"
+#include "core/sorvale_value.h"
 
 #include <cstdint>
 #include <limits>
@@ -210,20 +213,14 @@ struct Codec<std::vector<T>> {
     }
 };
 
-// The runtime's name of a dictionary over two system types.
+// The runtime's name of a dictionary from the system type `key` to the system type `value`.
+std::string DictionaryTypeName(std::string_view key, std::string_view value);
+
 template <class K, class V>
 std::string DictionaryTypeName() {
     static_assert(Codec<K>::scalar && Codec<V>::scalar && !std::is_enum_v<K> && !std::is_enum_v<V>,
                   "dictionaries hold system scalars");
-    constexpr std::string_view assembly = ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-    std::string name = "System.Collections.Generic.Dictionary`2[[";
-    name += Codec<K>::typeName;
-    name += assembly;
-    name += "],[";
-    name += Codec<V>::typeName;
-    name += assembly;
-    name += "]]";
-    return name;
+    return DictionaryTypeName(Codec<K>::typeName, Codec<V>::typeName);
 }
 
 // Dictionaries appear only at the top level, always with their type.
@@ -281,6 +278,17 @@ struct Codec<std::map<K, V>> {
         }
         entries = std::move(read);
     }
+};
+
+// Declared as the universal object type wherever it stands, so every scalar is written as
+// {"$content":...,"$type":...} and every map with "$type" (a text-to-object dictionary) last.
+template <>
+struct Codec<SorvaleValue> {
+    static constexpr bool scalar = false;
+    static void Write(std::string& out, const SorvaleValue& value);
+    // Bare JSON reads in its own kinds (whole numbers as 64-bit integers); a "$content" object
+    // must name one of the system scalar types.
+    static void Read(const engine::Json& json, SorvaleValue& value);
 };
 
 }  // namespace sorvale

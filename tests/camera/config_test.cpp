@@ -203,6 +203,11 @@ TEST_F(ConfigTest, ReadsTheTypedFormItWrites) {
     EXPECT_NE(text.find(R"({"$content":0.7,"$type":"System.Single"})"), std::string::npos) << text;
     EXPECT_NE(text.find(R"({"$content":60.0,"$type":"System.Single"})"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("Transitions":{"Default":{"$content":0.25)"), std::string::npos) << text;
+    // The root and every mode are text-to-object dictionaries that name their type last.
+    EXPECT_TRUE(text.ends_with(R"(],[System.Object, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]"})"))
+        << text;
+    EXPECT_NE(text.find(R"(}],"$type":"System.Collections.Generic.Dictionary`2[[System.String, mscorlib)"), std::string::npos)
+        << text;
 
     TestConfig* reread = Make();
     EXPECT_FLOAT_EQ(reread->GetFloat("Aim", "FOV"), 0.7f);

@@ -194,4 +194,54 @@ TEST(SorvaleSerializier, UntypedReadGivesTheStoredKind) {
     EXPECT_THROW(SorvaleSerializier::JSONDeserialize(R"({"$content":"five","$type":"System.Int32"})"), SorvaleError);
 }
 
+TEST(SorvaleSerializier, ValueTreeTextNamesEveryScalarAndMap) {
+    const std::string assembly = ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+    const std::string mapType = "System.Collections.Generic.Dictionary`2[[System.String" + assembly + "],[System.Object" +
+                                assembly + "]]";
+    const SorvaleValue tree(SorvaleValue::Map{
+        {"Zoom", SorvaleValue::Map{{"FOV", SorvaleValue::Array{"Range", 60.0f, 0.7f, 1.0}}}},
+        {"Aim", SorvaleValue::Array{"Selection", 1, std::int64_t{-3}, true, nullptr, SorvaleValue::Array{}}},
+        {"Empty", SorvaleValue::Map{}},
+    });
+    const std::string text = SorvaleSerializier::JSONSerialize(tree);
+    EXPECT_EQ(text, R"({"Zoom":{"FOV":[{"$content":"Range","$type":"System.String"},)"
+                    R"({"$content":60.0,"$type":"System.Single"},{"$content":0.7,"$type":"System.Single"},)"
+                    R"({"$content":1.0,"$type":"System.Double"}],"$type":")" + mapType + R"("},)"
+                    R"("Aim":[{"$content":"Selection","$type":"System.String"},{"$content":1,"$type":"System.Int32"},)"
+                    R"({"$content":-3,"$type":"System.Int64"},{"$content":true,"$type":"System.Boolean"},null,[]],)"
+                    R"("Empty":{"$type":")" + mapType + R"("},"$type":")" + mapType + R"("})");
+    // Every kind and the entry order come back as written.
+    EXPECT_EQ(SorvaleSerializier::JSONDeserialize<SorvaleValue>(text), tree);
+    EXPECT_EQ(SorvaleSerializier::JSONSerialize(SorvaleValue(2.5f)), R"({"$content":2.5,"$type":"System.Single"})");
+}
+
+TEST(SorvaleSerializier, ValueTreeReadsBareJsonInItsOwnKinds) {
+    const auto tree = SorvaleSerializier::JSONDeserialize<SorvaleValue>(
+        R"({"b":["Range", 3, 2.5, "x", false], "a":{"$type":"Any.Name", "n":null}})");
+    const auto& entries = *tree.As<SorvaleValue::Map>();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].first, "b");
+    EXPECT_EQ(entries[0].second, (SorvaleValue::Array{"Range", std::int64_t{3}, 2.5, "x", false}));
+    EXPECT_EQ(entries[1].first, "a");
+    EXPECT_EQ(entries[1].second, (SorvaleValue::Map{{"n", nullptr}}));
+    EXPECT_EQ(*SorvaleValue(7).Number(), 7.0);
+    EXPECT_FALSE(SorvaleValue(7.0f).Integer());
+    EXPECT_FALSE(SorvaleValue("7").Number());
+}
+
+TEST(SorvaleSerializier, ValueTreeRefusesWhatItCannotHold) {
+    const char* texts[] = {
+        R"({"a":{"$content":1,"$type":"Game.Shop.Loadout"}})",  // not a system scalar
+        R"({"a":{"$content":1}})",                              // content without a type
+        R"({"a":{"$content":"x","$type":"System.Single"}})",    // content of another kind
+        R"({"a":{"$content":1.5,"$type":"System.Int32"}})",
+        R"({"a":[1,2})",                                        // not JSON
+        "",
+    };
+    for (const char* text : texts) {
+        EXPECT_THROW(SorvaleSerializier::JSONDeserialize<SorvaleValue>(text), SorvaleError) << text;
+    }
+}
+
 }  // namespace
+
