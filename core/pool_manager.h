@@ -49,6 +49,8 @@ public:
 
     // Throws "PoolManager is not initialized" when none woke.
     static PoolManager& Instance();
+    // The registered pool manager, or null when none woke.
+    static PoolManager* TryInstance() { return instance.Get(); }
 
     void Awake() override;
     void FixedUpdate() override;

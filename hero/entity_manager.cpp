@@ -19,14 +19,6 @@ namespace Game::Character::Extras {
 
 namespace {
 
-PoolManager* Pools() {
-    try {
-        return &PoolManager::Instance();
-    } catch (const std::runtime_error&) {
-        return nullptr;
-    }
-}
-
 bool ActiveWithin(const Component* c, Vector3 point, float radius) {
     return c->gameObject()->activeSelf() && Vector3::Distance(c->transform()->position(), point) <= radius;
 }
@@ -140,7 +132,7 @@ void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, Vector
     if (caller == overallCallers.end() || !caller->second.who) {
         // A first alarm fires at once.
         caller = overallCallers.insert_or_assign(disturber, AlarmCaller{disturber, now - CallOverallReloadTime}).first;
-        if (PoolManager* pools = Pools()) {
+        if (PoolManager* pools = PoolManager::TryInstance()) {
             pools->AddBeforeReturnEvent(disturber->gameObject(),
                                         {disturber, "EntityManager.OverallAlarm",
                                          [this, disturber](GameObject*) { overallCallers.erase(disturber); }});
@@ -168,7 +160,7 @@ void EntityManager::SingleAlarm(HitEntity* disturber, HitEntity* victim) {
 void EntityManager::ReturnToPoolAllEnemiesAroundPoint(Vector3 point, float radius) {
     // Returning objects changes the registry; walk a copy.
     const std::vector<Ref<HitEntity>> snapshot = enemies.items();
-    PoolManager* pools = Pools();
+    PoolManager* pools = PoolManager::TryInstance();
     for (const Ref<HitEntity>& entry : snapshot) {
         HitEntity* entity = entry.Get();
         if (!pools || !entity || !ActiveWithin(entity, point, radius)) continue;

@@ -17,14 +17,6 @@ namespace Game::Character::CharacterController {
 
 namespace {
 
-PoolManager* Pools() {
-    try {
-        return &PoolManager::Instance();
-    } catch (const std::runtime_error&) {
-        return nullptr;
-    }
-}
-
 Transform* FindPath(Transform* root, std::string_view path) {
     return root ? root->Find(path) : nullptr;
 }
@@ -93,7 +85,7 @@ void Human::Awake() {
     if (chatacterLayerNumber == -1) chatacterLayerNumber = LayerMask::NameToLayer("Character");
     if (bigDynamicLayerNumber == -1) bigDynamicLayerNumber = LayerMask::NameToLayer("BigDynamic");
     if (RagdollWakeUper) {
-        if (PoolManager* pools = Pools()) pools->InitPoolingPrefab(RagdollWakeUper.Get(), 2);
+        if (PoolManager* pools = PoolManager::TryInstance()) pools->InitPoolingPrefab(RagdollWakeUper.Get(), 2);
     }
 }
 
@@ -219,7 +211,7 @@ GameObject* Human::TakeRagdoll() {
     if (currentRagdoll) return currentRagdoll.Get();
     currentRagdollPooled = false;
     if (GameObject* special = specificRagdoll()) {
-        if (PoolManager* pools = Pools()) {
+        if (PoolManager* pools = PoolManager::TryInstance()) {
             currentRagdollPooled = true;
             return pools->GetFromPool(special);
         }
@@ -279,7 +271,7 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, GameObject*& initRagdoll, bool isDr
     if (!RagdollWakeUper) return;
     auto* wakeUper = ragdoll->GetComponentInChildren<Enemy::RagdollWakeUper>(true);
     if (!wakeUper) {
-        PoolManager* pools = Pools();
+        PoolManager* pools = PoolManager::TryInstance();
         GameObject* copy = pools ? pools->GetFromPool(RagdollWakeUper.Get()) : nullptr;
         wakeUper = copy ? copy->GetComponent<Enemy::RagdollWakeUper>() : nullptr;
         if (!wakeUper) return;
@@ -311,7 +303,7 @@ void Human::ClearCurrentRagdoll() {
     currentRagdoll = nullptr;
     if (currentRagdollPooled) {
         SetspecificRagdoll(nullptr);
-        if (PoolManager* pools = Pools()) pools->ReturnToPool(ragdoll);
+        if (PoolManager* pools = PoolManager::TryInstance()) pools->ReturnToPool(ragdoll);
     } else {
         ragdoll->SetActive(false);
     }
@@ -351,7 +343,7 @@ void Human::OnDie() {
 
 void Human::OnDieSpecific() {
     if (!currentRagdoll) ReplaceOnRagdoll(false, IsInWater);
-    if (PoolManager* pools = Pools()) pools->ReturnToPool(gameObject());
+    if (PoolManager* pools = PoolManager::TryInstance()) pools->ReturnToPool(gameObject());
 }
 
 void Human::Describe(TypeBuilder<Human>& t) {
