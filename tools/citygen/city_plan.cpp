@@ -256,8 +256,9 @@ private:
     // ---- Top level ----
 
     SceneNode Camera() {
-        SceneNode camera = Point("GameCamera", {0, 80, -470});
-        camera.rotation = {25, 0, 0};
+        // Over the harbour's east end, looking north-west across the sea, the quay and downtown.
+        SceneNode camera = Point("GameCamera", {330, 110, -490});
+        camera.rotation = {24, -35, 0};
         camera.tag = "MainCamera";
         camera.components.push_back({{"type", "Camera"}, {"farClipPlane", 650}});
         return camera;
