@@ -53,10 +53,10 @@ void DrawCity(benchmark::State& state, bool overhead) {
 }
 
 void BM_DrawCityFromTheGameCamera(benchmark::State& state) { DrawCity(state, false); }
-BENCHMARK(BM_DrawCityFromTheGameCamera)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_DrawCityFromTheGameCamera)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_DrawCityFromHighAbove(benchmark::State& state) { DrawCity(state, true); }
-BENCHMARK(BM_DrawCityFromHighAbove)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_DrawCityFromHighAbove)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -259,6 +259,8 @@ void GlRenderer::RenderCamera(RenderSystem& scene, Camera& camera) {
         const bool blended = Transparent(r->sharedMaterial()) || dynamic_cast<const SpriteRenderer*>(r);
         (blended ? transparent : opaque).push_back({r, (b.center - eye).sqrMagnitude()});
     }
+    // Near opaque objects first, so the depth test rejects what they hide before it is shaded.
+    std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
     std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
 
     glEnable(GL_DEPTH_TEST);
