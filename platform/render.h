@@ -7,6 +7,10 @@
 // Assets (meshes, materials, textures, sprites) are made by their `Create` functions and live as
 // long as the runtime. `Renderer::material()` copies the shared material the first time it is
 // asked, so edits stay on that renderer; edits to `sharedMaterial()` reach every user.
+//
+// Scene files name a `MeshFilter`'s mesh by its primitive ("mesh": "Cube") and give a
+// `MeshRenderer` its material by colour ("color": [r, g, b]); renderers of one colour share one
+// material.
 #pragma once
 
 #include "platform/engine.h"
@@ -14,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -205,6 +210,8 @@ public:
     Mesh* sharedMesh() const { return meshUsed.Get(); }
     void SetSharedMesh(Mesh* mesh) { meshUsed = mesh; }
 
+    static void Describe(TypeBuilder<MeshFilter>& t);
+
 private:
     Ref<Mesh> meshUsed;
 };
@@ -232,6 +239,8 @@ class MeshRenderer final : public Renderer {
 public:
     Bounds bounds() const override;
     Mesh* mesh() const;
+
+    static void Describe(TypeBuilder<MeshRenderer>& t);
 };
 
 class SpriteRenderer final : public Renderer {
@@ -505,6 +514,9 @@ public:
         return asset;
     }
     Material* defaultMaterial();
+    // The shared "Standard" material of this colour, made on first use. One whose colour has
+    // since been edited no longer stands for the old colour.
+    Material* ColorMaterial(Color color);
     // The shared primitive meshes, made on first use.
     std::array<Mesh*, 6> primitives{};
     void QueueScreenshot(std::string path, int superSize);
@@ -524,7 +536,24 @@ private:
     std::vector<TrailRenderer*> trails;
     std::vector<std::unique_ptr<Asset>> assets;
     Material* fallbackMaterial = nullptr;
+    std::map<std::array<float, 4>, Ref<Material>> colorMaterials;
     std::vector<std::pair<std::string, int>> screenshots;
+};
+
+// Content names meshes by primitive: "Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad".
+template <>
+struct FieldCodec<Mesh*> {
+    static void Read(const Json& v, Mesh*& out, ReferenceResolver*);
+    static Json Write(const Mesh* v) { return v ? Json(v->name()) : Json(nullptr); }
+    static void Copy(Mesh*& d, Mesh* s, const CloneMap&) { d = s; }
+};
+
+// Content gives a material by its colour; the same colour is the same shared material.
+template <>
+struct FieldCodec<Material*> {
+    static void Read(const Json& v, Material*& out, ReferenceResolver*);
+    static Json Write(const Material* v) { return v ? FieldCodec<Color>::Write(v->color()) : Json(nullptr); }
+    static void Copy(Material*& d, Material* s, const CloneMap&) { d = s; }
 };
 
 // A new object with the primitive's mesh and the default material.

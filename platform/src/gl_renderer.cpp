@@ -259,6 +259,8 @@ void GlRenderer::RenderCamera(RenderSystem& scene, Camera& camera) {
         const bool blended = Transparent(r->sharedMaterial()) || dynamic_cast<const SpriteRenderer*>(r);
         (blended ? transparent : opaque).push_back({r, (b.center - eye).sqrMagnitude()});
     }
+    // Near opaque objects first, so the depth test rejects what they hide before it is shaded.
+    std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
     std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
 
     glEnable(GL_DEPTH_TEST);
@@ -482,6 +484,32 @@ void GlRenderer::DrawGui(ImDrawList& list, const std::vector<GuiDrawCall>& calls
             list.AddText(font, size, {at.x + (r.width * k - inset * k - extent.x) * fx, at.y + (c.kind == GuiDrawCall::WindowFrame ? 0 : (r.height * k - extent.y) * fy)},
                          ToImColor(c.color), c.text.c_str(), nullptr, r.width * k);
         }
+    }
+}
+
+void GlRenderer::DrawServices(ImDrawList& list, const SdkAdPanel* panel, const std::vector<SdkToast>& toasts, double now) {
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    ImFont* font = ImGui::GetFont();
+    const auto centred = [&](float size, float y, ImU32 color, const std::string& text) {
+        const ImVec2 extent = font->CalcTextSizeA(size, screen.x, 0, text.c_str());
+        list.AddText(font, size, {(screen.x - extent.x) * 0.5f, y}, color, text.c_str());
+    };
+    if (panel) {
+        list.AddRectFilled({0, 0}, screen, IM_COL32(12, 12, 18, 240));
+        centred(40, screen.y * 0.4f, IM_COL32(255, 255, 255, 255), panel->unit);
+        centred(20, screen.y * 0.4f + 50, IM_COL32(180, 180, 190, 255), panel->placement);
+        const int left = std::max(0, static_cast<int>(std::ceil(panel->closesAt - now)));
+        centred(20, screen.y * 0.4f + 80, IM_COL32(180, 180, 190, 255), "Closes in " + std::to_string(left) + " s");
+    }
+    constexpr float kSize = 18, kPad = 10, kGap = 8;
+    float bottom = screen.y - 60;
+    for (auto it = toasts.rbegin(); it != toasts.rend(); ++it) {
+        const ImVec2 extent = font->CalcTextSizeA(kSize, screen.x * 0.8f, screen.x * 0.8f, it->text.c_str());
+        const ImVec2 lo{(screen.x - extent.x) * 0.5f - kPad, bottom - extent.y - 2 * kPad};
+        const ImVec2 hi{(screen.x + extent.x) * 0.5f + kPad, bottom};
+        list.AddRectFilled(lo, hi, IM_COL32(50, 50, 50, 230), 12);
+        list.AddText(font, kSize, {lo.x + kPad, lo.y + kPad}, IM_COL32(255, 255, 255, 255), it->text.c_str(), nullptr, screen.x * 0.8f);
+        bottom = lo.y - kGap;
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/render.h"
+#include "platform/sdk.h"
 #include "platform/gui.h"
 #include "platform/ui.h"
 
@@ -27,6 +28,9 @@ public:
     void DrawUi(ImDrawList& list, const UiDrawList& draws);
     // The overlay's record onto `list`.
     void DrawGui(ImDrawList& list, const std::vector<GuiDrawCall>& calls);
+    // The outside services' stand-ins on screen: the full-screen ad panel with its countdown (`now`
+    // is the frame loop's real time), and the toasts stacked above the bottom edge, newest lowest.
+    void DrawServices(ImDrawList& list, const SdkAdPanel* panel, const std::vector<SdkToast>& toasts, double now);
     // A GL texture for the texture's current pixels.
     GLuint TextureFor(const Texture2D& texture);
 

@@ -134,6 +134,16 @@ Material* Material::Create(const Material& source) {
     return m;
 }
 
+void FieldCodec<Material*>::Read(const Json& v, Material*& out, ReferenceResolver* refs) {
+    if (v.is_null()) {
+        out = nullptr;
+        return;
+    }
+    Color color;
+    FieldCodec<Color>::Read(v, color, refs);
+    out = Store().ColorMaterial(color);
+}
+
 void Material::SetShader(const Shader* shader) { shaderUsed = shader ? shader : Shader::Find("Standard"); }
 
 bool Material::HasProperty(int id) const {

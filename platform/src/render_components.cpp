@@ -58,6 +58,9 @@ Material* Renderer::material() {
     return sharedMaterial();
 }
 
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
+    t.Property<Material*>("color", &MeshRenderer::sharedMaterial, &MeshRenderer::SetSharedMaterial);
+}
 ENGINE_TYPE(MeshRenderer, Renderer)
 
 Mesh* MeshRenderer::mesh() const {
@@ -70,6 +73,9 @@ Bounds MeshRenderer::bounds() const {
     return m ? WorldBounds(*transform(), m->bounds()) : Bounds(transform()->position(), Vector3::zero);
 }
 
+void MeshFilter::Describe(TypeBuilder<MeshFilter>& t) {
+    t.Property("mesh", &MeshFilter::sharedMesh, &MeshFilter::SetSharedMesh);
+}
 ENGINE_TYPE(MeshFilter, Component)
 
 ENGINE_TYPE(SpriteRenderer, Renderer)

@@ -7,6 +7,9 @@ namespace engine {
 
 namespace {
 
+// In the order of PrimitiveType.
+constexpr const char* kPrimitiveNames[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
+
 void AddQuad(Mesh& m, Vector3 center, Vector3 right, Vector3 up) {
     const int base = static_cast<int>(m.vertices.size());
     const Vector3 normal = Vector3::Cross(up, right).normalized();
@@ -107,20 +110,36 @@ Mesh* PrimitiveMesh(PrimitiveType type) {
     if (slot) return slot;
     slot = Mesh::Create();
     switch (type) {
-    case PrimitiveType::Cube: BuildCube(*slot); slot->SetName("Cube"); break;
-    case PrimitiveType::Sphere: BuildSphere(*slot); slot->SetName("Sphere"); break;
-    case PrimitiveType::Capsule: BuildCapsule(*slot); slot->SetName("Capsule"); break;
-    case PrimitiveType::Cylinder: BuildCylinder(*slot); slot->SetName("Cylinder"); break;
-    case PrimitiveType::Plane: AddQuad(*slot, Vector3::zero, {5, 0, 0}, {0, 0, 5}); slot->SetName("Plane"); break;
-    case PrimitiveType::Quad: AddQuad(*slot, Vector3::zero, {0.5f, 0, 0}, {0, 0.5f, 0}); slot->SetName("Quad"); break;
+    case PrimitiveType::Cube: BuildCube(*slot); break;
+    case PrimitiveType::Sphere: BuildSphere(*slot); break;
+    case PrimitiveType::Capsule: BuildCapsule(*slot); break;
+    case PrimitiveType::Cylinder: BuildCylinder(*slot); break;
+    case PrimitiveType::Plane: AddQuad(*slot, Vector3::zero, {5, 0, 0}, {0, 0, 5}); break;
+    case PrimitiveType::Quad: AddQuad(*slot, Vector3::zero, {0.5f, 0, 0}, {0, 0.5f, 0}); break;
     }
+    slot->SetName(kPrimitiveNames[static_cast<std::size_t>(type)]);
     slot->RecalculateBounds();
     return slot;
 }
 
+void FieldCodec<Mesh*>::Read(const Json& v, Mesh*& out, ReferenceResolver*) {
+    if (v.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (v.is_string()) {
+        for (std::size_t i = 0; i < std::size(kPrimitiveNames); ++i) {
+            if (v.get<std::string>() == kPrimitiveNames[i]) {
+                out = PrimitiveMesh(static_cast<PrimitiveType>(i));
+                return;
+            }
+        }
+    }
+    detail::ThrowFieldError("a primitive: \"Sphere\", \"Capsule\", \"Cylinder\", \"Cube\", \"Plane\" or \"Quad\"", v);
+}
+
 GameObject* CreatePrimitive(PrimitiveType type) {
-    static const char* names[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
-    GameObject* object = GameObject::Create(names[static_cast<int>(type)]);
+    GameObject* object = GameObject::Create(kPrimitiveNames[static_cast<int>(type)]);
     object->AddComponent<MeshFilter>()->SetSharedMesh(PrimitiveMesh(type));
     object->AddComponent<MeshRenderer>();
     return object;

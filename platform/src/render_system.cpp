@@ -79,6 +79,16 @@ Material* RenderSystem::defaultMaterial() {
     return fallbackMaterial;
 }
 
+Material* RenderSystem::ColorMaterial(Color color) {
+    const auto key = [](Color c) { return std::array<float, 4>{c.r, c.g, c.b, c.a}; };
+    Ref<Material>& slot = colorMaterials[key(color)];
+    if (!slot || key(slot->color()) != key(color)) {
+        slot = Material::Create(Shader::Find("Standard"));
+        slot->SetColor(color);
+    }
+    return slot.Get();
+}
+
 // Effects move in game time, after the frame's Updates have placed their objects.
 void RenderSystem::AfterUpdate() {
     const float dt = Time::deltaTime();

@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include "platform/input.h"
+#include "platform/src/sdk/sdk_services.h"
 #include "platform/src/gl_renderer.h"
 
 #include <SDL.h>
@@ -187,6 +188,9 @@ void Window::EndFrame() {
     if (auto* gui = state->runtime->FindSystem<GuiSystem>()) {
         state->renderer->DrawGui(*ImGui::GetForegroundDrawList(), gui->recording());
         gui->ClearRecording();
+    }
+    if (const auto* services = state->runtime->FindSystem<SdkServices>()) {
+        state->renderer->DrawServices(*ImGui::GetForegroundDrawList(), services->adPanel(), services->toasts(), state->runtime->clock().realtime);
     }
     ImGui::Render();
     int w = 0, h = 0;

@@ -3,7 +3,10 @@
 #include "platform/ui.h"
 #include "platform/window.h"
 
-#include "engine_test_support.h"
+#include "platform/ads.h"
+#include "platform/android.h"
+
+#include "sdk_test_support.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -69,6 +72,17 @@ RectTransform* Place(GameObject* o, Vector2 center, Vector2 size) {
     return r;
 }
 
+// Renders three frames and writes the last to `path`; false if the window closed.
+bool Capture(Window& window, Runtime& runtime, const std::string& path) {
+    for (int frame = 0; frame < 3; ++frame) {
+        if (!window.BeginFrame()) return false;
+        if (frame == 2) ScreenCapture::CaptureScreenshot(path);
+        runtime.Frame(1.0 / 60);
+        window.EndFrame();
+    }
+    return true;
+}
+
 class RenderWindow : public testing::EngineTest {};
 
 TEST_F(RenderWindow, ASceneRendersItsPrimitivesFogLineFadeAndCanvas) {
@@ -120,12 +134,7 @@ TEST_F(RenderWindow, ASceneRendersItsPrimitivesFogLineFadeAndCanvas) {
     text->alignment = TextAnchor::MiddleCenter;
 
     const auto path = (std::filesystem::temp_directory_path() / "render_window_test.png").string();
-    for (int frame = 0; frame < 3; ++frame) {
-        ASSERT_TRUE(window->BeginFrame());
-        if (frame == 2) ScreenCapture::CaptureScreenshot(path);
-        runtime.Frame(1.0 / 60);
-        window->EndFrame();
-    }
+    ASSERT_TRUE(Capture(*window, runtime, path));
     Picture picture(path);
     ASSERT_TRUE(picture.loaded());
     ASSERT_EQ(picture.width(), 640);
@@ -159,6 +168,48 @@ TEST_F(RenderWindow, ASceneRendersItsPrimitivesFogLineFadeAndCanvas) {
     }
     EXPECT_GT(bright, 20);
     EXPECT_LT(bright, total / 2);
+    std::filesystem::remove(path);
+}
+
+class RenderServicesWindow : public testing::SdkTest {};
+
+// The stand-ins' toasts sit above the bottom edge; a shown ad covers the whole screen.
+TEST_F(RenderServicesWindow, ToastsAndTheAdPanelAreDrawnOverTheScene) {
+    IGNORE_SYSTEM_LIBRARY_LEAKS;
+    auto window = Window::Open({"services test", 640, 480, false}, runtime);
+    if (!window) GTEST_SKIP() << "no display";
+    Sdk::SetWindowed(true);
+    Camera* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::white;
+
+    Android::Current().ShowToast("Saved", ToastLength::LENGTH_LONG);
+    const auto path = (std::filesystem::temp_directory_path() / "render_services_test.png").string();
+    ASSERT_TRUE(Capture(*window, runtime, path));
+    {
+        Picture picture(path);
+        ASSERT_TRUE(picture.loaded());
+        // The toast's padding under its text, dark grey over the white scene.
+        EXPECT_TRUE(Near(picture.At(320, 64), {64, 64, 64}, 12));
+        EXPECT_TRUE(Near(picture.At(320, 240), {255, 255, 255}, 1));
+        EXPECT_TRUE(Near(picture.At(20, 20), {255, 255, 255}, 1));
+    }
+
+    WriteSdkFile("ads.json", R"({"appKey": "1a2b3c4d", "loadDelay": 0, "noVideo": true, "showSeconds": 5})");
+    Ads& ads = Ads::Current();
+    ads.Init("1a2b3c4d", {AdUnit::Interstitial});
+    Settle();
+    ads.LoadInterstitial();
+    Settle();
+    ASSERT_TRUE(ads.IsInterstitialReady());
+    ads.ShowInterstitial("fa_end_game");
+    ASSERT_NE(Sdk::adPanel(), nullptr);
+    ASSERT_TRUE(Capture(*window, runtime, path));
+    Picture picture(path);
+    ASSERT_TRUE(picture.loaded());
+    // Nearly opaque dark blue-grey over the white scene, corner to corner.
+    EXPECT_TRUE(Near(picture.At(20, 20), {26, 26, 32}, 4));
+    EXPECT_TRUE(Near(picture.At(620, 460), {26, 26, 32}, 4));
     std::filesystem::remove(path);
 }
 

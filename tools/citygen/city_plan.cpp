@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+using engine::Color;
 using engine::Json;
 using engine::NavMeshBuildSource;
 using engine::Vector3;
@@ -25,6 +26,12 @@ constexpr float kSidewalkHeight = 0.15f;
 constexpr float kQuayEdge = -420, kSeaBed = -6, kGroundThickness = 6;
 constexpr float kLakeSurface = -0.3f, kLakeBed = -4;
 constexpr int kWalkable = 0, kWater = 3;
+
+// The city's colours. Each is one shared material, so the palette stays small.
+constexpr Color kLand{0.42f, 0.44f, 0.4f}, kSidewalk{0.66f, 0.66f, 0.63f}, kAsphalt{0.2f, 0.2f, 0.22f},
+                kZebra{0.88f, 0.88f, 0.85f}, kMud{0.36f, 0.33f, 0.26f}, kWaterColor{0.16f, 0.36f, 0.58f},
+                kConcrete{0.55f, 0.55f, 0.55f}, kFoliage{0.2f, 0.45f, 0.18f}, kStone{0.6f, 0.57f, 0.52f},
+                kHelipad{0.3f, 0.3f, 0.32f};
 
 // The same numbers on every machine: no standard-library distribution is involved.
 class Seeded {
@@ -80,6 +87,19 @@ SceneNode Point(std::string name, Vector3 position, float yaw = 0) {
     return node;
 }
 
+// [r, g, b] rounded to thousandths, so that the text does not carry float noise.
+Json Rgb(Color c) {
+    const auto round = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
+    return Json::array({round(c.r), round(c.g), round(c.b)});
+}
+
+// Draws the node as its mesh (a unit cube unless said) scaled by its transform.
+SceneNode Painted(SceneNode node, Color color, const char* mesh = "Cube") {
+    node.components.push_back({{"type", "MeshFilter"}, {"mesh", mesh}});
+    node.components.push_back({{"type", "MeshRenderer"}, {"color", Rgb(color)}});
+    return node;
+}
+
 Json Collider(bool trigger) {
     Json collider = {{"type", "BoxCollider"}};
     if (trigger) collider["isTrigger"] = true;
@@ -98,6 +118,23 @@ District DistrictOf(int bx, int bz) {
     if ((bx == 0 && bz >= 5) || (bx == 1 && bz == 6)) return District::Mafia;
     if ((bz == 0 && bx >= 5) || (bx == 6 && bz == 1)) return District::Yakuza;
     return District::Residential;
+}
+
+// A district's walls, in three shades that alternate from lot to lot.
+Color WallColor(District district, int shade) {
+    Color c;
+    switch (district) {
+        case District::Downtown: c = {0.56f, 0.63f, 0.72f}; break;
+        case District::Garage: c = {0.62f, 0.56f, 0.5f}; break;
+        case District::Hospital: c = {0.92f, 0.92f, 0.9f}; break;
+        case District::Police: c = {0.32f, 0.42f, 0.66f}; break;
+        case District::Gang: c = {0.52f, 0.38f, 0.58f}; break;
+        case District::Mafia: c = {0.56f, 0.32f, 0.26f}; break;
+        case District::Yakuza: c = {0.72f, 0.28f, 0.3f}; break;
+        default: c = {0.78f, 0.64f, 0.48f}; break;
+    }
+    const float k = 1.0f - 0.1f * static_cast<float>(shade % 3);
+    return {c.r * k, c.g * k, c.b * k};
 }
 
 // Lowest and highest roof of a district's buildings.
@@ -189,11 +226,12 @@ private:
     }
 
     // A slab whose top is at `top`, `thickness` deep, over `area` minus the holes.
-    void Slab(SceneNode& parent, const std::string& name, const Area& area, float top, float thickness) {
+    void Slab(SceneNode& parent, const std::string& name, const Area& area, float top, float thickness, Color color) {
         for (const Area& piece : Subtract(area, holes)) {
-            parent.Add(Box(name, "Terrain",
-                           {(piece.x0 + piece.x1) / 2, top - thickness / 2, (piece.z0 + piece.z1) / 2},
-                           {piece.x1 - piece.x0, thickness, piece.z1 - piece.z0}));
+            parent.Add(Painted(Box(name, "Terrain",
+                                   {(piece.x0 + piece.x1) / 2, top - thickness / 2, (piece.z0 + piece.z1) / 2},
+                                   {piece.x1 - piece.x0, thickness, piece.z1 - piece.z0}),
+                               color));
         }
     }
 
@@ -218,8 +256,9 @@ private:
     // ---- Top level ----
 
     SceneNode Camera() {
-        SceneNode camera = Point("GameCamera", {0, 80, -470});
-        camera.rotation = {25, 0, 0};
+        // Over the harbour's east end, looking north-west across the sea, the quay and downtown.
+        SceneNode camera = Point("GameCamera", {330, 110, -490});
+        camera.rotation = {24, -35, 0};
         camera.tag = "MainCamera";
         camera.components.push_back({{"type", "Camera"}, {"farClipPlane", 650}});
         return camera;
@@ -249,15 +288,16 @@ private:
 
     SceneNode Ground() {
         SceneNode ground = Container("Ground");
-        Slab(ground, "Land", {-500, kQuayEdge, 500, 500}, 0, kGroundThickness);
-        ground.Add(Box("SeaBed", "Terrain", {0, kSeaBed - 0.5f, (kQuayEdge - 500) / 2}, {1000, 1, 500 + kQuayEdge}));
-        ground.Add(Box("LakeBed", "Terrain", {(lake.x0 + lake.x1) / 2, (kLakeBed - kGroundThickness) / 2, (lake.z0 + lake.z1) / 2},
-                       {lake.x1 - lake.x0, kGroundThickness + kLakeBed, lake.z1 - lake.z0}));
+        Slab(ground, "Land", {-500, kQuayEdge, 500, 500}, 0, kGroundThickness, kLand);
+        ground.Add(Painted(Box("SeaBed", "Terrain", {0, kSeaBed - 0.5f, (kQuayEdge - 500) / 2}, {1000, 1, 500 + kQuayEdge}), kMud));
+        ground.Add(Painted(Box("LakeBed", "Terrain", {(lake.x0 + lake.x1) / 2, (kLakeBed - kGroundThickness) / 2, (lake.z0 + lake.z1) / 2},
+                               {lake.x1 - lake.x0, kGroundThickness + kLakeBed, lake.z1 - lake.z0}),
+                           kMud));
         // Every block, band and corner between the road lines is raised to the sidewalk.
         for (std::size_t i = 0; i + 1 < kLinesX.size(); ++i) {
             for (std::size_t j = 0; j + 1 < kLinesZ.size(); ++j) {
                 Slab(ground, "Sidewalk", {kLinesX[i] + kKerb, kLinesZ[j] + kKerb, kLinesX[i + 1] - kKerb, kLinesZ[j + 1] - kKerb},
-                     kSidewalkHeight, kSidewalkHeight);
+                     kSidewalkHeight, kSidewalkHeight, kSidewalk);
             }
         }
         Count("groundPieces", static_cast<int>(ground.children.size()));
@@ -271,12 +311,14 @@ private:
         sea.layer = "Water";
         sea.components.push_back({{"type", "BoxCollider"}, {"isTrigger", true}, {"center", Vec({0, kSeaBed / 2, 0})},
                                   {"size", Vec({990, -kSeaBed, 495 + kQuayEdge})}});
+        sea.Add(Surface({990, 495 + kQuayEdge}));
         water.Add(std::move(sea));
         SceneNode pond = Point("Lake", {(lake.x0 + lake.x1) / 2, kLakeSurface, (lake.z0 + lake.z1) / 2});
         pond.layer = "Water";
         const float depth = kLakeSurface - kLakeBed;
         pond.components.push_back({{"type", "BoxCollider"}, {"isTrigger", true}, {"center", Vec({0, -depth / 2, 0})},
                                    {"size", Vec({lake.x1 - lake.x0, depth, lake.z1 - lake.z0})}});
+        pond.Add(Surface({lake.x1 - lake.x0, lake.z1 - lake.z0}));
         water.Add(std::move(pond));
         navigation.push_back(NavMeshBuildSource::Box({0, -0.05f, (kQuayEdge - 495) / 2}, {990, 0.1f, 495 + kQuayEdge},
                                                      engine::Quaternion::identity, kWater));
@@ -284,6 +326,14 @@ private:
                                                      {lake.x1 - lake.x0, 0.1f, lake.z1 - lake.z0}, engine::Quaternion::identity, kWater));
         Count("waterVolumes", 2);
         return water;
+    }
+
+    // The visible top of a water volume, a thin slab just under its transform's surface height.
+    static SceneNode Surface(engine::Vector2 size) {
+        SceneNode surface = Point("Surface", {0, -0.05f, 0});
+        surface.layer = "Water";
+        surface.scale = {size.x, 0.1f, size.y};
+        return Painted(std::move(surface), kWaterColor);
     }
 
     SceneNode Walls() {
@@ -309,11 +359,11 @@ private:
     SceneNode Streets() {
         SceneNode streets = Container("Streets");
         // Surfaces are markings on the ground: they carry no collider of their own.
-        auto road = [&](std::string name, Vector3 center, Vector3 size) {
+        auto road = [&](std::string name, Vector3 center, Vector3 size, Color color = kAsphalt) {
             SceneNode node = Point(std::move(name), center);
             node.layer = "Terrain";
             node.scale = size;
-            streets.Add(std::move(node));
+            streets.Add(Painted(std::move(node), color));
         };
         for (float s : kStreets) {
             road("Street_NS_" + std::to_string(static_cast<int>(s)), {s, 0.01f, (kRingSouth + kRingNorth) / 2}, {2 * kKerb, 0.02f, kRingNorth - kRingSouth});
@@ -328,8 +378,8 @@ private:
         for (float x : kStreets) {
             for (float z : kStreets) {
                 for (float side : {-kSidewalkCenter, kSidewalkCenter}) {
-                    road("Crossing", {x, 0.02f, z + side}, {2 * kKerb, 0.02f, 3});
-                    road("Crossing", {x + side, 0.02f, z}, {3, 0.02f, 2 * kKerb});
+                    road("Crossing", {x, 0.02f, z + side}, {2 * kKerb, 0.02f, 3}, kZebra);
+                    road("Crossing", {x + side, 0.02f, z}, {3, 0.02f, 2 * kKerb}, kZebra);
                     crossings += 2;
                 }
             }
@@ -342,9 +392,9 @@ private:
 
     // A box building standing at `foot` (world), with its keep-out volume 0.5 inside the walls,
     // from 0.5 above the ground to 0.5 under the roof.
-    SceneNode Building(std::string name, Vector3 foot, Vector3 size, const std::string& layer = "SimpleStaticObject") {
+    SceneNode Building(std::string name, Vector3 foot, Vector3 size, Color color, const std::string& layer = "SimpleStaticObject") {
         SceneNode building = Point(std::move(name), foot);
-        building.Add(Under(foot, Box("Body", layer, foot + Vector3(0, size.y / 2, 0), size)));
+        building.Add(Painted(Under(foot, Box("Body", layer, foot + Vector3(0, size.y / 2, 0), size)), color));
         SceneNode keepOut = Point("DontGoTrowBuilding", {0, size.y / 2, 0});
         keepOut.layer = "Triggers";
         keepOut.scale = size - Vector3(1, 1, 1);
@@ -368,7 +418,7 @@ private:
                 const Vector3 center(-300.0f + 100.0f * static_cast<float>(bx), kSidewalkHeight, -300.0f + 100.0f * static_cast<float>(bz));
                 SceneNode block = Container("Block_" + std::to_string(bx) + "_" + std::to_string(bz));
                 if (bx == 6 && bz == 6) {
-                    block.Add(Building("GangTower", center, {40, 60, 40}));
+                    block.Add(Building("GangTower", center, {40, 60, 40}, WallColor(district, 2)));
                 } else {
                     AddLots(block, center, district);
                 }
@@ -391,11 +441,12 @@ private:
                 if (dx < 0 && dz > 0 && (district == District::Garage || StationAt(foot))) continue;
                 const Vector3 size(random.Range(28, 36), random.Range(low, high), random.Range(28, 36));
                 const bool stepped = district == District::Downtown && lot == 4;
-                SceneNode building = Building("Building", foot, size, stepped ? "ComplexStaticObject" : "SimpleStaticObject");
+                const Color walls = WallColor(district, lot);
+                SceneNode building = Building("Building", foot, size, walls, stepped ? "ComplexStaticObject" : "SimpleStaticObject");
                 if (stepped) {
                     // A narrower storey on top: a ledge to land on halfway up.
                     const Vector3 top(size.x / 2, random.Range(10, 20), size.z / 2);
-                    building.Add(Under(foot, Box("Upper", "ComplexStaticObject", foot + Vector3(0, size.y + top.y / 2, 0), top)));
+                    building.Add(Painted(Under(foot, Box("Upper", "ComplexStaticObject", foot + Vector3(0, size.y + top.y / 2, 0), top)), walls));
                     Roof(foot + Vector3(0, size.y + top.y, 0));
                 }
                 if (district == District::Downtown) downtownRoofs.push_back(foot + Vector3(0, size.y, 0));
@@ -424,24 +475,29 @@ private:
                 Vector3 foot(cx, kSidewalkHeight, cz);
                 std::string name;
                 Vector3 size;
+                Color color;
                 if (j == 0) {
                     if (i == 4) continue;  // the harbour's open quay in the middle
                     name = "HarbourShed";
                     size = {40, random.Range(8, 10), depth};
+                    color = {0.5f, 0.56f, 0.62f};
                 } else if (j == 8) {
                     // The base keeps its helipad (-300, 400) and the tank's stand (-220, 410) clear.
                     if (cx == -300) continue;
                     name = cx < -150 ? "Hangar" : cx > 150 ? "Shed" : "Building";
                     size = cx < -150 ? Vector3(20, random.Range(6, 12), 30) : Vector3(30, random.Range(8, 14), 30);
+                    color = cx < -150 ? Color(0.44f, 0.49f, 0.34f) : Color(0.6f, 0.6f, 0.55f);
                     if (cx == -200) foot.x = -175;
                 } else if (i == 0) {
                     name = "Trailer";
                     size = {12, random.Range(4, 6), 30};
+                    color = {0.86f, 0.85f, 0.78f};
                 } else {
                     name = cz > 50 && cz < 150 ? "BossWarehouse" : "Warehouse";
                     size = {50, random.Range(12, 20), 60};
+                    color = {0.56f, 0.46f, 0.36f};
                 }
-                SceneNode building = Building(name, foot, size);
+                SceneNode building = Building(name, foot, size, color);
                 bands.Add(std::move(building));
             }
         }
@@ -455,14 +511,14 @@ private:
         for (int i = 0; i < 12; ++i) {
             const float angle = static_cast<float>(i) * 30.0f * engine::Mathf::Deg2Rad;
             const Vector3 at(10 + 30 * std::cos(angle), kSidewalkHeight, 10 + 30 * std::sin(angle));
-            SceneNode tree = Box("Tree", "ComplexStaticObject", at + Vector3(0, 3, 0), {1, 6, 1});
+            SceneNode tree = Painted(Box("Tree", "ComplexStaticObject", at + Vector3(0, 3, 0), {1, 6, 1}), kFoliage);
             tree.tag = "CameraTransparent";
             park.Add(std::move(tree));
         }
-        park.Add(Box("LowWall", "ComplexStaticObject", {-30, kSidewalkHeight + 0.45f, -25}, {16, 0.9f, 0.5f}));
-        park.Add(Box("LowWall", "ComplexStaticObject", {30, kSidewalkHeight + 0.45f, 35}, {16, 0.9f, 0.5f}));
-        park.Add(Box("Planter", "ComplexStaticObject", {-25, kSidewalkHeight + 0.6f, 30}, {3, 1.2f, 3}));
-        park.Add(Box("Planter", "ComplexStaticObject", {35, kSidewalkHeight + 0.6f, -20}, {3, 1.2f, 3}));
+        park.Add(Painted(Box("LowWall", "ComplexStaticObject", {-30, kSidewalkHeight + 0.45f, -25}, {16, 0.9f, 0.5f}), kStone));
+        park.Add(Painted(Box("LowWall", "ComplexStaticObject", {30, kSidewalkHeight + 0.45f, 35}, {16, 0.9f, 0.5f}), kStone));
+        park.Add(Painted(Box("Planter", "ComplexStaticObject", {-25, kSidewalkHeight + 0.6f, 30}, {3, 1.2f, 3}), kFoliage));
+        park.Add(Painted(Box("Planter", "ComplexStaticObject", {35, kSidewalkHeight + 0.6f, -20}, {3, 1.2f, 3}), kFoliage));
         Count("trees", 12);
         return park;
     }
@@ -476,9 +532,11 @@ private:
             SceneNode station = Point(std::string("Metro_") + s.name, s.position);
             const Vector3 p = s.position;
             // Stairs from the south end of the pit down to its north end, over its floor.
-            station.Add(Under(p, Box("Stairs", "ComplexStaticObject", p + Vector3(0, (kSidewalkHeight - kPitDepth) / 2, 0),
-                                     {kPitWidth, 0.3f, std::hypot(kPitLength, kPitDepth + kSidewalkHeight)}, false, slope)));
-            station.Add(Under(p, Box("PitFloor", "ComplexStaticObject", p + Vector3(0, -kPitDepth - 0.5f, 0), {kPitWidth, 1, kPitLength})));
+            station.Add(Painted(Under(p, Box("Stairs", "ComplexStaticObject", p + Vector3(0, (kSidewalkHeight - kPitDepth) / 2, 0),
+                                             {kPitWidth, 0.3f, std::hypot(kPitLength, kPitDepth + kSidewalkHeight)}, false, slope)),
+                                kConcrete));
+            station.Add(Painted(Under(p, Box("PitFloor", "ComplexStaticObject", p + Vector3(0, -kPitDepth - 0.5f, 0), {kPitWidth, 1, kPitLength})),
+                                kConcrete));
             SceneNode trigger = Box("MetroTrigger", "Triggers", {0, -2.5f, kPitLength / 2 - 1.5f}, {kPitWidth, 1, 3}, true);
             station.Add(std::move(trigger));
             station.Add(Point("EnterPoint", {kPitWidth / 2 + 1.5f, kSidewalkHeight, -kPitLength / 2}));
@@ -504,7 +562,7 @@ private:
         SceneNode garage = Point("Garage", at);
         const float w = 20, h = 8, d = 28;
         auto wall = [&](const char* name, Vector3 local, Vector3 size) {
-            garage.Add(Under(at, Box(name, "SimpleStaticObject", at + local, size)));
+            garage.Add(Painted(Under(at, Box(name, "SimpleStaticObject", at + local, size)), WallColor(District::Garage, 1)));
         };
         wall("WallWest", {-w / 2 + 0.25f, h / 2, 0}, {0.5f, h, d});
         wall("WallEast", {w / 2 - 0.25f, h / 2, 0}, {0.5f, h, d});
@@ -535,7 +593,12 @@ private:
             starts.Add(Point("QwestStart_" + std::to_string(i), quests[i] + Vector3(0, kSidewalkHeight, 0)));
         }
         points.Add(std::move(starts));
-        points.Add(Point("Helipad", tallestRoof + Vector3(0, 0.1f, 0)));
+        // The pad is a flat disc on the tallest roof.
+        SceneNode helipad = Point("Helipad", tallestRoof + Vector3(0, 0.1f, 0));
+        SceneNode pad = Point("Pad", {0, -0.05f, 0});
+        pad.scale = {12, 0.05f, 12};
+        helipad.Add(Painted(std::move(pad), kHelipad, "Cylinder"));
+        points.Add(std::move(helipad));
         Count("questStarts", static_cast<int>(quests.size()));
         Count("ports", 3);
         return points;
@@ -590,12 +653,13 @@ private:
             float along;
             float fromStreet;
             Vector3 size;
+            Color color;
         };
-        const std::array<Kind, 5> kinds = {{{"LampPost", -25, 7.5f, {0.3f, 5, 0.3f}},
-                                            {"LampPost", 25, 7.5f, {0.3f, 5, 0.3f}},
-                                            {"Bench", -8, 10.5f, {1.8f, 0.5f, 0.5f}},
-                                            {"Bin", 8, 10.5f, {0.5f, 0.9f, 0.5f}},
-                                            {"Hydrant", 35, 10.5f, {0.4f, 0.8f, 0.4f}}}};
+        const std::array<Kind, 5> kinds = {{{"LampPost", -25, 7.5f, {0.3f, 5, 0.3f}, {0.25f, 0.26f, 0.28f}},
+                                            {"LampPost", 25, 7.5f, {0.3f, 5, 0.3f}, {0.25f, 0.26f, 0.28f}},
+                                            {"Bench", -8, 10.5f, {1.8f, 0.5f, 0.5f}, {0.45f, 0.3f, 0.18f}},
+                                            {"Bin", 8, 10.5f, {0.5f, 0.9f, 0.5f}, {0.18f, 0.35f, 0.22f}},
+                                            {"Hydrant", 35, 10.5f, {0.4f, 0.8f, 0.4f}, {0.8f, 0.15f, 0.12f}}}};
         int total = 0;
         for (int bx = 0; bx < 7; ++bx) {
             for (int bz = 0; bz < 7; ++bz) {
@@ -615,7 +679,7 @@ private:
                             default: at = {cx + inset, 0, cz - kind.along}; size = {size.z, size.y, size.x}; break;
                         }
                         at.y = kSidewalkHeight + size.y / 2;
-                        SceneNode prop = Box(std::string("Prop_") + kind.name, "SmallDynamic", at, size);
+                        SceneNode prop = Painted(Box(std::string("Prop_") + kind.name, "SmallDynamic", at, size), kind.color);
                         Stashed(props.Add(std::move(prop)), stashedProps);
                         ++total;
                     }
