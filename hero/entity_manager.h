@@ -1,0 +1,80 @@
+// The registry of live damageable entities, the hero's bodies, the killed and the lying ragdolls.
+//
+// It finds entities near a point, raises alarms among nearby NPCs when someone attacks (at most
+// once per 2 s per attacker), grants the hero experience for kills, reports the hero's kills and
+// sweeps NPCs, vehicles and ragdolls back to their pools around a point. It holds weak handles
+// only; the entities belong to the scene and the pools. Sets keep insertion order, so searches
+// and ties do not depend on addresses.
+#pragma once
+
+#include "hero/hit_entity.h"
+#include "platform/engine.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace Game::Enemy {
+class BaseStatusNPC;
+class RagdollStatus;
+}
+
+namespace Game::Character::Extras {
+
+class EntityManager {
+public:
+    using HitEntity = CharacterController::HitEntity;
+    // The hero dealt the killing hit.
+    using PlayerKill = engine::Event<HitEntity*>;
+
+    static constexpr float CallOverallReloadTime = 2;
+
+    // Made on first use, never destroyed.
+    static EntityManager& Instance();
+
+    PlayerKill PlayerKillEvent;
+
+    // The first registered hero body that is a local Human and still exists.
+    HitEntity* Player() const;
+
+    void Register(HitEntity* entity);
+    void RegisterPlayer(HitEntity* entity);
+    void RegisterLivingRagdoll(Enemy::RagdollStatus* ragdoll);
+    void UnregisterRagdoll(Enemy::RagdollStatus* ragdoll);
+    void OnDeath(HitEntity* enemy);
+    bool EntityWasKilled(HitEntity* entity) const;
+
+    // The nearest active entity strictly inside radius, not tagged ignoreTag; ties keep the first.
+    HitEntity* Find(engine::Vector3 pos, float radius, std::string_view ignoreTag) const;
+    // Active NPC statuses not of the hero's faction within radius, in registration order.
+    std::vector<Enemy::BaseStatusNPC*> FindAllClosestNPCs(engine::Vector3 aroundPosition, float radius,
+                                                          bool onPlayerSignlineOnly) const;
+    void OverallAlarm(HitEntity* disturber, HitEntity* victim, engine::Vector3 position, float range);
+    void SingleAlarm(HitEntity* disturber, HitEntity* victim);
+    void ReturnToPoolAllEnemiesAroundPoint(engine::Vector3 point, float radius);
+    void ReturnAllLivingRagdollsAroundPoint(engine::Vector3 point, float radius);
+
+private:
+    // A set of weak handles in insertion order.
+    template <class T>
+    class OrderedSet {
+    public:
+        bool Add(T* item);
+        bool Remove(T* item);
+        bool Contains(const T* item) const { return index.contains(item); }
+        const std::vector<engine::Ref<T>>& items() const { return order; }
+
+    private:
+        std::vector<engine::Ref<T>> order;
+        std::unordered_map<const T*, std::size_t> index;
+    };
+
+    EntityManager() = default;
+
+    OrderedSet<HitEntity> enemies;
+    OrderedSet<HitEntity> players;
+    OrderedSet<HitEntity> killedEntities;
+    OrderedSet<Enemy::RagdollStatus> livingRagdolls;
+    std::unordered_map<const HitEntity*, float> overallCallers;
+};
+
+}  // namespace Game::Character::Extras
