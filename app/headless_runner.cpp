@@ -1,7 +1,9 @@
 #include "app/headless_runner.h"
 
+#include "app/fly_over_bot.h"
 #include "app/game_start.h"
 #include "app/run_report.h"
+#include "app/streaming_counter.h"
 #include "platform/allocations.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -13,6 +15,8 @@
 namespace app {
 
 int RunHeadless(const Options& options) {
+    // Declared before the runtime: the scene's grid calls it until the runtime is gone.
+    StreamingCounter streaming;
     engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
     engine::LogCapture log;
     ApplyStartOptions(options);
@@ -25,6 +29,9 @@ int RunHeadless(const Options& options) {
         std::fprintf(stderr, "game: scene '%s' could not be loaded\n", scene.c_str());
         return 2;
     }
+
+    streaming.Attach();
+    if (options.bot == "fly-over") engine::GameObject::Create("FlyOverBot")->AddComponent<FlyOverBot>();
 
     RunReport report;
     report.scene = scene;
@@ -42,6 +49,9 @@ int RunHeadless(const Options& options) {
     report.objectsAlive = runtime.CountObjects();
     report.peakMemoryBytes = engine::Device::peakResidentMemoryBytes();
     report.errors = log.Count(engine::LogType::Error) + log.Count(engine::LogType::Exception);
+    report.sectorChanges = streaming.sectorChanges;
+    report.stashActivated = streaming.stashActivated;
+    report.stashDeactivated = streaming.stashDeactivated;
 
     const std::string text = report.ToJson();
     if (options.reportPath.empty()) {

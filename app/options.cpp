@@ -22,7 +22,7 @@ bool ParsePositive(const std::string& text, double& out) {
 
 std::string Usage() {
     return "usage: game [--headless] [--scene NAME] [--seconds S] [--fps F] [--data-dir DIR] [--content-dir DIR]"
-           " [--report FILE] [--opened-from-notification TEXT] [--mobile]"
+           " [--report FILE] [--opened-from-notification TEXT] [--mobile] [--bot fly-over]"
            " [--width W] [--height H] [--frames N] [--screenshot FILE]\n";
 }
 
@@ -67,6 +67,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (flag == "--content-dir") options.contentDir = text;
             if (flag == "--report") options.reportPath = text;
             if (flag == "--screenshot") options.screenshot = text;
+        } else if (flag == "--bot") {
+            if (!value(text) || text != "fly-over") {
+                result.error = "--bot needs one of: fly-over";
+                return result;
+            }
+            options.bot = text;
         } else if (flag == "--seconds" || flag == "--fps") {
             double number = 0;
             if (!value(text) || !ParsePositive(text, number)) {

@@ -25,6 +25,8 @@ struct Options {
     // `screenshot` is then written as a PNG after the last one.
     int frames = 0;
     std::string screenshot;
+    // A bot that plays the headless game: "fly-over" (the camera flies over the city), or none.
+    std::string bot;
 };
 
 struct ParseResult {

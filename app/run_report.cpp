@@ -44,6 +44,9 @@ std::string RunReport::ToJson() const {
         {"objectsAlive", objectsAlive},
         {"peakMemoryBytes", peakMemoryBytes},
         {"errors", errors},
+        {"sectorChanges", sectorChanges},
+        {"stashActivated", stashActivated},
+        {"stashDeactivated", stashDeactivated},
     };
     return out.dump(2);
 }

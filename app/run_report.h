@@ -21,6 +21,10 @@ public:
     std::size_t objectsAlive = 0;
     std::uint64_t peakMemoryBytes = 0;
     int errors = 0;
+    // The sector grid's changes and the objects the stash switched on and off.
+    std::uint64_t sectorChanges = 0;
+    std::uint64_t stashActivated = 0;
+    std::uint64_t stashDeactivated = 0;
 
 private:
     std::vector<double> frameSeconds;

@@ -22,17 +22,15 @@ bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && s
 
 // ---- The switch blend ----
 
-CameraTransform::CameraTransform(const CameraLens& camera)
-    : pos(camera.lensObject()->transform()->position()),
-      rot(camera.lensObject()->transform()->rotation()),
-      fov(camera.fieldOfView()) {}
+CameraTransform::CameraTransform(const Camera& camera)
+    : pos(camera.transform()->position()), rot(camera.transform()->rotation()), fov(camera.fieldOfView) {}
 
-bool CameraTransform::Interpolate(CameraLens& camera, float speed, float timeMax) {
-    Transform* t = camera.lensObject()->transform();
+bool CameraTransform::Interpolate(Camera& camera, float speed, float timeMax) {
+    Transform* t = camera.transform();
     const float dt = Time::deltaTime();
     const Vector3 targetPos = t->position();
     const Quaternion targetRot = t->rotation();
-    const float targetFov = camera.fieldOfView();
+    const float targetFov = camera.fieldOfView;
 
     const float smooth = speedRatio * speed;
     pos = Vector3::SmoothDamp(pos, targetPos, posVel, smooth, kNoSpeedLimit, dt);
@@ -53,7 +51,7 @@ bool CameraTransform::Interpolate(CameraLens& camera, float speed, float timeMax
     timeout += dt;
     speedRatio = 1.0f - Mathf::Clamp01(timeout / timeMax);
     t->SetPositionAndRotation(pos, rot);
-    camera.SetFieldOfView(fov);
+    camera.fieldOfView = fov;
     return !reached;
 }
 
@@ -84,8 +82,8 @@ void CameraManager::Awake() {
     instance = this;
     cameraModes = {};
     currMode = nullptr;
-    if (!ViewCamera) ViewCamera = GetComponent<CameraLens>();
-    if (!ViewCamera) ViewCamera = CameraLens::main();
+    if (!ViewCamera) ViewCamera = GetComponent<Camera>();
+    if (!ViewCamera) ViewCamera = Camera::main();
 
     std::vector<CameraMode*> found;
     if (Transform* parent = transform()->parent()) {
@@ -148,7 +146,7 @@ void CameraManager::SetCameraTarget(Transform* target) {
 }
 
 void CameraManager::SetCameraStatus(bool on) {
-    if (ViewCamera) ViewCamera->lensObject()->SetActive(on);
+    if (ViewCamera) ViewCamera->gameObject()->SetActive(on);
 }
 
 void CameraManager::SetDefaultConfiguration(::Type type, const std::string& name) {

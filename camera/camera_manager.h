@@ -3,10 +3,10 @@
 // mode's step; after all frame work the mode places the camera and the switch blend applies.
 #pragma once
 
-#include "camera/camera_lens.h"
 #include "camera/camera_mode.h"
 #include "camera/camera_mode_type.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 
 #include <array>
 #include <string>
@@ -14,11 +14,11 @@
 // The blended pose of a mode switch.
 struct CameraTransform {
     CameraTransform() = default;
-    explicit CameraTransform(const CameraLens& camera);
+    explicit CameraTransform(const engine::Camera& camera);
 
     // One frame of the blend toward the pose the camera holds now; true while it runs.
     // A pose that is not finite ends the blend at the camera's pose.
-    bool Interpolate(CameraLens& camera, float speed, float timeMax);
+    bool Interpolate(engine::Camera& camera, float speed, float timeMax);
 
     engine::Vector3 pos;
     engine::Quaternion rot = engine::Quaternion::identity;
@@ -62,7 +62,7 @@ public:
 
     static void Describe(engine::TypeBuilder<CameraManager>& t);
 
-    engine::Ref<CameraLens> ViewCamera;
+    engine::Ref<engine::Camera> ViewCamera;
     float NormalTransitionSpeed = 0.5f;
     float NormalTransitionTimeMax = 1.0f;
     float FastTransitionSpeed = 0.2f;

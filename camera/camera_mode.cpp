@@ -2,7 +2,7 @@
 
 #include "camera/camera_manager.h"
 #include "camera/math.h"
-#include "input/virtual_input.h"
+#include "platform/input.h"
 
 #include <cmath>
 
@@ -33,7 +33,7 @@ void CameraMode::SetCameraConfigMode(const std::string& name) {
 }
 
 void CameraMode::GameUpdate() {
-    if (VirtualInput::Current().GetKeyDown(KeyCode::O)) EnableOrthoCamera(!IsOrthoCamera());
+    if (engine::Input::GetKeyDown(KeyCode::O)) EnableOrthoCamera(!IsOrthoCamera());
     if (Config* c = config.Get()) {
         c->Transit();
         if (c->IsBool("Orthographic")) EnableOrthoCamera(c->GetBool("Orthographic"));
@@ -48,7 +48,7 @@ Vector3 CameraMode::GetTargetHeadPos() const {
 }
 
 float CameraMode::GetZoomFactor() const {
-    const float d = IsOrthoCamera() ? ViewCamera->orthographicSize()
+    const float d = IsOrthoCamera() ? ViewCamera->orthographicSize
                                     : Vector3::Distance(cameraTransform()->position(), cameraTarget);
     return d > 1.0f ? d / (std::log(d) + 1.0f) : d;
 }
@@ -57,15 +57,15 @@ void CameraMode::EnableOrthoCamera(bool on) {
     if (on == IsOrthoCamera()) return;
     Transform* camera = cameraTransform();
     if (on) {
-        ViewCamera->SetOrthographic(true);
-        ViewCamera->SetOrthographicSize(0.5f * Vector3::Distance(camera->position(), cameraTarget));
+        ViewCamera->orthographic = true;
+        ViewCamera->orthographicSize = 0.5f * Vector3::Distance(camera->position(), cameraTarget);
     } else {
-        ViewCamera->SetOrthographic(false);
-        camera->SetPosition(cameraTarget - camera->forward() * (2.0f * ViewCamera->orthographicSize()));
+        ViewCamera->orthographic = false;
+        camera->SetPosition(cameraTarget - camera->forward() * (2.0f * ViewCamera->orthographicSize));
     }
 }
 
-bool CameraMode::IsOrthoCamera() const { return ViewCamera->orthographic(); }
+bool CameraMode::IsOrthoCamera() const { return ViewCamera->orthographic; }
 
 void CameraMode::SetCameraForward(Vector3 dir) {
     cameraTransform()->SetRotation(Quaternion::LookRotation(dir, Vector3::up));

@@ -3,11 +3,11 @@
 // FixedStepUpdate; after all frame work PostUpdate, which places the camera.
 #pragma once
 
-#include "camera/camera_lens.h"
 #include "camera/camera_mode_type.h"
 #include "camera/config.h"
 #include "input/input_manager.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 
 #include <string>
 
@@ -45,10 +45,10 @@ public:
     bool EnableLiveGUI = false;
     std::string DefaultConfiguration = "Default";
     engine::Ref<::InputManager> InputManager;
-    engine::Ref<CameraLens> ViewCamera;
+    engine::Ref<engine::Camera> ViewCamera;
 
 protected:
-    engine::Transform* cameraTransform() const { return ViewCamera->lensObject()->transform(); }
+    engine::Transform* cameraTransform() const { return ViewCamera->transform(); }
     // Points the camera along dir with world up.
     void SetCameraForward(engine::Vector3 dir);
     void LookAt(engine::Vector3 point);

@@ -1,5 +1,7 @@
 #include "camera/debug.h"
 
+#include "platform/render.h"
+
 #include <string>
 
 void Debug::SetActive(engine::GameObject* obj, bool on) {
@@ -13,6 +15,22 @@ void Debug::SetActiveRecursively(engine::GameObject* obj, bool on) {
     engine::Transform* t = obj->transform();
     for (int i = 0; i < t->childCount(); ++i) SetActiveRecursively(t->GetChild(i)->gameObject(), on);
     obj->SetActive(on);
+}
+
+void Debug::SetVisible(engine::GameObject* obj, bool on, bool includeInactive) {
+    if (!obj) return;
+    for (engine::MeshRenderer* renderer : obj->GetComponentsInChildren<engine::MeshRenderer>(includeInactive)) {
+        renderer->SetEnabled(on);
+    }
+}
+
+engine::Vector3 Debug::GetCentroid(const engine::GameObject* obj) {
+    if (!obj) return engine::Vector3::zero;
+    const std::vector<engine::MeshRenderer*> renderers = obj->GetComponentsInChildren<engine::MeshRenderer>();
+    if (renderers.empty()) return obj->transform()->position();
+    engine::Vector3 sum;
+    for (const engine::MeshRenderer* renderer : renderers) sum += renderer->bounds().center;
+    return sum / static_cast<float>(renderers.size());
 }
 
 void Debug::Destroy(engine::GameObject* obj, bool allowDestroyingAssets) {

@@ -1,6 +1,6 @@
 #include "camera/math.h"
 
-#include "camera/camera_lens.h"
+#include "platform/render.h"
 
 #include <cmath>
 
@@ -54,7 +54,7 @@ float Math::ConvergeToValue(float target, float val, float timeRel, float speedP
     return Mathf::Min(val + step, target);
 }
 
-void Math::GetNearPlanePoints(const CameraLens& camera, Vector3 corners[4]) {
+void Math::GetNearPlanePoints(const Camera& camera, Vector3 corners[4]) {
     Plane planes[6];
     camera.CalculateFrustumPlanes(planes);
     const Plane& left = planes[0];

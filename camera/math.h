@@ -4,7 +4,9 @@
 
 #include "platform/math.h"
 
-class CameraLens;
+namespace engine {
+class Camera;
+}
 
 class Math {
 public:
@@ -28,6 +30,6 @@ public:
     // A step of timeRel * speedPerSec toward target, never past it.
     static float ConvergeToValue(float target, float val, float timeRel, float speedPerSec);
     // Right-bottom, right-top, left-top, left-bottom.
-    static void GetNearPlanePoints(const CameraLens& camera, engine::Vector3 corners[4]);
+    static void GetNearPlanePoints(const engine::Camera& camera, engine::Vector3 corners[4]);
     static engine::Vector3 Intersection3Planes(const engine::Plane& p0, const engine::Plane& p1, const engine::Plane& p2);
 };

@@ -1,8 +1,10 @@
 #include "camera/simple_camera_modes.h"
 
+#include "camera/debug.h"
 #include "camera/math.h"
 #include "camera/simple_mode_configs.h"
-#include "input/virtual_input.h"
+#include "input/cursor_locking.h"
+#include "platform/input.h"
 
 using namespace engine;
 
@@ -32,7 +34,7 @@ void DeadCameraMode::OnActivate() {
 }
 
 void DeadCameraMode::PostUpdate() {
-    ViewCamera->SetFieldOfView(config->GetFloat("FOV"));
+    ViewCamera->fieldOfView = config->GetFloat("FOV");
     Math::ToSpherical(cameraTransform()->forward(), rotX, rotY);
     angle = config->GetFloat("RotationSpeed") * Time::deltaTime();
     rotX += angle;
@@ -66,21 +68,19 @@ void DebugCameraMode::RotateCamera(float dx, float dy) {
 }
 
 void DebugCameraMode::MoveCamera() {
-    const VirtualInput& input = VirtualInput::Current();
     const Transform* camera = cameraTransform();
     Vector3 direction;
-    if (input.GetKey(KeyCode::W)) direction += camera->forward();
-    if (input.GetKey(KeyCode::S)) direction -= camera->forward();
-    if (input.GetKey(KeyCode::A)) direction -= camera->right();
-    if (input.GetKey(KeyCode::D)) direction += camera->right();
+    if (engine::Input::GetKey(KeyCode::W)) direction += camera->forward();
+    if (engine::Input::GetKey(KeyCode::S)) direction -= camera->forward();
+    if (engine::Input::GetKey(KeyCode::A)) direction -= camera->right();
+    if (engine::Input::GetKey(KeyCode::D)) direction += camera->right();
     direction = direction.normalized();
     cameraTransform()->SetPosition(camera->position() + direction * (config->GetFloat("MoveSpeed") * Time::deltaTime() * 10.0f));
 }
 
 void DebugCameraMode::PostUpdate() {
-    ViewCamera->SetFieldOfView(config->GetFloat("FOV"));
-    const VirtualInput& input = VirtualInput::Current();
-    if (input.cursorLocked()) RotateCamera(input.GetAxis("Mouse X"), input.GetAxis("Mouse Y"));
+    ViewCamera->fieldOfView = config->GetFloat("FOV");
+    if (CursorLocking::IsLocked) RotateCamera(engine::Input::GetAxis("Mouse X"), engine::Input::GetAxis("Mouse Y"));
     MoveCamera();
     Vector3 forward;
     Math::ToCartesian(rotX, rotY, forward);
@@ -119,6 +119,10 @@ void FPSCameraMode::Init() {
 }
 
 void FPSCameraMode::SetCameraTarget(Transform* target) {
+    if (targetHide && Target && Target.Get() != target) {
+        ShowTarget(true);
+        targetHide = false;
+    }
     Target = target;
     // Before the first Init the mode has no camera yet; Init places it.
     if (Target && ViewCamera && config) FaceTarget();
@@ -128,6 +132,13 @@ void FPSCameraMode::OnActivate() {
     if (!Target) return;
     FaceTarget();
     activateTimeout = 1.0f;
+    targetHide = false;
+}
+
+void FPSCameraMode::OnDeactivate() { ShowTarget(true); }
+
+void FPSCameraMode::ShowTarget(bool show) {
+    if (Target) ::Debug::SetVisible(Target->gameObject(), show, true);
 }
 
 void FPSCameraMode::Reset() { activateTimeout = 0.1f; }
@@ -143,8 +154,15 @@ void FPSCameraMode::RotateCamera(float dx, float dy) {
 
 void FPSCameraMode::PostUpdate() {
     if (disableInput || !InputManager || !Target) return;
-    ViewCamera->SetFieldOfView(config->GetFloat("FOV"));
-    const Input& rotate = InputManager->GetInput(InputType::Rotate);
+    if (activateTimeout < 0.0f) {
+        const bool hide = config->GetBool("HideTarget");
+        if (hide != targetHide) {
+            targetHide = hide;
+            ShowTarget(!hide);
+        }
+    }
+    ViewCamera->fieldOfView = config->GetFloat("FOV");
+    const ::Input& rotate = InputManager->GetInput(InputType::Rotate);
     if (rotate.Valid) {
         const Vector2 delta = InputManager->GetInput<Vector2>(InputType::Rotate, Vector2::zero);
         RotateCamera(delta.x, delta.y);

@@ -48,13 +48,19 @@ public:
     ::Type Type() const override { return ::Type::FPS; }
     void Init() override;
     void OnActivate() override;
+    // Shows the target again.
+    void OnDeactivate() override;
+    // A target hidden by "HideTarget" is shown again before the camera moves on to the next.
     void SetCameraTarget(engine::Transform* target) override;
     void Reset() override;
     void PostUpdate() override;
     void RotateCamera(float dx, float dy);
+    // Every mesh renderer under the target, inactive ones included.
+    void ShowTarget(bool show);
 
     float rotX = 0.0f;
     float rotY = 0.0f;
+    bool targetHide = false;
     float activateTimeout = 0.0f;
 
 private:

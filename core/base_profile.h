@@ -42,6 +42,16 @@ public:
     };
     using ResetStep = void (*)();
     static void SetProgressResetStep(ProgressResetStep step, ResetStep run);
+    // Fills a slot when the program starts, so the subsystem that owns it needs no start-up call:
+    //     const BaseProfile::ProgressResetRegistrar registrar(Step::ClearVehicleKey, &GarageManager::ClearVehicleKey);
+    struct ProgressResetRegistrar {
+        ProgressResetRegistrar(ProgressResetStep step, ResetStep run) { SetProgressResetStep(step, run); }
+    };
+    // Deletes the keys named by every value of E (no save); the reset's first steps.
+    template <Game::GlobalComponent::NamedEnum E>
+    static void ClearValuesNamedBy() {
+        for (const auto& entry : Game::GlobalComponent::EnumNames<E>::values) ClearValue(entry.second);
+    }
 
     template <class T>
     static void StoreValue(const T& value, std::string_view key);

@@ -63,3 +63,7 @@ void SoundManager::SetMusicMuted(bool value) {
     _musicMuted = value;
     SetMusicValue(_musicValue);
 }
+
+void SoundManager::PlaySoundAtPosition(AudioClip* clip, const Vector3& position, SoundType type) {
+    AudioSource::PlayClipAtPoint(clip, position, instance().GetValueByType(type));
+}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/enum_names.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 
 #include <array>
@@ -53,6 +54,10 @@ public:
     void SetGameSoundMuted(bool value);
     bool MusicMuted() const { return _musicMuted; }
     void SetMusicMuted(bool value);
+
+    // Plays the clip once at a world point, at the music volume for `Music` and at the effects
+    // volume otherwise; the mutes play no part.
+    static void PlaySoundAtPosition(engine::AudioClip* clip, const engine::Vector3& position, SoundType type);
 
 private:
     engine::Event<float>& ListenersOf(SoundType type);

@@ -74,7 +74,11 @@ private:
     OrderedSet<HitEntity> players;
     OrderedSet<HitEntity> killedEntities;
     OrderedSet<Enemy::RagdollStatus> livingRagdolls;
-    std::unordered_map<const HitEntity*, float> overallCallers;
+    struct AlarmCaller {
+        engine::Ref<HitEntity> who;  // an address can come back as another object
+        float lastAlarm = 0;
+    };
+    std::unordered_map<const HitEntity*, AlarmCaller> overallCallers;
 };
 
 }  // namespace Game::Character::Extras

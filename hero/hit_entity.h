@@ -73,6 +73,10 @@ public:
     virtual void OnDie();
 
     static void Describe(engine::TypeBuilder<HitEntity>& t);
+
+protected:
+    // Content that lists a damage type twice reads the last entry and writes the first.
+    void WarnOnDuplicateDefence() const;
 };
 
 }  // namespace Game::Character::CharacterController

@@ -79,18 +79,7 @@ public:
     bool RDFullInvul() const { return RDCollInvul() && RDExpInvul(); }
     void SetRDFullInvul(bool value);
 
-    // The weapon controller's attack of the same form.
-    void Attack();
-    void Attack(HitEntity* target);
-    void Attack(engine::Vector3 direction);
-    void Aim(bool status);
-    Weapons::WeaponArchetype GetWeaponType() const;
-    Weapons::RangedWeaponType GetRangedWeaponType() const;
-    bool ChangeTypeOfWeapon(Weapons::WeaponArchetype type);
-    bool CheckWeaponAmmoExist() const;
-
     void Initialization(bool setUpHealth) override;
-    void InitializationWithoutHPAndAnimator();
     void Init() override;
     void DeInit() override;
     virtual engine::Rigidbody* MainRigidbody();
@@ -109,14 +98,14 @@ public:
                engine::Vector3 hitVector, float defenceReduction) override;
     void OnDie() override;
 
-    virtual void Footsteps();
+    // The locomotion's move amounts, and whether the body stands on ground or in water.
+    virtual void Footsteps(float forwardAmount, float strafeAmount, bool onGroundOrInWater);
     // One step toward the swim height below the water surface.
     virtual void Swim(float waterHeight);
     virtual void OnDieSpecific();
     virtual void ReplaceOnRagdoll(bool canWakeUp, bool isDrowning);
     virtual void ReplaceOnRagdoll(bool canWakeUp, engine::Vector3 forceVector, bool isDrowning);
     virtual void ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& initRagdoll, bool isDrowning);
-    virtual void DropPickup();
     virtual void OnCollisionSpecific(const engine::Collision& collision);
     virtual void VelocityCheck();
 
@@ -126,26 +115,31 @@ public:
     engine::Transform* GetHips();
     static engine::Transform* GetHipsTransform(engine::GameObject* model);
     engine::Transform* GetMetarig();
-    void CheckReloadOnWakeUp();
 
     static void Describe(engine::TypeBuilder<Human>& t);
 
-    // Read by the body's locomotion and the hero.
+    // Set by the body's locomotion and weapon kit when they initialise.
     AnimationController* animController = nullptr;
     Weapons::WeaponController* weaponController = nullptr;
     AttackState attackState;
 
 protected:
     void SlowUpdate();
-    HitEntity* FindCollisionDriver(const engine::Collision& collision) const;
+    bool IsHero() const;
+    // The ragdoll to swap in: the current one, a pooled damage-specific one, or the body's own.
+    engine::GameObject* TakeRagdoll();
 
     engine::Ref<engine::GameObject> specificRagdollRef;
     bool remote = false;
     engine::Ref<engine::GameObject> currentRagdoll;
+    // The body's own ragdoll copy, made from Ragdoll on first need and reused.
+    engine::Ref<engine::GameObject> defaultRagdoll;
     // Set at swap time: only a pooled copy goes back to the pool.
     bool currentRagdollPooled = false;
     engine::Ref<Enemy::RagdollDrowning> ragdollDrowning;
     float DestroyRagdollTime = 0;
+    // The water surface of the last swim or drowning step; a drowned ragdoll sinks below it.
+    float waterSurfaceHeight = 0;
     int rdCollInvulCount = 0;
     int rdExpInvulCount = 0;
     float timeToClipEnd = 0;
@@ -154,6 +148,8 @@ protected:
     std::unique_ptr<GlobalComponent::SlowUpdateProc> slowUpdateProc;
     engine::Vector3 lastPosition;
     engine::Vector3 velocityDamage;
+    // The ragdoll parts that take velocityDamage once the ragdoll is active.
+    std::vector<engine::Ref<engine::Rigidbody>> partsToPush;
     float checkSpeedTimer = 0;
     engine::Ref<engine::Rigidbody> mainRigidbody;
     engine::Ref<engine::Transform> metarig;

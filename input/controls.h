@@ -1,6 +1,9 @@
-// The front through which game code reads the on-screen controls by axis and button name.
-// The controls never call game code; they write the virtual input registry, read here.
+// The front through which game code reads the on-screen controls by axis and button name and
+// switches the open control panel. The controls never call game code; they write the virtual
+// input registry, read here.
 #pragma once
+
+#include "input/vehicle_type.h"
 
 #include <cstdint>
 #include <string_view>
@@ -29,4 +32,10 @@ public:
     static bool GetButton(std::string_view btnName);
     static bool GetButtonDown(std::string_view btnName);
     static bool GetButtonUp(std::string_view btnName);
+
+    // The panel of the vehicle's kind; kinds without one (boats, planes) leave the panel open.
+    static void SetControlsByVehicle(VehicleType type);
+    static void SetControlsByType(ControlsType type);
+    // The hero's sub-panels: (Character, 0) on foot, (Character, 1) flying.
+    static void SetControlsSubPanel(ControlsType type, int index);
 };

@@ -36,6 +36,12 @@ enum class InputGroup : std::int32_t { CameraMove = 0, Character = 1, All = 2, N
 
 enum class InputPreset : std::int32_t { ThirdPerson = 0, RTS = 1, RPG = 2, Orbit = 3, FPS = 4, Custom = 5 };
 
+// Which mouse axis turns the RPG and RTS cameras while "RotatePan" is held, and its sign;
+// an unset value (0) reads the vertical axis, positive.
+enum class MousePanRotDirection : std::int32_t { Horizontal_R = 1, Horizontal_L = -1, Vertical_U = 2, Vertical_D = -2 };
+
+enum class MoveMethod : std::int32_t { Waypoint = 0, Stick = 1 };
+
 using InputValue = std::variant<std::monostate, bool, float, engine::Vector2, engine::Vector3>;
 
 // One logical input. Valid only from the preset's write until the next reset.

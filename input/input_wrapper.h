@@ -1,6 +1,6 @@
 // Where the framework presets read their axes and buttons. The touch mode (`Mobile`) belongs to
 // the framework's own touch controls, which this build does not have yet, so every query reads
-// the desktop registry; the touch-only gestures read as nothing there.
+// the engine's desktop named axes and buttons; the touch-only gestures read as nothing there.
 #pragma once
 
 #include "platform/math.h"

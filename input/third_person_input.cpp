@@ -1,7 +1,7 @@
 #include "input/third_person_input.h"
 
 #include "input/controls.h"
-#include "input/virtual_input.h"
+#include "input/cursor_locking.h"
 
 using namespace engine;
 
@@ -10,7 +10,7 @@ ENGINE_TYPE(ThirdPersonInput, GameInput)
 void ThirdPersonInput::UpdateInput(InputArray& inputs) {
     const Vector2 stick(Controls::GetAxis(HorizontalRName), Controls::GetAxis(VerticalRName));
     SetInput(inputs, InputType::Rotate, stick);
-    if (stick.sqrMagnitude() < Mathf::Epsilon && VirtualInput::Current().cursorLocked()) {
+    if (stick.sqrMagnitude() < Mathf::Epsilon && CursorLocking::IsLocked) {
         SetInput(inputs, InputType::Rotate, Vector2(Controls::GetAxis(MouseXName), Controls::GetAxis(MouseYName)));
     }
     SetInput(inputs, InputType::Reset, Controls::GetButton(ResetName));

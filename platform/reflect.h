@@ -125,6 +125,7 @@ private:
     const void* (*fromConstObject)(const Object*) = nullptr;
     std::uint32_t messageMask = 0;
     int order = 0;
+    bool described = false;
 };
 
 // How a field type is read from content, written to JSON and copied by Instantiate.
@@ -199,6 +200,13 @@ public:
     TypeBuilder& Order(int executionOrder) {
         type.order = executionOrder;
         return *this;
+    }
+
+    // Lets T list its fields and methods, once however many ways the type is reached.
+    void Describe() {
+        if (type.described) return;
+        type.described = true;
+        T::Describe(*this);
     }
 
 private:
@@ -278,7 +286,7 @@ struct TypeRegistrar {
         TypeInfo& type = TypeInfo::Of<T>();
         TypeBuilder<T> builder(type);
         if constexpr (!std::is_void_v<B>) builder.template Base<B>();
-        if constexpr (HasDescribe<T>::value) T::Describe(builder);
+        if constexpr (HasDescribe<T>::value) builder.Describe();
         RegisterNamed(type, name);
     }
     static void RegisterNamed(TypeInfo& type, const char* name);
@@ -459,8 +467,7 @@ struct FieldCodec<T, std::enable_if_t<HasDescribe<T>::value && !std::is_base_of_
     static const TypeInfo& Info() {
         static const TypeInfo& info = [] () -> const TypeInfo& {
             TypeInfo& type = TypeInfo::Of<T>();
-            TypeBuilder<T> builder(type);
-            T::Describe(builder);
+            TypeBuilder<T>(type).Describe();
             return type;
         }();
         return info;

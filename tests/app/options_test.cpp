@@ -8,7 +8,7 @@ namespace {
 TEST(Options, ReadsEveryFlag) {
     ParseResult r = ParseOptions({"--headless", "--scene", "Menu", "--seconds", "2.5", "--fps", "30", "--data-dir", "/tmp/d",
                                   "--report", "out.json", "--opened-from-notification", "daily", "--mobile", "--width", "800",
-                                  "--height", "600", "--frames", "3", "--screenshot", "s.png"});
+                                  "--height", "600", "--frames", "3", "--screenshot", "s.png", "--bot", "fly-over"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_TRUE(r.options->headless);
     EXPECT_EQ(r.options->scene, "Menu");
@@ -22,6 +22,7 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(r.options->height, 600);
     EXPECT_EQ(r.options->frames, 3);
     EXPECT_EQ(r.options->screenshot, "s.png");
+    EXPECT_EQ(r.options->bot, "fly-over");
 }
 
 struct BadFlags {
@@ -46,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedFlags,
                                            BadFlags{{"--seconds", "1e999"}, "--seconds needs a positive number"},
                                            BadFlags{{"--width", "0"}, "--width needs a positive whole number"},
                                            BadFlags{{"--frames", "2.5"}, "--frames needs a positive whole number"},
-                                           BadFlags{{"--screenshot", "a.png"}, "--screenshot needs --frames"}));
+                                           BadFlags{{"--screenshot", "a.png"}, "--screenshot needs --frames"},
+                                           BadFlags{{"--bot"}, "--bot needs one of: fly-over"},
+                                           BadFlags{{"--bot", "wander"}, "--bot needs one of: fly-over"}));
 
 }  // namespace
 }  // namespace app

@@ -1,7 +1,7 @@
 #include "camera/camera_manager.h"
 
 #include "input/third_person_input.h"
-#include "input/virtual_input.h"
+#include "platform/input.h"
 #include "tests/camera/camera_rig.h"
 #include "tests/platform/math_near.h"
 
@@ -50,7 +50,7 @@ TEST_F(CameraManagerTest, WakeRegistersTheModesAndStartsTheStartModeWithoutABlen
     EXPECT_TRUE(first->gameObject()->activeSelf());
     EXPECT_FALSE(second->gameObject()->activeSelf());
     EXPECT_EQ(manager->GetCameraModeByType(::Type::ThirdPersonVehicle), second);
-    EXPECT_EQ(manager->ViewCamera.Get(), static_cast<CameraLens*>(lens));
+    EXPECT_EQ(manager->ViewCamera.Get(), lens);
     EXPECT_EQ(first->Target.Get(), target->transform());
     Step();
     EXPECT_FALSE(manager->transitioning());
@@ -134,7 +134,7 @@ TEST_F(CameraManagerTest, ABlendThatTurnsNaNEndsAtTheModesPose) {
     Step();
     EXPECT_FALSE(manager->transitioning());
     EXPECT_EQ(cameraObject->transform()->position(), second->position);
-    EXPECT_EQ(lens->fieldOfView(), 60.0f);
+    EXPECT_EQ(lens->fieldOfView, 60.0f);
 }
 
 TEST_F(CameraManagerTest, NoModeFreezesTheCamera) {
@@ -170,7 +170,7 @@ TEST_F(CameraManagerTest, TargetAndStatusReachTheModeAndTheCamera) {
 TEST_F(CameraManagerTest, FrustumPointTest) {
     Step();
     EXPECT_TRUE(manager->IsInCameraFrustrum({0, 0, 10}));
-    EXPECT_TRUE(manager->IsInCameraFrustrum({0, 0, lens->nearClipPlane()}));
+    EXPECT_TRUE(manager->IsInCameraFrustrum({0, 0, lens->nearClipPlane}));
     EXPECT_FALSE(manager->IsInCameraFrustrum({0, 0, -1}));
     EXPECT_FALSE(manager->IsInCameraFrustrum({0, 0, 1001}));
 }
@@ -211,10 +211,11 @@ TEST_F(CameraManagerInputTest, TheInputRefreshRunsBeforeTheModesFrameStep) {
     inputObject->SetActive(true);
     auto* mode = AddMode<FireReader>("Mode");
     Wake(mode);
-    VirtualInput::Current().SetButtonDown("Fire");
+    VirtualInput::RegisterButton("Fire");
+    VirtualInput::PressButton("Fire");
     Step();
     EXPECT_TRUE(mode->sawFire);
-    VirtualInput::Current().SetButtonUp("Fire");
+    VirtualInput::ReleaseButton("Fire");
     Step();
     EXPECT_FALSE(mode->sawFire);
 }

@@ -1,8 +1,8 @@
-// A camera rig built in code: the manager with its lens, and mode objects beside it.
+// A camera rig built in code: the manager with its camera, and mode objects beside it.
 #pragma once
 
 #include "camera/camera_manager.h"
-#include "tests/camera/test_lens.h"
+#include "platform/render.h"
 #include "tests/platform/engine_test_support.h"
 
 #include <string>
@@ -28,7 +28,7 @@ public:
     void PostUpdate() override {
         ++postUpdates;
         cameraTransform()->SetPositionAndRotation(position, rotation);
-        ViewCamera->SetFieldOfView(fov);
+        ViewCamera->fieldOfView = fov;
     }
 
     ::Type kind = ::Type::ThirdPerson;
@@ -40,6 +40,9 @@ public:
 
 class CameraRigTest : public engine::testing::EngineTest {
 protected:
+    CameraRigTest() = default;
+    explicit CameraRigTest(engine::RuntimeOptions options) : EngineTest(std::move(options)) {}
+
     // Builds the rig inactive and wakes it in one go, as a scene load does.
     template <class Mode = PoseMode>
     Mode* AddMode(const std::string& name) {
@@ -60,7 +63,7 @@ protected:
     }();
     engine::GameObject* target = engine::GameObject::Create("Hero");
     engine::GameObject* cameraObject = engine::GameObject::Create("Camera", rig->transform());
-    TestLens* lens = cameraObject->AddComponent<TestLens>();
+    engine::Camera* lens = cameraObject->AddComponent<engine::Camera>();
     CameraManager* manager = cameraObject->AddComponent<CameraManager>();
 };
 

@@ -1,6 +1,6 @@
 #include "camera/math.h"
 
-#include "tests/camera/test_lens.h"
+#include "platform/render.h"
 #include "tests/platform/engine_test_support.h"
 #include "tests/platform/math_near.h"
 
@@ -90,10 +90,10 @@ TEST(CameraMathTest, IntersectionOfThreePlanes) {
 class NearPlaneTest : public engine::testing::EngineTest {};
 
 TEST_F(NearPlaneTest, CornersInRightBottomRightTopLeftTopLeftBottomOrder) {
-    auto* lens = GameObject::Create("Camera")->AddComponent<camera_testing::TestLens>();
-    lens->fov = 90;
-    lens->aspectRatio = 2;
-    lens->nearClip = 1;
+    auto* lens = GameObject::Create("Camera")->AddComponent<Camera>();
+    lens->fieldOfView = 90;
+    lens->SetAspect(2);
+    lens->nearClipPlane = 1;
     lens->transform()->SetPosition({0, 0, 5});
     Vector3 corners[4];
     Math::GetNearPlanePoints(*lens, corners);

@@ -1,8 +1,9 @@
 #include "camera/simple_camera_modes.h"
 
+#include "camera/debug.h"
 #include "camera/math.h"
 #include "camera/simple_mode_configs.h"
-#include "input/virtual_input.h"
+#include "platform/input.h"
 #include "tests/camera/camera_rig.h"
 #include "tests/camera/config_fixture.h"
 #include "tests/platform/math_near.h"
@@ -27,6 +28,7 @@ protected:
 
     Transform* camera() { return cameraObject->transform(); }
 
+    InputSystem& keys = runtime.System<InputSystem>();
     camera_testing::ConfigFolders folders;
     LogCapture log;
 };
@@ -44,7 +46,7 @@ TEST_F(SimpleModesTest, DeadModeCirclesTheTargetLookingFiftyDegreesDown) {
     Math::ToSpherical(camera()->forward(), yaw1, pitch);
     EXPECT_NEAR(yaw1 - yaw0, 0.5f, 1e-3f);  // 0.5 rad per second
     EXPECT_NEAR(Vector3::Distance(camera()->position(), target->transform()->position()), 5.0f, 1e-4f);
-    EXPECT_EQ(lens->fieldOfView(), 60.0f);
+    EXPECT_EQ(lens->fieldOfView, 60.0f);
     EXPECT_EQ(mode->Type(), ::Type::Dead);
 }
 
@@ -70,15 +72,14 @@ TEST_F(SimpleModesTest, FirstPersonSitsAtTheEyeAndFacesTheTargetsHeadingAtFirst)
 
 TEST_F(SimpleModesTest, DebugModeMovesDiagonallyAtTheStraightSpeed) {
     Start<DebugCameraMode, DebugConfig>("DebugMode");
-    VirtualInput& input = VirtualInput::Current();
     Step();
     const Vector3 start = camera()->position();
-    input.PressKey(KeyCode::W);
+    keys.KeyEvent(KeyCode::W, true);
     Step();
     const float straight = Vector3::Distance(camera()->position(), start);
     EXPECT_NEAR(straight, 0.5f * 0.02f * 10, 1e-5f);
     const Vector3 middle = camera()->position();
-    input.PressKey(KeyCode::D);
+    keys.KeyEvent(KeyCode::D, true);
     Step();
     EXPECT_NEAR(Vector3::Distance(camera()->position(), middle), straight, 1e-5f);
 }
@@ -87,10 +88,50 @@ TEST_F(SimpleModesTest, TheOKeyIsUndoneByTheConfigurationInTheSameFrame) {
     target->transform()->SetPosition({0, 0, 10});
     Start<EmptyCameraMode, EmptyConfig>("EmptyMode");
     Step();
-    VirtualInput::Current().PressKey(KeyCode::O);
+    keys.KeyEvent(KeyCode::O, true);
     Step();
-    EXPECT_FALSE(lens->orthographic());
+    EXPECT_FALSE(lens->orthographic);
     EXPECT_TRUE(Near(camera()->position(), Vector3::zero, 1e-4f));
+}
+
+TEST_F(SimpleModesTest, FirstPersonHidesTheTargetOnceSettledAndShowsItAgainOnLeavingOrRetargeting) {
+    auto* body = target->AddComponent<MeshRenderer>();
+    GameObject* limb = GameObject::Create("Arm", target->transform());
+    auto* arm = limb->AddComponent<MeshRenderer>();
+    limb->SetActive(false);
+    GameObject* other = GameObject::Create("Other");
+    auto* otherBody = other->AddComponent<MeshRenderer>();
+
+    auto* mode = Start<FPSCameraMode, FPSConfig>("FPSMode");
+    Step(4, 0.02);  // the 0.1 s after the switch
+    EXPECT_TRUE(body->enabled());
+    Step(4, 0.02);
+    EXPECT_FALSE(body->enabled());
+    EXPECT_FALSE(arm->enabled());  // inactive parts too
+
+    manager->SetCameraTarget(other->transform());
+    EXPECT_TRUE(body->enabled());
+    EXPECT_TRUE(arm->enabled());
+    Step();
+    EXPECT_FALSE(otherBody->enabled());
+
+    manager->SetMode(static_cast<CameraMode*>(nullptr));
+    EXPECT_TRUE(otherBody->enabled());
+    EXPECT_EQ(mode->Type(), ::Type::FPS);
+}
+
+TEST_F(SimpleModesTest, CentroidOfTheRenderersOrThePosition) {
+    GameObject* root = GameObject::Create("Prop");
+    root->transform()->SetPosition({5, 0, 0});
+    EXPECT_TRUE(Near(::Debug::GetCentroid(root), {5, 0, 0}));
+    for (Vector3 at : {Vector3(0, 0, 0), Vector3(2, 4, 0)}) {
+        GameObject* part = GameObject::Create("Part", root->transform());
+        part->AddComponent<MeshFilter>()->SetSharedMesh(PrimitiveMesh(PrimitiveType::Cube));
+        part->AddComponent<MeshRenderer>();
+        part->transform()->SetPosition(at);
+    }
+    EXPECT_TRUE(Near(::Debug::GetCentroid(root), {1, 2, 0}));
+    EXPECT_TRUE(Near(::Debug::GetCentroid(nullptr), Vector3::zero));
 }
 
 TEST_F(SimpleModesTest, ZoomFactorAndHeadPoint) {

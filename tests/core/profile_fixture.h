@@ -1,6 +1,7 @@
 // A fresh in-memory stored-settings store for each test.
 #pragma once
 
+#include "core/base_profile.h"
 #include "platform/prefs.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,12 @@ protected:
     std::string Stored(const std::string& fullKey) const {
         if (!engine::Prefs::HasKey(fullKey)) return "<absent>";
         return engine::Prefs::GetString(fullKey);
+    }
+
+    // The progress reset, then a restart of the store: what it left unsaved is gone.
+    void ResetProgressAndRestart() {
+        BaseProfile::ClearBaseProfileWithoutSystemSettings();
+        store->Restart();
     }
 
     engine::MemoryPrefsStore* store = nullptr;

@@ -1,7 +1,8 @@
 #include "input/third_person_input.h"
 
 #include "input/input_manager.h"
-#include "input/virtual_input.h"
+#include "input/cursor_locking.h"
+#include "platform/input.h"
 #include "tests/platform/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -26,26 +27,37 @@ protected:
         manager->GameUpdate();
     }
 
-    VirtualInput& input = VirtualInput::Current();
+    void TearDown() override { CursorLocking::IsLocked = false; }
+
+    // The on-screen controls register what they write; a name nobody registered reads 0.
+    static void Axis(const char* name, float value) {
+        if (!VirtualInput::AxisExists(name)) VirtualInput::RegisterAxis(name);
+        VirtualInput::SetAxis(name, value);
+    }
+    static void Press(const char* name) {
+        if (!VirtualInput::ButtonExists(name)) VirtualInput::RegisterButton(name);
+        VirtualInput::PressButton(name);
+    }
+
     InputManager* manager = nullptr;
 };
 
 TEST_F(ThirdPersonInputTest, RotateIsTheRightStickOrTheMouseWhileTheCursorIsLocked) {
-    input.SetAxis("Mouse X", 3);
-    input.SetAxis("Mouse Y", -2);
+    Axis("Mouse X", 3);
+    Axis("Mouse Y", -2);
     Frame();
     EXPECT_TRUE(manager->GetInput(InputType::Rotate).Valid);
     EXPECT_EQ(manager->GetInput<Vector2>(InputType::Rotate, {9, 9}), Vector2::zero);
-    input.SetCursorLocked(true);
+    CursorLocking::IsLocked = true;
     Frame();
     EXPECT_EQ(manager->GetInput<Vector2>(InputType::Rotate, {}), Vector2(3, -2));
-    input.SetAxis("Horizontal_R", 0.5f);
+    Axis("Horizontal_R", 0.5f);
     Frame();
     EXPECT_EQ(manager->GetInput<Vector2>(InputType::Rotate, {}), Vector2(0.5f, 0));
 }
 
 TEST_F(ThirdPersonInputTest, MoveIsSmoothedByTheStickFilter) {
-    input.SetAxis("Horizontal", 1);
+    Axis("Horizontal", 1);
     const float expected[] = {0.404072f, 0.646515f, 0.791981f};
     for (float e : expected) {
         Frame();
@@ -63,12 +75,12 @@ TEST_F(ThirdPersonInputTest, ButtonsMapToTheirRecordsAndTheRestStaysEmpty) {
         {"ShootRope", InputType::ShootRope}, {"Fly", InputType::Fly},       {"Action", InputType::Action},
     };
     for (auto [name, type] : buttons) {
-        input.SetButtonDown(name);
+        Press(name);
         Frame();
         for (auto [other, otherType] : buttons) {
             EXPECT_EQ(manager->GetInput<bool>(otherType, false), otherType == type) << name << " / " << other;
         }
-        input.SetButtonUp(name);
+        VirtualInput::ReleaseButton(name);
     }
     for (InputType empty : {InputType::Pan, InputType::Zoom, InputType::Die, InputType::WaypointPos}) {
         EXPECT_FALSE(manager->GetInput(empty).Valid);

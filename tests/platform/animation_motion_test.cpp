@@ -1,5 +1,6 @@
 #include "animation_test_support.h"
 #include "math_near.h"
+#include "platform/physics.h"
 
 namespace engine::testing {
 namespace {
@@ -184,6 +185,40 @@ TEST_F(AnimatorMotionTest, SwappingTheAvatarMapsOtherBones) {
     EXPECT_EQ(a->avatar(), model.get());
     EXPECT_EQ(a->GetBoneTransform(HumanBodyBones::Head)->gameObject()->name(), "LeftToes");
     EXPECT_EQ(a->GetBoneTransform(HumanBodyBones::Hips), nullptr);
+}
+
+// Root motion handed to a real rigid body, as the hero's locomotion does on the ground.
+class RootMotionToBody : public Behaviour {
+public:
+    void OnAnimatorMove() override {
+        Vector3 v = GetComponent<Animator>()->velocity();
+        v.y = GetComponent<Rigidbody>()->velocity().y;
+        GetComponent<Rigidbody>()->SetVelocity(v);
+    }
+};
+
+TEST_F(AnimatorMotionTest, RootMotionDrivesARigidBodyOnTheGround) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<BoxCollider>()->SetSize(Vector3(100, 1, 100));
+    ground->transform()->SetPosition(Vector3(0, -0.5f, 0));
+    Animator* a = MakeBody(false, AnimatorUpdateMode::AnimatePhysics);
+    a->transform()->SetPosition(Vector3(0, 1, 0));
+    CapsuleCollider* capsule = a->gameObject()->AddComponent<CapsuleCollider>();
+    PhysicMaterial slippery;  // a moving body slides; root motion alone sets its pace
+    slippery.dynamicFriction = slippery.staticFriction = 0;
+    slippery.frictionCombine = PhysicMaterialCombine::Minimum;
+    capsule->SetSharedMaterial(slippery);
+    auto* body = a->gameObject()->AddComponent<Rigidbody>();
+    body->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    a->gameObject()->AddComponent<RootMotionToBody>();
+    Step(25);  // settle on the ground
+    const float startZ = a->transform()->position().z;
+    a->SetFloat("Forward", 0.5f);
+    Step(56);
+    ASSERT_TRUE(InState(a, "Walk"));
+    EXPECT_NEAR(body->velocity().z, 1.5f, 0.05f);
+    EXPECT_NEAR(a->transform()->position().z - startZ, 1.5f, 0.15f);
+    EXPECT_NEAR(a->transform()->position().y, 1.0f, 0.05f);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// The damageable entity of a lying ragdoll; it carries the health of the body it stands in for.
+#pragma once
+
+#include "combat/ragdoll_wake_uper.h"
+#include "hero/hit_entity.h"
+
+namespace Game::Enemy {
+
+class RagdollStatus : public Character::CharacterController::HitEntity {
+public:
+    engine::Ref<RagdollWakeUper> wakeUper;
+
+    void OnDie() override;
+
+    static void Describe(engine::TypeBuilder<RagdollStatus>& t);
+};
+
+}  // namespace Game::Enemy

@@ -1,0 +1,42 @@
+// The object on a ragdoll that stands in for a knocked-down body: the ragdoll's status carries
+// the body's health, defence and faction while it lies, and ending the ragdoll gives the body
+// back at the ragdoll's place unless the body died.
+#pragma once
+
+#include "hero/defence.h"
+#include "hero/faction.h"
+#include "platform/engine.h"
+
+namespace Game::Enemy {
+
+class RagdollStatus;
+
+enum class RagdollState {
+    Animated = 0,
+    Ragdolled = 1,
+    BlendToAnim = 2,
+};
+
+class RagdollWakeUper : public engine::Behaviour {
+public:
+    RagdollState CurrentState = RagdollState::Animated;
+
+    void Init(engine::GameObject* rootObject, float maxHp, float currentHp,
+              const Character::CharacterController::Defence& newDefence,
+              Character::CharacterController::Faction newFaction);
+    // With false the ragdoll stays down.
+    void SetRagdollWakeUpStatus(bool wakeUp) { canWakeUp = wakeUp; }
+    bool CanWakeUp() const { return canWakeUp; }
+    engine::GameObject* RootObject() const { return rootObject.Get(); }
+    void DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bool instantly);
+
+    static void Describe(engine::TypeBuilder<RagdollWakeUper>& t);
+
+    engine::Ref<RagdollStatus> status;
+
+private:
+    engine::Ref<engine::GameObject> rootObject;
+    bool canWakeUp = true;
+};
+
+}  // namespace Game::Enemy

@@ -1,0 +1,189 @@
+#include "hero/entity_manager.h"
+
+#include "combat/base_status_npc.h"
+#include "combat/ragdoll_status.h"
+#include "core/pool_manager.h"
+#include "hero/factions_manager.h"
+#include "hero/human.h"
+
+using namespace engine;
+using Game::Character::CharacterController::Faction;
+using Game::Character::CharacterController::FactionsManager;
+using Game::Character::CharacterController::Human;
+using Game::Character::CharacterController::Relations;
+using Game::Enemy::BaseStatusNPC;
+using Game::Enemy::RagdollStatus;
+using Game::GlobalComponent::PoolManager;
+
+namespace Game::Character::Extras {
+
+namespace {
+
+PoolManager* Pools() {
+    try {
+        return &PoolManager::Instance();
+    } catch (const std::runtime_error&) {
+        return nullptr;
+    }
+}
+
+bool ActiveWithin(const Component* c, Vector3 point, float radius) {
+    return c->gameObject()->activeSelf() && Vector3::Distance(c->transform()->position(), point) <= radius;
+}
+
+Routine DeInitRagdollLater(Ref<RagdollStatus> ragdoll) {
+    co_await WaitForSeconds(0.2f);
+    if (ragdoll && ragdoll->wakeUper) ragdoll->wakeUper->DeInitRagdoll(true, true, false);
+}
+
+}  // namespace
+
+template <class T>
+bool EntityManager::OrderedSet<T>::Add(T* item) {
+    auto found = index.find(item);
+    if (found != index.end()) {
+        // The same address may belong to a new object once the old one is gone.
+        if (order[found->second]) return false;
+        order[found->second] = item;
+        return true;
+    }
+    index.emplace(item, order.size());
+    order.emplace_back(item);
+    return true;
+}
+
+template <class T>
+bool EntityManager::OrderedSet<T>::Remove(T* item) {
+    auto found = index.find(item);
+    if (found == index.end()) return false;
+    const std::size_t at = found->second;
+    order.erase(order.begin() + static_cast<std::ptrdiff_t>(at));
+    index.erase(found);
+    for (auto& [key, position] : index) {
+        if (position > at) --position;
+    }
+    return true;
+}
+
+EntityManager& EntityManager::Instance() {
+    static EntityManager instance;
+    return instance;
+}
+
+EntityManager::HitEntity* EntityManager::Player() const {
+    for (const Ref<HitEntity>& entry : players.items()) {
+        auto* human = dynamic_cast<Human*>(entry.Get());
+        if (human && !human->Remote()) return human;
+    }
+    return nullptr;
+}
+
+void EntityManager::Register(HitEntity* entity) {
+    enemies.Add(entity);
+    killedEntities.Remove(entity);
+}
+
+void EntityManager::RegisterPlayer(HitEntity* entity) {
+    players.Add(entity);
+}
+
+void EntityManager::RegisterLivingRagdoll(RagdollStatus* ragdoll) {
+    livingRagdolls.Add(ragdoll);
+}
+
+void EntityManager::UnregisterRagdoll(RagdollStatus* ragdoll) {
+    livingRagdolls.Remove(ragdoll);
+}
+
+void EntityManager::OnDeath(HitEntity* enemy) {
+    HitEntity* hero = Player();
+    if (hero && enemy->LastHitOwner == hero) PlayerKillEvent.Raise(enemy);
+    killedEntities.Add(enemy);
+    enemies.Remove(enemy);
+}
+
+bool EntityManager::EntityWasKilled(HitEntity* entity) const {
+    return killedEntities.Contains(entity);
+}
+
+EntityManager::HitEntity* EntityManager::Find(Vector3 pos, float radius, std::string_view ignoreTag) const {
+    HitEntity* nearest = nullptr;
+    float best = radius * radius;
+    for (const Ref<HitEntity>& entry : enemies.items()) {
+        HitEntity* entity = entry.Get();
+        // Pooled and switched-off bodies are not in the world.
+        if (!entity || !entity->gameObject()->activeInHierarchy() || entity->CompareTag(ignoreTag)) continue;
+        const float d = (entity->transform()->position() - pos).sqrMagnitude();
+        if (d < best) {
+            best = d;
+            nearest = entity;
+        }
+    }
+    return nearest;
+}
+
+std::vector<BaseStatusNPC*> EntityManager::FindAllClosestNPCs(Vector3 aroundPosition, float radius,
+                                                              bool onPlayerSignlineOnly) const {
+    std::vector<BaseStatusNPC*> found;
+    for (const Ref<HitEntity>& entry : enemies.items()) {
+        auto* npc = dynamic_cast<BaseStatusNPC*>(entry.Get());
+        if (!npc || npc->Faction == Faction::Player || !ActiveWithin(npc, aroundPosition, radius)) continue;
+        found.push_back(npc);
+    }
+    return found;
+}
+
+void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, Vector3 position, float range) {
+    if (!disturber) return;
+    const float now = Time::time();
+    auto caller = overallCallers.find(disturber);
+    if (caller == overallCallers.end() || !caller->second.who) {
+        // A first alarm fires at once.
+        caller = overallCallers.insert_or_assign(disturber, AlarmCaller{disturber, now - CallOverallReloadTime}).first;
+        if (PoolManager* pools = Pools()) {
+            pools->AddBeforeReturnEvent(disturber->gameObject(),
+                                        {disturber, "EntityManager.OverallAlarm",
+                                         [this, disturber](GameObject*) { overallCallers.erase(disturber); }});
+        }
+    }
+    if (now < caller->second.lastAlarm + CallOverallReloadTime) return;
+    caller->second.lastAlarm = now;
+
+    for (BaseStatusNPC* npc : FindAllClosestNPCs(position, range, true)) {
+        if (npc == disturber) continue;
+        const bool coward = npc->BaseNPC && npc->BaseNPC->SpecificNpcLinks.SmartActionType == Enemy::ActionType::Coward;
+        if (coward || npc->Faction == Faction::Police) npc->OnStatusAlarm(disturber);
+        if (victim && npc != victim &&
+            FactionsManager::Instance().GetRelations(npc->Faction, victim->Faction) == Relations::Friendly) {
+            npc->OnStatusAlarm(disturber);
+        }
+    }
+}
+
+void EntityManager::SingleAlarm(HitEntity* disturber, HitEntity* victim) {
+    if (!disturber) return;
+    if (auto* npc = dynamic_cast<BaseStatusNPC*>(victim)) npc->OnStatusAlarm(disturber);
+}
+
+void EntityManager::ReturnToPoolAllEnemiesAroundPoint(Vector3 point, float radius) {
+    // Returning objects changes the registry; walk a copy.
+    const std::vector<Ref<HitEntity>> snapshot = enemies.items();
+    PoolManager* pools = Pools();
+    for (const Ref<HitEntity>& entry : snapshot) {
+        HitEntity* entity = entry.Get();
+        if (!pools || !entity || !ActiveWithin(entity, point, radius)) continue;
+        if (dynamic_cast<BaseStatusNPC*>(entity)) pools->ReturnToPool(entity->gameObject());
+    }
+    ReturnAllLivingRagdollsAroundPoint(point, radius);
+}
+
+void EntityManager::ReturnAllLivingRagdollsAroundPoint(Vector3 point, float radius) {
+    const std::vector<Ref<RagdollStatus>> snapshot = livingRagdolls.items();
+    for (const Ref<RagdollStatus>& entry : snapshot) {
+        RagdollStatus* ragdoll = entry.Get();
+        if (!ragdoll || !ActiveWithin(ragdoll, point, radius) || !ragdoll->gameObject()->activeInHierarchy()) continue;
+        ragdoll->StartCoroutine(DeInitRagdollLater(ragdoll));
+    }
+}
+
+}  // namespace Game::Character::Extras

@@ -1,0 +1,147 @@
+#include "progression/player_info_manager.h"
+
+#include "core/base_profile.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+using namespace engine;
+
+namespace Game::Character {
+
+namespace {
+
+using GlobalComponent::EnumNames;
+
+// The start value and bounds of each type; types without a row take the parameterless item.
+PlayerInfoManager::InfoItem DefaultItem(PlayerInfoType type) {
+    using P = PlayerInfoManager;
+    switch (type) {
+        case PlayerInfoType::VipLvL: return {0, 0, P::VipLvLmaxValue, 1.0f, 1};
+        case PlayerInfoType::LvL: return {1, 1, P::LevelMaxValue, 1.0f, 1};
+        case PlayerInfoType::Money: return {0, 0, P::MoneyMaxValue, P::MoneyVipMultipler, 1000};
+        case PlayerInfoType::Experience: return {0, 0, P::UniversalMaxValue, P::ExpVipMultipler, 1000};
+        case PlayerInfoType::TotalSpentMoney: return {0, -P::UniversalMaxValue, P::UniversalMaxValue, 0.0f, 1000};
+        default: return {};
+    }
+}
+
+// The running totals survive a progress reset.
+bool IsNotCleared(PlayerInfoType type) {
+    return type == PlayerInfoType::AllReceivedGems || type == PlayerInfoType::TotalReceivedMoney ||
+           type == PlayerInfoType::TotalSpentMoney || type == PlayerInfoType::TotalTimeInGame;
+}
+
+}  // namespace
+
+PlayerInfoManager::InfoItem::InfoItem(int startValue, int minValue, int maxValue, float vipMultipler, int changeToSave)
+    : minValue(minValue),
+      maxValue(maxValue),
+      vipMultipler(vipMultipler),
+      changeToSave(changeToSave),
+      currentValue(startValue),
+      lastSavedValue(startValue) {}
+
+PlayerInfoManager::InfoItem::InfoItem(const InfoItem& other)
+    : minValue(other.minValue),
+      maxValue(other.maxValue),
+      vipMultipler(other.vipMultipler),
+      changeToSave(other.changeToSave),
+      currentValue(other.currentValue),
+      lastSavedValue(other.currentValue) {}
+
+float PlayerInfoManager::InfoItem::GetVipMult() const {
+    return vipMultipler * static_cast<float>(VipLevel());
+}
+
+void PlayerInfoManager::InfoItem::ChangeCurrentValue(int amount, bool useVipMultipler) {
+    if (useVipMultipler) {
+        // In single precision and in this order, truncated toward zero.
+        const float vipPercent = vipMultipler * static_cast<float>(VipLevel());
+        amount = static_cast<int>(vipPercent * static_cast<float>(amount) / 100.0f + static_cast<float>(amount));
+    }
+    lastValueChange = amount;
+    const long long sum = static_cast<long long>(currentValue) + amount;
+    currentValue = static_cast<int>(std::clamp<long long>(sum, minValue, maxValue));
+}
+
+PlayerInfoManager& PlayerInfoManager::Instance() {
+    if (!instance) throw std::runtime_error("PlayerInfoManager is not initialized");
+    return *instance;
+}
+
+void PlayerInfoManager::Awake() {
+    if (instance) {
+        Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    InitInfoDictionary();
+    DontDestroyOnLoad(gameObject());
+}
+
+void PlayerInfoManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+std::string PlayerInfoManager::StoredKey(PlayerInfoType type) {
+    return std::string(GlobalComponent::EnumName(type)) + std::string(SavedInfoSubstring);
+}
+
+void PlayerInfoManager::InitInfoDictionary() {
+    for (const auto& [type, name] : EnumNames<PlayerInfoType>::values) {
+        const InfoItem defaults = DefaultItem(type);
+        InfoItem& item = Item(type);
+        item = InfoItem(defaults);
+        // Through the change, so that a stored value out of bounds is clamped; the save mark
+        // stays at the start value.
+        const int stored = BaseProfile::ResolveValue(StoredKey(type), defaults.Value());
+        item.ChangeCurrentValue(stored - item.Value(), false);
+    }
+}
+
+void PlayerInfoManager::SetInfoValue(PlayerInfoType type, int value) {
+    Item(type).ChangeCurrentValue(value - Item(type).Value(), false);
+    CallChangeEvents(type);
+}
+
+void PlayerInfoManager::ChangeInfoValue(PlayerInfoType type, int amount, bool useVipMultipler) {
+    Item(type).ChangeCurrentValue(amount, useVipMultipler);
+    CallChangeEvents(type);
+}
+
+void PlayerInfoManager::AddOnValueChangedEvent(PlayerInfoType type, OnInfoValueChanged callback) {
+    infoEvents[static_cast<std::size_t>(type)].push_back(std::move(callback));
+}
+
+void PlayerInfoManager::CallChangeEvents(PlayerInfoType type) {
+    InfoItem& item = Item(type);
+    if (item.AvaibleToSave()) {
+        BaseProfile::StoreValue(item.Value(), StoredKey(type));
+        item.OnValueSave();
+    }
+    const int value = item.Value();
+    const auto& callbacks = infoEvents[static_cast<std::size_t>(type)];
+    // By index: a callback may add another.
+    for (std::size_t i = 0; i < callbacks.size(); ++i) {
+        Contain(this, [&] { callbacks[i](value); });
+    }
+}
+
+void PlayerInfoManager::ClearPlayerInfo() {
+    for (const auto& [type, name] : EnumNames<PlayerInfoType>::values) {
+        if (!IsNotCleared(type)) BaseProfile::ClearValue(StoredKey(type));
+    }
+    BaseProfile::StoreValue(BaseProfile::ResolveValue(StoredKey(PlayerInfoType::AllReceivedGems), 0),
+                            StoredKey(PlayerInfoType::Gems));
+    if (instance) instance->InitInfoDictionary();
+}
+
+namespace {
+const BaseProfile::ProgressResetRegistrar registrar(BaseProfile::ProgressResetStep::ClearPlayerInfo,
+                                                    &PlayerInfoManager::ClearPlayerInfo);
+}  // namespace
+
+}  // namespace Game::Character
+
+ENGINE_TYPE(Game::Character::PlayerInfoManager, engine::Behaviour)

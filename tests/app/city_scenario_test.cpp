@@ -1,0 +1,90 @@
+// The generated city: the stash keeps exactly the objects of the sectors around the camera on,
+// and the fly-over streams the city without an error.
+#include "app/headless_runner.h"
+#include "core/sector_manager.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/json.h"
+#include "platform/render.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace engine;
+using Game::GlobalComponent::SectorManager;
+
+namespace {
+
+class CityScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runtime.LoadScene("Game", LoadSceneMode::Single);
+        runtime.Frame(0.02);  // loads the scene at its end
+        runtime.Frame(0.02);  // starts the stash
+        ASSERT_EQ(SceneManager::GetActiveScene().name(), "Game");
+        city = GameObject::Find("RootCity");
+        ASSERT_NE(city, nullptr);
+    }
+
+    // Every stashed object is on exactly when its sector is active; returns how many are on.
+    int CheckStashedObjects() {
+        const SectorManager& grid = SectorManager::Instance();
+        int on = 0, checked = 0;
+        for (const char* group : {"Props", "Respawners", "Collections", "Traffic Lights"}) {
+            const Transform* parent = city->transform()->Find(group);
+            for (int i = 0; i < parent->childCount(); ++i) {
+                const GameObject* object = parent->GetChild(i)->gameObject();
+                const bool expected = grid.IsInActiveSector(object->transform()->position());
+                EXPECT_EQ(object->activeSelf(), expected) << group << "/" << object->name() << " in sector "
+                                                           << grid.GetSector(object->transform()->position());
+                on += object->activeSelf() ? 1 : 0;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 1000);
+        return on;
+    }
+
+    Runtime runtime;
+    GameObject* city = nullptr;
+};
+
+TEST_F(CityScenario, OnlyTheSectorsAroundTheCameraAreSwitchedOn) {
+    const SectorManager& grid = SectorManager::Instance();
+    EXPECT_EQ(grid.viewerSector(), grid.GetSector(Camera::main()->transform()->position()));
+    EXPECT_GT(CheckStashedObjects(), 0);
+    EXPECT_FALSE(grid.IsInActiveSector({450, 0, 450}));
+
+    // Over the gang's blocks in the north-east: the south is stashed, the north-east unstashed.
+    Camera::main()->transform()->SetPosition({250, 60, 250});
+    for (int i = 0; i < 110; ++i) runtime.Frame(0.02);
+    EXPECT_EQ(grid.viewerSector(), 77);
+    EXPECT_GT(CheckStashedObjects(), 0);
+    EXPECT_FALSE(grid.IsInActiveSector({0, 0, -470}));
+    EXPECT_TRUE(grid.IsInActiveSector({350, 0, 350}));
+}
+
+TEST(CityFlyOver, StreamsTheCityWithoutErrors) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("fly-over-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    app::Options options;
+    options.headless = true;
+    options.scene = "Game";
+    options.seconds = 30;
+    options.fps = 50;
+    options.bot = "fly-over";
+    options.reportPath = (folder / "report.json").string();
+    ASSERT_EQ(app::RunHeadless(options), 0);
+    const auto text = Files::ReadAllText(folder / "report.json");
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(text);
+    const Json report = ParseJson(*text, "report");
+    EXPECT_EQ(report["errors"], 0);
+    EXPECT_GE(report["sectorChanges"].get<int>(), 5);
+    EXPECT_GT(report["stashActivated"].get<int>(), 0);
+    EXPECT_GT(report["stashDeactivated"].get<int>(), 0);
+}
+
+}  // namespace

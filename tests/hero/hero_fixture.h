@@ -1,0 +1,58 @@
+// A small world of damageable entities for the hero's tests.
+#pragma once
+
+#include "combat/base_status_npc.h"
+#include "platform/engine_test_support.h"
+#include "hero/entity_manager.h"
+#include "hero/factions_manager.h"
+#include "hero/human.h"
+
+#include <string>
+
+namespace hero_test {
+
+using namespace engine;
+using namespace Game::Character::CharacterController;
+using Game::Character::Extras::EntityManager;
+
+// An NPC status that counts the alarms it hears.
+class CountingNPC : public Game::Enemy::BaseStatusNPC {
+public:
+    int alarms = 0;
+    void OnStatusAlarm(HitEntity* disturber) override { ++alarms; }
+};
+
+class HeroWorld : public engine::testing::EngineTest {
+protected:
+    HeroWorld() {
+        factions = GameObject::Create("Factions")->AddComponent<FactionsManager>();
+    }
+
+    template <class T = HitEntity>
+    T* Make(const std::string& name, Faction faction, Vector3 position = Vector3::zero) {
+        GameObject* object = GameObject::Create(name);
+        object->transform()->SetPosition(position);
+        T* entity = object->AddComponent<T>();
+        entity->Faction = faction;
+        entity->Initialization(true);
+        return entity;
+    }
+
+    CountingNPC* MakeNPC(const std::string& name, Faction faction, Vector3 position, Game::Enemy::ActionType temper) {
+        CountingNPC* npc = Make<CountingNPC>(name, faction, position);
+        npc->BaseNPC = npc->gameObject()->AddComponent<Game::Enemy::BaseNPC>();
+        npc->BaseNPC->SpecificNpcLinks.SmartActionType = temper;
+        return npc;
+    }
+
+    // The hero: a local human registered as the player's body.
+    Human* MakeHero(Vector3 position = Vector3::zero) {
+        Human* hero = Make<Human>("Hero", Faction::Player, position);
+        EntityManager::Instance().RegisterPlayer(hero);
+        return hero;
+    }
+
+    FactionsManager* factions = nullptr;
+};
+
+}  // namespace hero_test

@@ -1,0 +1,862 @@
+#include "tools/citygen/city_plan.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+using engine::Json;
+using engine::NavMeshBuildSource;
+using engine::Vector3;
+
+namespace citygen {
+
+namespace {
+
+// Street centre lines of the inner grid, and the ring road around it.
+constexpr std::array<float, 8> kStreets = {-350, -250, -150, -50, 50, 150, 250, 350};
+constexpr float kRingWest = -450, kRingEast = 450, kRingSouth = -400, kRingNorth = 450;
+// Lines of every road along x and along z, inner grid and ring together.
+constexpr std::array<float, 10> kLinesX = {kRingWest, -350, -250, -150, -50, 50, 150, 250, 350, kRingEast};
+constexpr std::array<float, 10> kLinesZ = {kRingSouth, -350, -250, -150, -50, 50, 150, 250, 350, kRingNorth};
+// Distances from a street's centre line.
+constexpr float kKerb = 7, kSidewalkCenter = 9, kBuildingLine = 12;
+constexpr float kSidewalkHeight = 0.15f;
+constexpr float kQuayEdge = -420, kSeaBed = -6, kGroundThickness = 6;
+constexpr float kLakeSurface = -0.3f, kLakeBed = -4;
+constexpr int kWalkable = 0, kWater = 3;
+
+// The same numbers on every machine: no standard-library distribution is involved.
+class Seeded {
+public:
+    explicit Seeded(std::uint32_t seed) : state(seed * 2654435761u + 1u) {}
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    }
+    float Range(float low, float high) { return std::round(low + (high - low) * Next()); }
+
+private:
+    std::uint32_t state;
+};
+
+struct Area {
+    float x0, z0, x1, z1;
+    bool Contains(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+};
+
+// The parts of `area` that no hole covers, as strips along x.
+std::vector<Area> Subtract(const Area& area, const std::vector<Area>& holes) {
+    std::vector<float> cuts = {area.x0, area.x1};
+    for (const Area& h : holes) {
+        if (h.x0 > area.x0 && h.x0 < area.x1) cuts.push_back(h.x0);
+        if (h.x1 > area.x0 && h.x1 < area.x1) cuts.push_back(h.x1);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<Area> pieces;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const float a = cuts[i], b = cuts[i + 1];
+        if (b - a < 0.001f) continue;
+        std::vector<std::pair<float, float>> covered;
+        for (const Area& h : holes) {
+            if (h.x0 <= a && h.x1 >= b && h.z1 > area.z0 && h.z0 < area.z1) covered.emplace_back(h.z0, h.z1);
+        }
+        std::sort(covered.begin(), covered.end());
+        float z = area.z0;
+        for (auto [from, to] : covered) {
+            if (from > z) pieces.push_back({a, z, b, from});
+            z = std::max(z, to);
+        }
+        if (z < area.z1) pieces.push_back({a, z, b, area.z1});
+    }
+    return pieces;
+}
+
+SceneNode Point(std::string name, Vector3 position, float yaw = 0) {
+    SceneNode node;
+    node.name = std::move(name);
+    node.position = position;
+    node.rotation = {0, yaw, 0};
+    return node;
+}
+
+Json Collider(bool trigger) {
+    Json collider = {{"type", "BoxCollider"}};
+    if (trigger) collider["isTrigger"] = true;
+    return collider;
+}
+
+enum class District { Downtown, Park, Garage, Hospital, Police, Gang, Mafia, Yakuza, Residential };
+
+District DistrictOf(int bx, int bz) {
+    if (bx == 3 && bz == 3) return District::Park;
+    if (bx >= 2 && bx <= 4 && bz >= 2 && bz <= 4) return District::Downtown;
+    if (bx == 2 && bz == 1) return District::Garage;
+    if (bx == 1 && bz == 5) return District::Hospital;
+    if (bx == 5 && bz == 1) return District::Police;
+    if (bx >= 5 && bz >= 4) return District::Gang;
+    if ((bx == 0 && bz >= 5) || (bx == 1 && bz == 6)) return District::Mafia;
+    if ((bz == 0 && bx >= 5) || (bx == 6 && bz == 1)) return District::Yakuza;
+    return District::Residential;
+}
+
+// Lowest and highest roof of a district's buildings.
+std::pair<float, float> HeightsOf(District district) {
+    switch (district) {
+        case District::Downtown: return {40, 85};
+        case District::Garage: return {12, 20};
+        case District::Hospital: return {25, 25};
+        case District::Police: return {20, 20};
+        case District::Gang: return {10, 30};
+        case District::Mafia: return {15, 35};
+        case District::Yakuza: return {15, 30};
+        default: return {10, 30};
+    }
+}
+
+struct Station {
+    const char* name;
+    Vector3 position;
+};
+constexpr std::array<Station, 4> kStations = {{
+    {"Westside", {-230, 0, -170}}, {"Market", {70, 0, -170}}, {"Clinic", {-230, 0, 130}}, {"Heights", {170, 0, 230}}}};
+constexpr float kPitWidth = 4, kPitLength = 10, kPitDepth = 3;
+
+Area PitArea(const Station& s) {
+    return {s.position.x - kPitWidth / 2, s.position.z - kPitLength / 2, s.position.x + kPitWidth / 2, s.position.z + kPitLength / 2};
+}
+
+class CityBuilder {
+public:
+    CityBuilder(std::uint32_t seed, std::string navMeshPath) : random(seed), navMeshPath(std::move(navMeshPath)) {}
+
+    City Build() {
+        root.name = "RootCity";
+        root.id = "RootCity";
+        for (const Station& s : kStations) holes.push_back(PitArea(s));
+        holes.push_back(lake);
+
+        root.Add(Ground());
+        root.Add(Water());
+        root.Add(Walls());
+        root.Add(Streets());
+        root.Add(Blocks());
+        root.Add(Park());
+        root.Add(Subway());
+        root.Add(Garage());
+        root.Add(Points());
+        root.Add(Races());
+        root.Add(Volumes());
+        root.Add(Props());
+        root.Add(Respawners());
+        root.Add(Collections());
+        root.Add(TrafficLights());
+        root.Add(VehicleNodes());
+        root.Add(PedestrianNodes());
+
+        City city;
+        city.roots.push_back(Camera());
+        city.roots.push_back(Sun());
+        city.roots.push_back(Managers());
+        city.roots.push_back(std::move(root));
+        city.navigation = std::move(navigation);
+        city.counts = std::move(counts);
+        return city;
+    }
+
+private:
+    // ---- Pieces ----
+
+    // A box `size` big centred on `center`; solid ones on layers 8 to 10 are walked on.
+    SceneNode Box(std::string name, std::string layer, Vector3 center, Vector3 size, bool trigger = false, float pitch = 0) {
+        SceneNode node;
+        node.name = std::move(name);
+        node.layer = layer;
+        node.position = center;
+        node.rotation = {pitch, 0, 0};
+        node.scale = size;
+        node.components.push_back(Collider(trigger));
+        if (!trigger && (layer == "Terrain" || layer == "SimpleStaticObject" || layer == "ComplexStaticObject")) {
+            navigation.push_back(NavMeshBuildSource::Box(center, size, engine::Quaternion::Euler(pitch, 0, 0), kWalkable));
+        }
+        return node;
+    }
+
+    // Places a child given at a world position under a parent standing at `origin`.
+    static SceneNode Under(Vector3 origin, SceneNode child) {
+        child.position = child.position - origin;
+        return child;
+    }
+
+    // A slab whose top is at `top`, `thickness` deep, over `area` minus the holes.
+    void Slab(SceneNode& parent, const std::string& name, const Area& area, float top, float thickness) {
+        for (const Area& piece : Subtract(area, holes)) {
+            parent.Add(Box(name, "Terrain",
+                           {(piece.x0 + piece.x1) / 2, top - thickness / 2, (piece.z0 + piece.z1) / 2},
+                           {piece.x1 - piece.x0, thickness, piece.z1 - piece.z0}));
+        }
+    }
+
+    // Stashed objects start inactive; the stash switches on those near the camera.
+    SceneNode& Stashed(SceneNode& node, std::vector<std::string>& list) {
+        node.active = false;
+        node.id = "s" + std::to_string(++stashedCount);
+        list.push_back(node.id);
+        return node;
+    }
+
+    void Count(const std::string& what, int n = 1) {
+        counts[what] = counts.value(what, 0) + n;
+    }
+
+    SceneNode Container(std::string name) {
+        SceneNode node;
+        node.name = std::move(name);
+        return node;
+    }
+
+    // ---- Top level ----
+
+    SceneNode Camera() {
+        SceneNode camera = Point("GameCamera", {0, 80, -470});
+        camera.rotation = {25, 0, 0};
+        camera.tag = "MainCamera";
+        camera.components.push_back({{"type", "Camera"}, {"farClipPlane", 650}});
+        return camera;
+    }
+
+    SceneNode Sun() {
+        SceneNode sun = Point("Sun", {0, 200, 0});
+        sun.rotation = {50, -30, 0};
+        sun.components.push_back({{"type", "Light"}});
+        return sun;
+    }
+
+    SceneNode Managers() {
+        SceneNode managers = Container("Managers");
+        managers.components.push_back({{"type", "SectorManager"}});
+        Json objects = Json::array();
+        for (const auto* list : {&stashedProps, &stashedRespawners, &stashedLights}) {
+            for (const std::string& id : *list) objects.push_back({{"ref", id}});
+        }
+        managers.components.push_back({{"type", "StashManager"}, {"RootCity", {{"ref", "RootCity"}}}, {"ObjectsToManage", objects}});
+        managers.components.push_back({{"type", "NavMeshLoader"}, {"Path", navMeshPath}});
+        Count("stashed", static_cast<int>(objects.size()));
+        return managers;
+    }
+
+    // ---- Ground, water, walls ----
+
+    SceneNode Ground() {
+        SceneNode ground = Container("Ground");
+        Slab(ground, "Land", {-500, kQuayEdge, 500, 500}, 0, kGroundThickness);
+        ground.Add(Box("SeaBed", "Terrain", {0, kSeaBed - 0.5f, (kQuayEdge - 500) / 2}, {1000, 1, 500 + kQuayEdge}));
+        ground.Add(Box("LakeBed", "Terrain", {(lake.x0 + lake.x1) / 2, (kLakeBed - kGroundThickness) / 2, (lake.z0 + lake.z1) / 2},
+                       {lake.x1 - lake.x0, kGroundThickness + kLakeBed, lake.z1 - lake.z0}));
+        // Every block, band and corner between the road lines is raised to the sidewalk.
+        for (std::size_t i = 0; i + 1 < kLinesX.size(); ++i) {
+            for (std::size_t j = 0; j + 1 < kLinesZ.size(); ++j) {
+                Slab(ground, "Sidewalk", {kLinesX[i] + kKerb, kLinesZ[j] + kKerb, kLinesX[i + 1] - kKerb, kLinesZ[j + 1] - kKerb},
+                     kSidewalkHeight, kSidewalkHeight);
+            }
+        }
+        Count("groundPieces", static_cast<int>(ground.children.size()));
+        return ground;
+    }
+
+    SceneNode Water() {
+        SceneNode water = Container("Water");
+        // The transforms stand at the surface; the boxes hang below it.
+        SceneNode sea = Point("Sea", {0, 0, (kQuayEdge - 495) / 2});
+        sea.layer = "Water";
+        sea.components.push_back({{"type", "BoxCollider"}, {"isTrigger", true}, {"center", Vec({0, kSeaBed / 2, 0})},
+                                  {"size", Vec({990, -kSeaBed, 495 + kQuayEdge})}});
+        water.Add(std::move(sea));
+        SceneNode pond = Point("Lake", {(lake.x0 + lake.x1) / 2, kLakeSurface, (lake.z0 + lake.z1) / 2});
+        pond.layer = "Water";
+        const float depth = kLakeSurface - kLakeBed;
+        pond.components.push_back({{"type", "BoxCollider"}, {"isTrigger", true}, {"center", Vec({0, -depth / 2, 0})},
+                                   {"size", Vec({lake.x1 - lake.x0, depth, lake.z1 - lake.z0})}});
+        water.Add(std::move(pond));
+        navigation.push_back(NavMeshBuildSource::Box({0, -0.05f, (kQuayEdge - 495) / 2}, {990, 0.1f, 495 + kQuayEdge},
+                                                     engine::Quaternion::identity, kWater));
+        navigation.push_back(NavMeshBuildSource::Box({(lake.x0 + lake.x1) / 2, kLakeSurface - 0.05f, (lake.z0 + lake.z1) / 2},
+                                                     {lake.x1 - lake.x0, 0.1f, lake.z1 - lake.z0}, engine::Quaternion::identity, kWater));
+        Count("waterVolumes", 2);
+        return water;
+    }
+
+    SceneNode Walls() {
+        SceneNode walls = Container("BoundaryWalls");
+        const float height = 250 - kSeaBed, y = kSeaBed + height / 2;
+        // Invisible walls are not walked on, so they stay out of the navigation mesh.
+        auto wall = [&](const char* name, Vector3 center, Vector3 size) {
+            SceneNode node = Point(name, center);
+            node.layer = "ComplexStaticObject";
+            node.scale = size;
+            node.components.push_back(Collider(false));
+            walls.Add(std::move(node));
+        };
+        wall("WallWest", {-499, y, 0}, {2, height, 1000});
+        wall("WallEast", {499, y, 0}, {2, height, 1000});
+        wall("WallSouth", {0, y, -499}, {1000, height, 2});
+        wall("WallNorth", {0, y, 499}, {1000, height, 2});
+        return walls;
+    }
+
+    // ---- Streets ----
+
+    SceneNode Streets() {
+        SceneNode streets = Container("Streets");
+        // Surfaces are markings on the ground: they carry no collider of their own.
+        auto road = [&](std::string name, Vector3 center, Vector3 size) {
+            SceneNode node = Point(std::move(name), center);
+            node.layer = "Terrain";
+            node.scale = size;
+            streets.Add(std::move(node));
+        };
+        for (float s : kStreets) {
+            road("Street_NS_" + std::to_string(static_cast<int>(s)), {s, 0.01f, (kRingSouth + kRingNorth) / 2}, {2 * kKerb, 0.02f, kRingNorth - kRingSouth});
+            road("Street_EW_" + std::to_string(static_cast<int>(s)), {0, 0.01f, s}, {kRingEast - kRingWest, 0.02f, 2 * kKerb});
+        }
+        road("Ring_West", {kRingWest, 0.01f, (kRingSouth + kRingNorth) / 2}, {2 * kKerb, 0.02f, kRingNorth - kRingSouth + 2 * kKerb});
+        road("Ring_East", {kRingEast, 0.01f, (kRingSouth + kRingNorth) / 2}, {2 * kKerb, 0.02f, kRingNorth - kRingSouth + 2 * kKerb});
+        road("Ring_South", {0, 0.01f, kRingSouth}, {kRingEast - kRingWest + 2 * kKerb, 0.02f, 2 * kKerb});
+        road("Ring_North", {0, 0.01f, kRingNorth}, {kRingEast - kRingWest + 2 * kKerb, 0.02f, 2 * kKerb});
+        // Zebra crossings over each arm of every grid intersection, between the corner nodes.
+        int crossings = 0;
+        for (float x : kStreets) {
+            for (float z : kStreets) {
+                for (float side : {-kSidewalkCenter, kSidewalkCenter}) {
+                    road("Crossing", {x, 0.02f, z + side}, {2 * kKerb, 0.02f, 3});
+                    road("Crossing", {x + side, 0.02f, z}, {3, 0.02f, 2 * kKerb});
+                    crossings += 2;
+                }
+            }
+        }
+        Count("crossings", crossings);
+        return streets;
+    }
+
+    // ---- Blocks and buildings ----
+
+    // A box building standing at `foot` (world), with its keep-out volume 0.5 inside the walls,
+    // from 0.5 above the ground to 0.5 under the roof.
+    SceneNode Building(std::string name, Vector3 foot, Vector3 size, const std::string& layer = "SimpleStaticObject") {
+        SceneNode building = Point(std::move(name), foot);
+        building.Add(Under(foot, Box("Body", layer, foot + Vector3(0, size.y / 2, 0), size)));
+        SceneNode keepOut = Point("DontGoTrowBuilding", {0, size.y / 2, 0});
+        keepOut.layer = "Triggers";
+        keepOut.scale = size - Vector3(1, 1, 1);
+        keepOut.components.push_back(Collider(true));
+        building.Add(std::move(keepOut));
+        Count("buildings");
+        Roof(foot + Vector3(0, size.y, 0));
+        return building;
+    }
+
+    void Roof(Vector3 top) {
+        if (top.y > tallestRoof.y) tallestRoof = top;
+    }
+
+    SceneNode Blocks() {
+        SceneNode blocks = Container("Blocks");
+        for (int bx = 0; bx < 7; ++bx) {
+            for (int bz = 0; bz < 7; ++bz) {
+                const District district = DistrictOf(bx, bz);
+                if (district == District::Park) continue;
+                const Vector3 center(-300.0f + 100.0f * static_cast<float>(bx), kSidewalkHeight, -300.0f + 100.0f * static_cast<float>(bz));
+                SceneNode block = Container("Block_" + std::to_string(bx) + "_" + std::to_string(bz));
+                if (bx == 6 && bz == 6) {
+                    block.Add(Building("GangTower", center, {40, 60, 40}));
+                } else {
+                    AddLots(block, center, district);
+                }
+                blocks.Add(std::move(block));
+            }
+        }
+        Bands(blocks);
+        return blocks;
+    }
+
+    // Four lots of 36 x 36 around the block's alleys, one building each.
+    void AddLots(SceneNode& block, Vector3 center, District district) {
+        const auto [low, high] = HeightsOf(district);
+        int lot = 0;
+        for (float dz : {-20.0f, 20.0f}) {
+            for (float dx : {-20.0f, 20.0f}) {
+                ++lot;
+                const Vector3 foot = center + Vector3(dx, 0, dz);
+                // The north-west lot of a station block holds the station, of the garage block the garage.
+                if (dx < 0 && dz > 0 && (district == District::Garage || StationAt(foot))) continue;
+                const Vector3 size(random.Range(28, 36), random.Range(low, high), random.Range(28, 36));
+                const bool stepped = district == District::Downtown && lot == 4;
+                SceneNode building = Building("Building", foot, size, stepped ? "ComplexStaticObject" : "SimpleStaticObject");
+                if (stepped) {
+                    // A narrower storey on top: a ledge to land on halfway up.
+                    const Vector3 top(size.x / 2, random.Range(10, 20), size.z / 2);
+                    building.Add(Under(foot, Box("Upper", "ComplexStaticObject", foot + Vector3(0, size.y + top.y / 2, 0), top)));
+                    Roof(foot + Vector3(0, size.y + top.y, 0));
+                }
+                if (district == District::Downtown) downtownRoofs.push_back(foot + Vector3(0, size.y, 0));
+                block.Add(std::move(building));
+            }
+        }
+    }
+
+    bool StationAt(Vector3 lot) const {
+        for (const Station& s : kStations) {
+            if (std::abs(s.position.x - lot.x) < 18 && std::abs(s.position.z - lot.z) < 18) return true;
+        }
+        return false;
+    }
+
+    // The outskirts between the outer streets and the ring: base and yard in the north, trailers in
+    // the west, warehouses in the east, harbour sheds in the south.
+    void Bands(SceneNode& blocks) {
+        SceneNode bands = Container("Outskirts");
+        for (std::size_t i = 0; i + 1 < kLinesX.size(); ++i) {
+            for (std::size_t j = 0; j + 1 < kLinesZ.size(); ++j) {
+                const bool inner = i >= 1 && i <= 7 && j >= 1 && j <= 7;
+                if (inner) continue;
+                const float cx = (kLinesX[i] + kLinesX[i + 1]) / 2, cz = (kLinesZ[j] + kLinesZ[j + 1]) / 2;
+                const float depth = kLinesZ[j + 1] - kLinesZ[j] - 2 * kBuildingLine;
+                Vector3 foot(cx, kSidewalkHeight, cz);
+                std::string name;
+                Vector3 size;
+                if (j == 0) {
+                    if (i == 4) continue;  // the harbour's open quay in the middle
+                    name = "HarbourShed";
+                    size = {40, random.Range(8, 10), depth};
+                } else if (j == 8) {
+                    // The base keeps its helipad (-300, 400) and the tank's stand (-220, 410) clear.
+                    if (cx == -300) continue;
+                    name = cx < -150 ? "Hangar" : cx > 150 ? "Shed" : "Building";
+                    size = cx < -150 ? Vector3(20, random.Range(6, 12), 30) : Vector3(30, random.Range(8, 14), 30);
+                    if (cx == -200) foot.x = -175;
+                } else if (i == 0) {
+                    name = "Trailer";
+                    size = {12, random.Range(4, 6), 30};
+                } else {
+                    name = cz > 50 && cz < 150 ? "BossWarehouse" : "Warehouse";
+                    size = {50, random.Range(12, 20), 60};
+                }
+                SceneNode building = Building(name, foot, size);
+                bands.Add(std::move(building));
+            }
+        }
+        blocks.Add(std::move(bands));
+    }
+
+    // ---- Park ----
+
+    SceneNode Park() {
+        SceneNode park = Container("Park");
+        for (int i = 0; i < 12; ++i) {
+            const float angle = static_cast<float>(i) * 30.0f * engine::Mathf::Deg2Rad;
+            const Vector3 at(10 + 30 * std::cos(angle), kSidewalkHeight, 10 + 30 * std::sin(angle));
+            SceneNode tree = Box("Tree", "ComplexStaticObject", at + Vector3(0, 3, 0), {1, 6, 1});
+            tree.tag = "CameraTransparent";
+            park.Add(std::move(tree));
+        }
+        park.Add(Box("LowWall", "ComplexStaticObject", {-30, kSidewalkHeight + 0.45f, -25}, {16, 0.9f, 0.5f}));
+        park.Add(Box("LowWall", "ComplexStaticObject", {30, kSidewalkHeight + 0.45f, 35}, {16, 0.9f, 0.5f}));
+        park.Add(Box("Planter", "ComplexStaticObject", {-25, kSidewalkHeight + 0.6f, 30}, {3, 1.2f, 3}));
+        park.Add(Box("Planter", "ComplexStaticObject", {35, kSidewalkHeight + 0.6f, -20}, {3, 1.2f, 3}));
+        Count("trees", 12);
+        return park;
+    }
+
+    // ---- Subway ----
+
+    SceneNode Subway() {
+        SceneNode subway = Container("Subway");
+        const float slope = std::atan2(kPitDepth + kSidewalkHeight, kPitLength) * engine::Mathf::Rad2Deg;
+        for (const Station& s : kStations) {
+            SceneNode station = Point(std::string("Metro_") + s.name, s.position);
+            const Vector3 p = s.position;
+            // Stairs from the south end of the pit down to its north end, over its floor.
+            station.Add(Under(p, Box("Stairs", "ComplexStaticObject", p + Vector3(0, (kSidewalkHeight - kPitDepth) / 2, 0),
+                                     {kPitWidth, 0.3f, std::hypot(kPitLength, kPitDepth + kSidewalkHeight)}, false, slope)));
+            station.Add(Under(p, Box("PitFloor", "ComplexStaticObject", p + Vector3(0, -kPitDepth - 0.5f, 0), {kPitWidth, 1, kPitLength})));
+            SceneNode trigger = Box("MetroTrigger", "Triggers", {0, -2.5f, kPitLength / 2 - 1.5f}, {kPitWidth, 1, 3}, true);
+            station.Add(std::move(trigger));
+            station.Add(Point("EnterPoint", {kPitWidth / 2 + 1.5f, kSidewalkHeight, -kPitLength / 2}));
+            SceneNode death = Point("DeathBox", {0, kSidewalkHeight, -kPitLength / 2 - 5});
+            death.scale = {10, 4, 10};
+            station.Add(std::move(death));
+            station.Add(Point("MetroMarkForMiniMap", Vector3::zero));
+            station.Add(Point("EnterCutscene", {0, 2, -kPitLength / 2 - 8}));
+            station.Add(Point("ExitCutscene", {0, 2, -kPitLength / 2 - 8}, 180));
+            SceneNode camera = Box("CameraEvent", "Triggers", {0, -1, 0}, {kPitWidth, 4, kPitLength}, true);
+            station.Add(std::move(camera));
+            subway.Add(std::move(station));
+        }
+        Count("subwayStations", static_cast<int>(kStations.size()));
+        return subway;
+    }
+
+    // ---- Garage ----
+
+    SceneNode Garage() {
+        // Open to the street z = -150 in the north.
+        const Vector3 at(-120, kSidewalkHeight, -176);
+        SceneNode garage = Point("Garage", at);
+        const float w = 20, h = 8, d = 28;
+        auto wall = [&](const char* name, Vector3 local, Vector3 size) {
+            garage.Add(Under(at, Box(name, "SimpleStaticObject", at + local, size)));
+        };
+        wall("WallWest", {-w / 2 + 0.25f, h / 2, 0}, {0.5f, h, d});
+        wall("WallEast", {w / 2 - 0.25f, h / 2, 0}, {0.5f, h, d});
+        wall("WallSouth", {0, h / 2, -d / 2 + 0.25f}, {w, h, 0.5f});
+        wall("Roof", {0, h + 0.25f, 0}, {w, 0.5f, d});
+        SceneNode sensor = Point("GarageSensor", Vector3(-120, 0, -170) - at + Vector3(0, kSidewalkHeight, 0));
+        sensor.layer = "Triggers";
+        sensor.components.push_back({{"type", "BoxCollider"}, {"isTrigger", true}, {"center", Vec({0, 2, 0})}, {"size", Vec({8, 4, 10})}});
+        garage.Add(std::move(sensor));
+        Count("buildings");
+        return garage;
+    }
+
+    // ---- Named points ----
+
+    SceneNode Points() {
+        SceneNode points = Container("Points");
+        points.Add(Point("HospitalRessurectPoint", {-200, 0.1f + kSidewalkHeight, 159}, 180));
+        points.Add(Point("PoliceRessurectPoint", {200, 0.1f + kSidewalkHeight, -159}, 0));
+        SceneNode ports = Container("Ports");
+        for (int i = 0; i < 3; ++i) ports.Add(Point("Port_" + std::to_string(i), {-300.0f + 300.0f * static_cast<float>(i), 0.1f, -416}, 0));
+        points.Add(std::move(ports));
+        // Quest start places on sidewalks, one per mark on the map.
+        const std::array<Vector3, 9> quests = {{{-141, 0, -159}, {-59, 0, -41}, {141, 0, 59}, {-241, 0, 241}, {259, 0, 341},
+                                                {-341, 0, 259}, {259, 0, -259}, {-159, 0, -241}, {41, 0, 241}}};
+        SceneNode starts = Container("QwestStartPoints");
+        for (std::size_t i = 0; i < quests.size(); ++i) {
+            starts.Add(Point("QwestStart_" + std::to_string(i), quests[i] + Vector3(0, kSidewalkHeight, 0)));
+        }
+        points.Add(std::move(starts));
+        points.Add(Point("Helipad", tallestRoof + Vector3(0, 0.1f, 0)));
+        Count("questStarts", static_cast<int>(quests.size()));
+        Count("ports", 3);
+        return points;
+    }
+
+    SceneNode Races() {
+        SceneNode manager = Container("RaceManager");
+        manager.Add(Point("Race_0", {-300, 0, -52}, 90));
+        manager.Add(Point("Race_1", {-448, 0, -300}, 0));
+        SceneNode nodes = Container("RaceNodes");
+        const std::vector<std::vector<Vector3>> checkpoints = {
+            {{-50, 0, -50}, {250, 0, -50}, {250, 0, 250}, {-250, 0, 250}, {-250, 0, -50}},
+            {{-450, 0, 200}, {-450, 0, 450}, {0, 0, 450}, {450, 0, 450}, {450, 0, -400}, {0, 0, -400}, {-450, 0, -400}}};
+        for (std::size_t r = 0; r < checkpoints.size(); ++r) {
+            SceneNode race = Container("Race_" + std::to_string(r));
+            for (std::size_t i = 0; i < checkpoints[r].size(); ++i) race.Add(Point("Checkpoint_" + std::to_string(i), checkpoints[r][i]));
+            Count("raceCheckpoints", static_cast<int>(checkpoints[r].size()));
+            nodes.Add(std::move(race));
+        }
+        manager.Add(std::move(nodes));
+        Count("races", 2);
+        return manager;
+    }
+
+    // Camera trigger on the tallest roof, ambient zones, the robot yard's fast-spawn area.
+    SceneNode Volumes() {
+        SceneNode volumes = Container("Volumes");
+        volumes.Add(Box("CameraEvent_Roof", "Triggers", tallestRoof + Vector3(0, 2, 0), {20, 4, 20}, true));
+        auto zone = [](std::string name, Vector3 at) {
+            SceneNode node = Point(std::move(name), at);
+            node.layer = "AmbiantSound";
+            node.Add(Point("AudioSorses", Vector3::zero));
+            return node;
+        };
+        SceneNode downtown = zone("AmbientSoundPoint_Downtown", {0, 0, 0});
+        downtown.Add(zone("AmbientSoundPoint_Park", {0, 0, 0}));
+        volumes.Add(std::move(downtown));
+        volumes.Add(zone("AmbientSoundPoint_Harbour", {0, 0, -440}));
+        volumes.Add(zone("AmbientSoundPoint_Base", {-300, 0, 400}));
+        volumes.Add(Box("FastSpawnArea", "Triggers", {250, 2, 400}, {20, 4, 20}, true));
+        Count("ambientZones", 4);
+        return volumes;
+    }
+
+    // ---- Stashed objects ----
+
+    // Street furniture along each side of every inner block, on the sidewalk clear of the walking lines.
+    SceneNode Props() {
+        SceneNode props = Container("Props");
+        struct Kind {
+            const char* name;
+            float along;
+            float fromStreet;
+            Vector3 size;
+        };
+        const std::array<Kind, 5> kinds = {{{"LampPost", -25, 7.5f, {0.3f, 5, 0.3f}},
+                                            {"LampPost", 25, 7.5f, {0.3f, 5, 0.3f}},
+                                            {"Bench", -8, 10.5f, {1.8f, 0.5f, 0.5f}},
+                                            {"Bin", 8, 10.5f, {0.5f, 0.9f, 0.5f}},
+                                            {"Hydrant", 35, 10.5f, {0.4f, 0.8f, 0.4f}}}};
+        int total = 0;
+        for (int bx = 0; bx < 7; ++bx) {
+            for (int bz = 0; bz < 7; ++bz) {
+                const float cx = -300.0f + 100.0f * static_cast<float>(bx), cz = -300.0f + 100.0f * static_cast<float>(bz);
+                // Sides: south, north, west, east; a hydrant on every other side.
+                for (int side = 0; side < 4; ++side) {
+                    for (std::size_t k = 0; k < kinds.size(); ++k) {
+                        if (k == 4 && side % 2 == 1) continue;
+                        const Kind& kind = kinds[k];
+                        const float inset = 50 - kind.fromStreet;
+                        Vector3 at;
+                        Vector3 size = kind.size;
+                        switch (side) {
+                            case 0: at = {cx + kind.along, 0, cz - inset}; break;
+                            case 1: at = {cx - kind.along, 0, cz + inset}; break;
+                            case 2: at = {cx - inset, 0, cz + kind.along}; size = {size.z, size.y, size.x}; break;
+                            default: at = {cx + inset, 0, cz - kind.along}; size = {size.z, size.y, size.x}; break;
+                        }
+                        at.y = kSidewalkHeight + size.y / 2;
+                        SceneNode prop = Box(std::string("Prop_") + kind.name, "SmallDynamic", at, size);
+                        Stashed(props.Add(std::move(prop)), stashedProps);
+                        ++total;
+                    }
+                }
+            }
+        }
+        Count("props", total);
+        return props;
+    }
+
+    // Places where the respawners of vehicles, guards, pickups and the boss will stand.
+    SceneNode Respawners() {
+        SceneNode respawners = Container("Respawners");
+        auto place = [&](const std::string& kind, Vector3 at, float yaw = 0) {
+            SceneNode node = Point("Respawner_" + kind, at, yaw);
+            Stashed(respawners.Add(std::move(node)), stashedRespawners);
+            Count("respawners");
+        };
+        place("GarageRespawner", {-120, kSidewalkHeight, -172}, 0);
+        place("MainRespawner", {-120, kSidewalkHeight, -180}, 0);
+        place("RaceGarage", {-462, 0, 0}, 0);
+        // Parked vehicles in bays on the sidewalk's kerb side, facing along the street.
+        const std::array<const char*, 14> cars = {"Car", "Car", "Taxi", "Car", "Police", "Car", "Car",
+                                                  "Taxi", "Car", "Car", "Car", "Car", "Car", "Car"};
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            const float x = kStreets[i % kStreets.size()] + 8.25f;
+            const float z = -300.0f + 100.0f * static_cast<float>(i % 7) + random.Range(-20, 20);
+            place(std::string("Parked") + cars[i], {x, kSidewalkHeight, z}, 0);
+        }
+        for (int i = 0; i < 3; ++i) place("ParkedMotorcycle", {-8.25f + 100.0f * static_cast<float>(i - 1) - 50, kSidewalkHeight, 20.0f}, 0);
+        // In the alley along x = 0 of the blocks south and north of the park.
+        for (float z : {-280.0f, -180.0f, 120.0f, 220.0f}) place("ParkedBicycle", {0, kSidewalkHeight, z}, 0);
+        place("Tank", {-220, 0.15f, 410}, 90);
+        place("Helicopter", {-300, 0.15f, 400}, 0);
+        place("Helicopter", tallestRoof + Vector3(0, 0.1f, 0), 0);
+        place("Mech_Bigfoot", {280, 0.15f, 400}, 180);
+        place("Mech_Spider", {320, 0.15f, 400}, 180);
+        Count("parkedVehicles", 14 + 3 + 4 + 1 + 2 + 2);
+
+        // Guards in a line along their district's alley (or yard), clear of the buildings.
+        struct Guards {
+            const char* faction;
+            int count;
+            Vector3 anchor;
+        };
+        const std::array<Guards, 6> guards = {{{"Gang", 8, {300, 0, 200}},
+                                               {"Mafia", 6, {-300, 0, 300}},
+                                               {"Yakuza", 6, {300, 0, -300}},
+                                               {"Rednecks", 6, {-420, 0, 0}},
+                                               {"Military", 8, {-262, 0, 400}},
+                                               {"Police", 4, {200, 0, -200}}}};
+        for (const Guards& g : guards) {
+            for (int i = 0; i < g.count; ++i) {
+                const float along = 3.0f * (static_cast<float>(i) - static_cast<float>(g.count - 1) / 2);
+                place(std::string("Guard_") + g.faction, g.anchor + Vector3(0, kSidewalkHeight, along), 0);
+            }
+            Count("guards", g.count);
+        }
+        place("Maniac", {-420, kSidewalkHeight, 10}, 0);
+        place("Maniac", {-420, kSidewalkHeight, -110}, 0);
+        place("Boss", {362, kSidewalkHeight, 100}, 270);
+
+        // Pickups on the sidewalks near the grid intersections.
+        const std::array<std::pair<const char*, int>, 5> pickups = {{{"Money", 10}, {"Ammo", 12}, {"Health", 8}, {"Energy", 4}, {"Weapon", 6}}};
+        int n = 0;
+        for (const auto& [kind, count] : pickups) {
+            for (int i = 0; i < count; ++i, ++n) {
+                const float x = kStreets[static_cast<std::size_t>(n * 3) % kStreets.size()] + kSidewalkCenter;
+                const float z = kStreets[static_cast<std::size_t>(n * 5 + n / 8) % kStreets.size()] + 20 + random.Range(0, 40);
+                place(std::string("Pickup_") + kind, {x, kSidewalkHeight + 0.5f, z}, 0);
+            }
+            Count("pickups", count);
+        }
+        return respawners;
+    }
+
+    // The collectible sets, five each: roofs, the park, under the quay and the base.
+    SceneNode Collections() {
+        SceneNode collections = Container("Collections");
+        std::vector<std::pair<const char*, Vector3>> items;
+        // Every third downtown roof, half a metre up.
+        for (std::size_t i = 0; i < downtownRoofs.size() && items.size() < 5; i += 3) {
+            items.emplace_back("Pintler", downtownRoofs[i] + Vector3(0, 0.5f, 0));
+        }
+        const std::array<std::pair<const char*, Vector3>, 10> ground = {{
+                                                                          {"BrokenSword", {-30, 0, -30}},
+            {"BrokenSword", {35, 0, -30}}, {"BrokenSword", {-30, 0, 35}}, {"BrokenSword", {40, 0, 40}},
+            {"BrokenSword", {10, 0, -35}}, {"MadMouse", {-200, -1, -422}}, {"MadMouse", {100, -1, -422}},
+            {"MadMouse", {300, -1, -422}}, {"MadMouse", {-300, 0, 380}},  {"MadMouse", {-360, 0, 420}}}};
+        for (auto [set, at] : ground) {
+            // Under the quay they float in the water; elsewhere half a metre above the sidewalk.
+            if (at.y == 0) at.y = kSidewalkHeight + 0.5f;
+            items.emplace_back(set, at);
+        }
+        for (const auto& [set, at] : items) {
+            SceneNode node = Point(std::string("CollectionItem_") + set, at);
+            Stashed(collections.Add(std::move(node)), stashedRespawners);
+        }
+        Count("collectibles", static_cast<int>(items.size()));
+        return collections;
+    }
+
+    // Two packs per grid intersection, north-south and east-west, each with the red light's two
+    // obstacle boxes 13 m before the centre across the approach lanes.
+    SceneNode TrafficLights() {
+        SceneNode lights = Container("Traffic Lights");
+        for (float x : kStreets) {
+            for (float z : kStreets) {
+                SceneNode ns = Point("TrafficLight_NS", {x, 0, z});
+                ns.Add(Obstacle({3.5f, 1, -13}, {6.5f, 2, 1}));
+                ns.Add(Obstacle({-3.5f, 1, 13}, {6.5f, 2, 1}));
+                Stashed(lights.Add(std::move(ns)), stashedLights);
+                SceneNode ew = Point("TrafficLight_EW", {x, 0, z});
+                ew.Add(Obstacle({-13, 1, -3.5f}, {1, 2, 6.5f}));
+                ew.Add(Obstacle({13, 1, 3.5f}, {1, 2, 6.5f}));
+                Stashed(lights.Add(std::move(ew)), stashedLights);
+            }
+        }
+        Count("trafficLights", static_cast<int>(lights.children.size()));
+        return lights;
+    }
+
+    SceneNode Obstacle(Vector3 local, Vector3 size) {
+        SceneNode box = Point("RedObstacle", local);
+        box.layer = "TrafficPseudoObstacles";
+        box.active = false;
+        box.scale = size;
+        box.components.push_back(Collider(true));
+        return box;
+    }
+
+    // ---- Road graphs ----
+
+    SceneNode VehicleNodes() {
+        SceneNode nodes = Container("VehicleNodes");
+        // Every crossing of a road line along x with one along z: grid intersections, the ring's
+        // T-junctions and its corners; links join neighbours along each line.
+        std::vector<Vector3> points;
+        for (float z : kLinesZ) {
+            for (float x : kLinesX) points.emplace_back(x, 0, z);
+        }
+        auto index = [&](std::size_t ix, std::size_t iz) { return iz * kLinesX.size() + ix; };
+        std::vector<SceneNode> made;
+        for (std::size_t i = 0; i < points.size(); ++i) made.push_back(Point("Node_" + std::to_string(i), points[i]));
+        int links = 0;
+        for (std::size_t iz = 0; iz < kLinesZ.size(); ++iz) {
+            for (std::size_t ix = 0; ix < kLinesX.size(); ++ix) {
+                if (ix + 1 < kLinesX.size()) {
+                    made[index(ix, iz)].Add(Point("Link_Node_" + std::to_string(index(ix + 1, iz)), Vector3::zero));
+                    ++links;
+                }
+                if (iz + 1 < kLinesZ.size()) {
+                    made[index(ix, iz)].Add(Point("Link_Node_" + std::to_string(index(ix, iz + 1)), Vector3::zero));
+                    ++links;
+                }
+            }
+        }
+        for (SceneNode& node : made) nodes.Add(std::move(node));
+        Count("vehicleNodes", static_cast<int>(points.size()));
+        Count("vehicleLinks", links);
+        return nodes;
+    }
+
+    SceneNode PedestrianNodes() {
+        SceneNode nodes = Container("PedestrianNodes");
+        const std::size_t n = kStreets.size();
+        // Corner (ix, iz, corner) with corners 0 SW, 1 SE, 2 NW, 3 NE of each grid intersection.
+        auto id = [&](std::size_t ix, std::size_t iz, int corner) { return (iz * n + ix) * 4 + static_cast<std::size_t>(corner); };
+        std::vector<SceneNode> made(n * n * 4);
+        for (std::size_t iz = 0; iz < n; ++iz) {
+            for (std::size_t ix = 0; ix < n; ++ix) {
+                for (int c = 0; c < 4; ++c) {
+                    const float dx = c % 2 ? kSidewalkCenter : -kSidewalkCenter, dz = c / 2 ? kSidewalkCenter : -kSidewalkCenter;
+                    made[id(ix, iz, c)] = Point("PedNode_" + std::to_string(id(ix, iz, c)), {kStreets[ix] + dx, kSidewalkHeight, kStreets[iz] + dz});
+                }
+            }
+        }
+        int sides = 0, crossings = 0;
+        auto link = [&](std::size_t from, std::size_t to) { made[from].Add(Point("Link_PedNode_" + std::to_string(to), Vector3::zero)); };
+        for (std::size_t iz = 0; iz < n; ++iz) {
+            for (std::size_t ix = 0; ix < n; ++ix) {
+                // Zebra crossings: south, north, west and east arms.
+                link(id(ix, iz, 0), id(ix, iz, 1));
+                link(id(ix, iz, 2), id(ix, iz, 3));
+                link(id(ix, iz, 0), id(ix, iz, 2));
+                link(id(ix, iz, 1), id(ix, iz, 3));
+                crossings += 4;
+                // Block sides to the next intersection east and north.
+                if (ix + 1 < n) {
+                    link(id(ix, iz, 1), id(ix + 1, iz, 0));
+                    link(id(ix, iz, 3), id(ix + 1, iz, 2));
+                    sides += 2;
+                }
+                if (iz + 1 < n) {
+                    link(id(ix, iz, 2), id(ix, iz + 1, 0));
+                    link(id(ix, iz, 3), id(ix, iz + 1, 1));
+                    sides += 2;
+                }
+            }
+        }
+        for (SceneNode& node : made) nodes.Add(std::move(node));
+        // The quay promenade, 50 m apart.
+        SceneNode quay = Container("Quay");
+        for (int i = 0; i < 19; ++i) {
+            SceneNode node = Point("QuayNode_" + std::to_string(i), {-450.0f + 50.0f * static_cast<float>(i), 0, -416});
+            if (i + 1 < 19) node.Add(Point("Link_QuayNode_" + std::to_string(i + 1), Vector3::zero));
+            quay.Add(std::move(node));
+        }
+        nodes.Add(std::move(quay));
+        // The loop around the lake, with four paths out to the park's corners.
+        SceneNode loop = Container("ParkLoop");
+        const std::array<std::size_t, 4> corners = {id(3, 3, 3), id(4, 3, 2), id(3, 4, 1), id(4, 4, 0)};
+        for (int i = 0; i < 12; ++i) {
+            const float angle = static_cast<float>(i) * 30.0f * engine::Mathf::Deg2Rad;
+            SceneNode node = Point("ParkNode_" + std::to_string(i), {10 + 25 * std::cos(angle), kSidewalkHeight, 10 + 25 * std::sin(angle)});
+            node.Add(Point("Link_ParkNode_" + std::to_string((i + 1) % 12), Vector3::zero));
+            if (i % 3 == 1) node.Add(Point("Link_PedNode_" + std::to_string(corners[static_cast<std::size_t>(i / 3)]), Vector3::zero));
+            loop.Add(std::move(node));
+        }
+        nodes.Add(std::move(loop));
+        Count("pedestrianNodes", static_cast<int>(n * n * 4) + 19 + 12);
+        Count("pedestrianLinks", sides + crossings + 18 + 12 + 4);
+        Count("pedestrianCrossingLinks", crossings);
+        return nodes;
+    }
+
+    Seeded random;
+    std::string navMeshPath;
+    SceneNode root;
+    Json counts = Json::object();
+    std::vector<NavMeshBuildSource> navigation;
+    std::vector<Area> holes;
+    const Area lake{-5, -5, 25, 25};
+    std::vector<std::string> stashedProps, stashedRespawners, stashedLights;
+    int stashedCount = 0;
+    Vector3 tallestRoof = Vector3::zero;
+    std::vector<Vector3> downtownRoofs;
+};
+
+}  // namespace
+
+City BuildCity(std::uint32_t seed, const std::string& navMeshPath) { return CityBuilder(seed, navMeshPath).Build(); }
+
+}  // namespace citygen

@@ -1,0 +1,26 @@
+// The city of the "Game" scene, laid out from a seed: ground and water, streets, blocks of box
+// buildings by district, props, traffic-light places, road nodes, respawner places, and the named
+// points and volumes later systems look for. The layout follows content/README.md ("The city").
+#pragma once
+
+#include "platform/json.h"
+#include "platform/navigation.h"
+#include "tools/citygen/scene_node.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace citygen {
+
+struct City {
+    std::vector<SceneNode> roots;
+    // The walkable geometry (ground, sidewalks, buildings, pits) and the water surfaces.
+    std::vector<engine::NavMeshBuildSource> navigation;
+    // How many of each kind of thing the city holds, for the count report.
+    engine::Json counts = engine::Json::object();
+};
+
+// `navMeshPath` is where the scene's loader finds the baked mesh, relative to the content folder.
+City BuildCity(std::uint32_t seed, const std::string& navMeshPath);
+
+}  // namespace citygen

@@ -1,0 +1,38 @@
+// One object of a scene file as the city generator builds it, and the writer of the file.
+#pragma once
+
+#include "platform/json.h"
+#include "platform/math.h"
+
+#include <string>
+#include <vector>
+
+namespace citygen {
+
+struct SceneNode {
+    std::string name;
+    std::string id;
+    std::string tag;
+    std::string layer;
+    bool active = true;
+    engine::Vector3 position = engine::Vector3::zero;
+    engine::Vector3 rotation = engine::Vector3::zero;
+    // Boxes are unit cubes scaled to their size, so colliders keep their default size.
+    engine::Vector3 scale = engine::Vector3::one;
+    engine::Json components = engine::Json::array();
+    std::vector<SceneNode> children;
+
+    // The new child; the reference holds until the next child is added.
+    SceneNode& Add(SceneNode child) {
+        children.push_back(std::move(child));
+        return children.back();
+    }
+};
+
+// [x, y, z] rounded to millimetres, so that the text does not carry float noise.
+engine::Json Vec(engine::Vector3 v);
+
+// One object per line, children indented below their parent.
+std::string WriteScene(const std::vector<SceneNode>& roots);
+
+}  // namespace citygen
