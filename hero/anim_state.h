@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace Game::Character::CharacterController {
+
 enum class AnimState : std::int32_t {
     Move = 0,
     MoveAim = 1,
@@ -15,3 +17,5 @@ enum class AnimState : std::int32_t {
     Fly = 8,
     FlyAim = 9,
 };
+
+}  // namespace Game::Character::CharacterController
