@@ -1,6 +1,7 @@
 #include "hero/animation_controller.h"
 
 #include "hero/human.h"
+#include "hero/player.h"
 
 #include <cmath>
 #include <limits>
@@ -89,7 +90,7 @@ void AnimationController::ComponentInitialize() {
     if (rbody) defaultDrag = rbody->drag();
     coll = GetComponent<Collider>();
     if (Human* body = GetComponent<Human>()) body->animController = this;
-    player = GetComponentInParent<Human>();
+    player = GetComponentInParent<Player>();
     isPlayer = static_cast<bool>(player);
     if (!SurfaceSensor) SurfaceSensor = GetComponentInChildren<::SurfaceSensor>();
     if (!MainAnimator) MainAnimator = GetComponentInChildren<Animator>();
@@ -143,6 +144,12 @@ void AnimationController::SetUpAnimator() {
         engine::Destroy(child);
         break;
     }
+    UpdatePlayerStats();
+}
+
+void AnimationController::UpdatePlayerStats() {
+    if (!isPlayer || !player) return;
+    meleeWeaponAttackSpeedMultipler = player->stats.GetPlayerStat(Stats::StatsList::MeleeWeaponAttackSpeed);
 }
 
 // --- queries ---
@@ -471,9 +478,7 @@ void AnimationController::OnAnimatorMove() {
 void AnimationController::FixedUpdate() {
     FUCounts += 1.0f;
     // Back on the ground the hero stands upright again.
-    if (animOnGround && !previousIsAnimOnGround && isPlayer && player) {
-        player->transform()->SetEulerAngles({0.0f, player->transform()->eulerAngles().y, 0.0f});
-    }
+    if (animOnGround && !previousIsAnimOnGround && isPlayer && player) player->ResetRotation();
     previousIsAnimOnGround = animOnGround;
 }
 

@@ -2,7 +2,7 @@
 // AnimState and the animator's parameters. Root motion drives the body on the ground, physics in
 // the air. The rope, gliding, super flight, wall climbing and vaulting hook into Move and read
 // the ability switches below; while none of them is equipped the body walks, runs, jumps, falls,
-// swims and dies. The hero's body is a Human: it is the only kind there is.
+// swims and dies. The hero-only steps run when the body belongs to a Player.
 #pragma once
 
 #include "hero/anim_state.h"
@@ -16,7 +16,7 @@
 
 namespace Game::Character::CharacterController {
 
-class Human;
+class Player;
 
 class AnimationController : public engine::Behaviour {
 public:
@@ -82,6 +82,8 @@ public:
     void ComponentInitialize();
     void SetUpAnimator();
     void SetAnimator(engine::Animator* animator) { MainAnimator = animator; }
+    // Takes the hero's stat values; nothing for a body without a hero.
+    void UpdatePlayerStats();
 
     void Move(const Input& record);
     // Back on the ground in the default state, at rest, after one step.
@@ -163,7 +165,7 @@ private:
     bool HeroIsTransformer() const;
 
     bool isPlayer = false;
-    engine::Ref<Human> player;
+    engine::Ref<Player> player;
     engine::Ref<engine::Rigidbody> rbody;
     engine::Ref<engine::Collider> coll;
     engine::Ref<engine::CapsuleCollider> capsule;

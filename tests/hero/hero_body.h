@@ -3,7 +3,7 @@
 
 #include "hero/animation_controller.h"
 #include "hero/attack_state.h"
-#include "hero/human.h"
+#include "hero/player.h"
 #include "platform/engine_test_support.h"
 
 
@@ -56,7 +56,11 @@ protected:
             animator->SetUpdateMode(AnimatorUpdateMode::AnimatePhysics);
             animator->SetApplyRootMotion(true);
         }
-        if (asHero) hero = body->AddComponent<Game::Character::CharacterController::Human>();
+        if (asHero) {
+            // A remote hero keeps its own input loop out of the way of the test's records.
+            hero = body->AddComponent<Game::Character::CharacterController::Player>();
+            hero->SetRemote(true);
+        }
         sensor = body->AddComponent<SurfaceSensor>();
         sensor->TransformPositionOffset = {0.0f, 0.3f, 0.0f};
         sensor->CheckingRayLenght = 0.45f;
@@ -79,7 +83,7 @@ protected:
     engine::Rigidbody* rbody = nullptr;
     engine::Animator* animator = nullptr;
     SurfaceSensor* sensor = nullptr;
-    Game::Character::CharacterController::Human* hero = nullptr;
+    Game::Character::CharacterController::Player* hero = nullptr;
     AnimationController* controller = nullptr;
     StepDriver* driver = nullptr;
 };
