@@ -14,7 +14,7 @@ struct StatsMas {
     std::string name;
     StatsList stat = StatsList::none;
     std::vector<float> values = std::vector<float>(6, 0.0f);
-    // The stored level; a level the list has no value for reads as the last value.
+    // The stored level; a stored level outside the list reads the nearest level the list has.
     int SpentPoints = 0;
     float bonusvalue = 0;
 
