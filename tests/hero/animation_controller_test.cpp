@@ -202,3 +202,20 @@ TEST_F(AnimationControllerTest, ResetStandsTheBodyInItsDefaultStateAtRest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimationControllerTest, TheRagdollSwapResetsTheBodysLocomotion) {
+    Build(true, 1.0f, true);
+    hero->Ragdoll = runtime.LoadTemplate("Ragdolls/HeroRagdoll");
+    Settle();
+    driver->record.crouch = true;
+    Step(2);
+    ASSERT_EQ(controller->CurAnimState(), AnimState::Crouch);
+    hero->ReplaceOnRagdoll(true, false);
+    ASSERT_NE(hero->CurrentRagdoll(), nullptr);
+    EXPECT_EQ(controller->CurAnimState(), AnimState::Move);
+    EXPECT_TRUE(controller->AnimOnGround());
+}
+
+}  // namespace
