@@ -238,6 +238,35 @@ TEST_F(PlayerTest, HealthComesFromTheStatOrKeepsTheDefaultMaximum) {
     }
 }
 
+// Deep water makes the hero swim, which lifts it toward the swim height and costs stamina; in
+// shallow water it only wades and nothing moves it.
+TEST_F(PlayerTest, TheHeroSwimsOnlyWhenTheWaterIsDeepEnough) {
+    const struct {
+        float surface;
+        bool swims;
+    } cases[] = {{3.0f, true}, {1.0f, false}};
+    for (const auto& c : cases) {
+        BuildHero();
+        Step(80);
+        GameObject* water = GameObject::Create("Water");
+        water->SetLayer(LayerMask::NameToLayer("Water"));
+        water->transform()->SetPosition({0, c.surface, 0});
+        auto* volume = water->AddComponent<BoxCollider>();
+        volume->SetSize({10, 10, 10});
+        volume->SetIsTrigger(true);
+        sensor->OnTriggerEnter(volume);
+        const float stamina = Stamina();
+        Step(10);
+        EXPECT_TRUE(hero->IsInWater) << "surface " << c.surface;
+        EXPECT_EQ(hero->IsSwiming, c.swims) << "surface " << c.surface;
+        EXPECT_EQ(body->transform()->position().y > 0.1f, c.swims) << "surface " << c.surface;
+        EXPECT_EQ(Stamina() < stamina, c.swims) << "surface " << c.surface;
+        body->SetActive(false);
+        ground->SetActive(false);
+        water->SetActive(false);
+    }
+}
+
 // The speed knock-down only checks while a vehicle get-in or get-out animation runs.
 TEST_F(PlayerTest, SpeedKnockDownOnlyDuringVehicleAnimations) {
     for (const bool gettingOut : {false, true}) {
