@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 
+#include <functional>
 #include <utility>
 
 namespace Game::Character::CharacterController {

@@ -17,7 +17,6 @@ using Stats::StatsList;
 ENGINE_TYPE(Player, Human)
 
 void Player::Describe(TypeBuilder<Player>& t) {
-    t.Field("DebugLog", &Player::DebugLog);
     t.Field("stats", &Player::stats);
     t.Field("StaminaAduioSource", &Player::StaminaAduioSource);
     t.Field("WalkByDefault", &Player::WalkByDefault);

@@ -66,7 +66,6 @@ public:
 
     static void Describe(engine::TypeBuilder<Player>& t);
 
-    bool DebugLog = false;
     Stats::StatsManager stats;
     engine::Ref<engine::AudioSource> StaminaAduioSource;
     bool WalkByDefault = false;
