@@ -2,6 +2,7 @@
 
 #include "camera/camera_manager.h"
 #include "camera/camera_mode.h"
+#include "combat/ragdoll_status.h"
 #include "hero/animation_controller.h"
 #include "hero/entity_manager.h"
 #include "input/controls.h"
@@ -101,6 +102,10 @@ void Player::ResetRotation() {
 void Player::AddHealth(float amount) {
     Health.Change(amount);
     if (Health.Current > Health.Max) Health.Current = Health.Max;
+    // A knocked-down hero's health lives on its ragdoll until it wakes.
+    if (GameObject* ragdoll = CurrentRagdoll()) {
+        if (auto* status = ragdoll->GetComponentInChildren<Enemy::RagdollStatus>()) status->Health.Change(amount);
+    }
 }
 
 // --- properties ---

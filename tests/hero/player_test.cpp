@@ -1,4 +1,6 @@
 #include "hero/hero_body.h"
+#include "combat/ragdoll_status.h"
+#include "core/pool_manager.h"
 #include "input/input_manager.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +238,25 @@ TEST_F(PlayerTest, HealthComesFromTheStatOrKeepsTheDefaultMaximum) {
         EXPECT_FLOAT_EQ(hero->Health.Current, c.max) << c.what;
         body->SetActive(false);
     }
+}
+
+TEST_F(PlayerTest, AddedHealthStopsAtTheMaximumAndReachesTheRagdoll) {
+    GameObject::Create("Pools")->AddComponent<Game::GlobalComponent::PoolManager>();
+    BuildHero();
+    hero->Ragdoll = runtime.LoadTemplate("Ragdolls/HeroRagdoll");
+    hero->RagdollWakeUper = runtime.CreateTemplate(Json::parse(R"({"name": "WakeUp", "components": [{"type": "RagdollWakeUper"}]})"), "test");
+    Settle();
+    hero->Health.Current = 50;
+    hero->AddHealth(80);
+    EXPECT_FLOAT_EQ(hero->Health.Current, 100);
+
+    hero->Health.Current = 50;
+    hero->ReplaceOnRagdoll(true, false);
+    auto* status = hero->CurrentRagdoll()->GetComponentInChildren<Game::Enemy::RagdollStatus>();
+    ASSERT_NE(status, nullptr);
+    const float lying = status->Health.Current;
+    hero->AddHealth(10);
+    EXPECT_FLOAT_EQ(status->Health.Current, lying + 10);
 }
 
 // Deep water makes the hero swim, which lifts it toward the swim height and costs stamina; in
