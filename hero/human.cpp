@@ -4,6 +4,7 @@
 #include "combat/ragdoll_drowning.h"
 #include "combat/ragdoll_wake_uper.h"
 #include "core/pool_manager.h"
+#include "hero/animation_controller.h"
 #include "hero/entity_manager.h"
 #include "hero/ragdoll_helper.h"
 #include "platform/animation.h"
@@ -96,6 +97,7 @@ void Human::OnEnable() {
 
 void Human::FixedUpdate() {
     slowUpdateProc->ProceedOnFixedUpdate();
+    if (animController && animController->SurfaceSensor) IsInWater = animController->SurfaceSensor->InWater();
     if (DestroyRagdollTime != 0 && Time::time() >= DestroyRagdollTime) {
         ClearCurrentRagdoll();
         DestroyRagdollTime = 0;
@@ -247,6 +249,7 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, GameObject*& initRagdoll, bool isDr
         mainRigidbody = GetComponent<Rigidbody>();
         if (mainRigidbody) mainRigidbody->SetVelocity(Vector3::zero);
     }
+    if (animController) animController->Reset();
 
     Transform* ragdollHips = GetRagdollHips();
     if (isDrowning && ragdollHips) {

@@ -1,0 +1,344 @@
+#include "hero/player.h"
+
+#include "camera/camera_manager.h"
+#include "camera/camera_mode.h"
+#include "combat/ragdoll_status.h"
+#include "hero/animation_controller.h"
+#include "hero/entity_manager.h"
+#include "input/controls.h"
+#include "input/input_manager.h"
+
+using namespace engine;
+
+namespace Game::Character::CharacterController {
+
+using Extras::EntityManager;
+using Stats::StatsList;
+
+ENGINE_TYPE(Player, Human)
+
+void Player::Describe(TypeBuilder<Player>& t) {
+    t.Field("stats", &Player::stats);
+    t.Field("StaminaAduioSource", &Player::StaminaAduioSource);
+    t.Field("WalkByDefault", &Player::WalkByDefault);
+    t.Field("collider", &Player::collider);
+    t.Field("rigidbody", &Player::rigidbody);
+    t.Field("StaminaPerSprint", &Player::StaminaPerSprint);
+    t.Field("StaminaPerFlySprint", &Player::StaminaPerFlySprint);
+    t.Field("StaminaPerSwim", &Player::StaminaPerSwim);
+    t.Field("StaminaPerJump", &Player::StaminaPerJump);
+    t.Field("StaminaRefillDelay", &Player::StaminaRefillDelay);
+}
+
+// --- set-up ---
+
+void Player::Initialization(bool setUpHealth) {
+    Human::Initialization(setUpHealth);
+    stats.Init();
+    UpdateStats();
+    EntityManager::Instance().RegisterPlayer(this);
+    if (!rigidbody) rigidbody = GetComponent<Rigidbody>();
+    if (!collider) collider = GetComponent<Collider>();
+    if (CameraManager* cameras = CameraManager::Instance(); cameras && cameras->ViewCamera) {
+        cam = cameras->ViewCamera->transform();
+    }
+    inputManager = InputManager::Instance();
+    UpdateOnFallImpact();
+    state = MoveState::Default;
+    if (animController) {
+        animController->JumpEvent.Unsubscribe(jumpSubscription);
+        jumpSubscription = animController->JumpEvent.Subscribe([this] { ChangeStaminaForJump(); }, this);
+    }
+}
+
+void Player::Start() {
+    if (smallDynamicLayerNumber == -1) smallDynamicLayerNumber = LayerMask::NameToLayer("SmallDynamic");
+}
+
+void Player::OnEnable() {
+    Human::OnEnable();
+    PlayerEnableEvent.Raise();
+}
+
+void Player::OnDisable() { PlayerDisableEvent.Raise(); }
+
+void Player::SetUpHealth() {
+    const float health = stats.GetPlayerStat(StatsList::Health);
+    if (health > 0) {
+        Health.Setup(health, health);
+    } else {
+        Health.Setup();
+    }
+    Health.RegenPerSecond = stats.GetPlayerStat(StatsList::HealthRegeneration);
+}
+
+void Player::UpdateStats() {
+    SetUpHealth();
+    StaminaPerFlySprint = stats.GetPlayerStat(StatsList::SuperFlySprintStaminaCost);
+    Defence.SetValue(DamageType::Bullet, stats.GetPlayerStat(StatsList::BulletsDefence));
+    Defence.SetValue(DamageType::Energy, stats.GetPlayerStat(StatsList::EnergyDefence));
+    Defence.SetValue(DamageType::Explosion, stats.GetPlayerStat(StatsList::ExplosionsDefence));
+    stats.UpdateStats(true);
+    if (animController) animController->UpdatePlayerStats();
+}
+
+void Player::UpdateOnFallImpact() {
+    if (!animController) return;
+    if (animController->useSuperheroLandings) {
+        // A superhero lands unhurt and stays on its feet.
+        animController->OnFallImpactCallback = [](Vector3) {};
+    } else {
+        animController->OnFallImpactCallback = [this](Vector3 velocity) { OnFallImpact(velocity); };
+    }
+}
+
+void Player::ResetMoveState() { defMoveState = MoveState::Default; }
+
+void Player::ResetRotation() {
+    const Vector3 euler = transform()->eulerAngles();
+    transform()->SetEulerAngles({0, euler.y, 0});
+}
+
+void Player::AddHealth(float amount) {
+    Health.Change(amount);
+    if (Health.Current > Health.Max) Health.Current = Health.Max;
+    // A knocked-down hero's health lives on its ragdoll until it wakes.
+    if (GameObject* ragdoll = CurrentRagdoll()) {
+        if (auto* status = ragdoll->GetComponentInChildren<Enemy::RagdollStatus>()) status->Health.Change(amount);
+    }
+}
+
+// --- properties ---
+
+bool Player::ToHighToFly() const {
+    return defMoveState == MoveState::Fly && animController && transform()->position().y > animController->MaxHigh;
+}
+
+Vector3 Player::LookVector() const {
+    const Vector3 heroForward = transform()->forward();
+    if (!cam) return heroForward;
+    const Vector3 camForwardNow = cam->forward();
+    // A camera looking at the hero's front looks back along the hero's forward.
+    if (Vector3::Dot(camForwardNow, heroForward) < 0) return Vector3::Reflect(camForwardNow, heroForward);
+    return camForwardNow;
+}
+
+// --- the input loop ---
+
+void Player::FixedUpdate() {
+    Human::FixedUpdate();
+    if (!animController) return;
+    const float dt = Time::deltaTime();
+
+    if (ToHighToFly()) {
+        OnHit(DamageType::Instant, nullptr, animController->OverHighDamagePerTic * dt, Vector3::zero, Vector3::zero, 0);
+    }
+    IsSwiming = CheckSwiming();
+    IsDrowning = CheckDrowning();
+    if (Remote()) return;
+
+    CameraManager* cameras = CameraManager::Instance();
+    mode = cameras ? cameras->GetCurrentCameraMode() : nullptr;
+    ReadInputs();
+    ProceedStamina();
+    Health.DoFixedUpdate();
+    MoveToCarFunction(inputs.moveInput);
+    const ::SurfaceSensor* sensor = animController->SurfaceSensor.Get();
+    Footsteps(animController->GetForwardAmount(), animController->GetStrafeAmount(),
+              sensor && (sensor->AboveGround() || sensor->InWater()));
+
+    if (move.magnitude() > 1) move = move.normalized();
+    const bool walk = inputManager && inputManager->GetInput<bool>(InputType::Walk, false);
+    if (walk != WalkByDefault) move *= 0.5f;
+
+    if (Dead && cameras) cameras->SetMode(::Type::Dead);
+    if (inputs.reset) {
+        if (cameras) cameras->SetMode(cameras->ActivateModeOnStart.Get());
+        Resurrect();
+    }
+
+    const bool fire = inputManager && inputManager->GetInput<bool>(InputType::Fire, false);
+    UpdateAttackState(fire && !Dead && animController->CanShootInCurrentState());
+
+    const MoveState prev = state;
+    ChooseMoveState(attackState.Aim);
+    if (prev != MoveState::Fly && state == MoveState::Fly) {
+        Controls::SetControlsSubPanel(ControlsType::Character, 1);
+    } else if (prev != MoveState::Default && state == MoveState::Default) {
+        Controls::SetControlsSubPanel(ControlsType::Character, 0);
+    }
+    if (state != prev) SetCameraConfigOfState();
+
+    attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
+    lookPos = transform()->position() + LookVector() * 100;
+    if (IsSwiming) {
+        attackState.MeleeAttackState = MeleeAttackState::None;
+        attackState.RangedAttackState = RangedAttackState::None;
+        attackState.Aim = false;
+        attackState.CanAttack = false;
+    }
+
+    AnimationController::Input record;
+    record.camMove = move;
+    record.inputMove = {inputs.moveInput.x, inputs.moveInput.y, 0};
+    record.lookPos = lookPos;
+    record.crouch = state == MoveState::Crouch;
+    record.jump = inputs.jump;
+    record.die = Dead;
+    record.reset = inputs.reset;
+    record.sprint = inputs.sprint;
+    record.shootRope = inputs.shootRope;
+    record.fly = defMoveState == MoveState::Fly;
+    record.AttackState = &attackState;
+    animController->Move(record);
+}
+
+void Player::ReadInputs() {
+    inputs = {};
+    if (!inputManager) return;
+    inputs.crouch = inputManager->GetInput<bool>(InputType::Crouch, false);
+    inputs.moveInput = inputManager->GetInput<Vector2>(InputType::Move, Vector2::zero);
+    inputs.sprint = inputManager->GetInput<bool>(InputType::Sprint, false);
+    inputs.reset = inputManager->GetInput<bool>(InputType::Reset, false);
+    inputs.jump = inputManager->GetInput<bool>(InputType::Jump, false);
+    inputs.shootRope = inputManager->GetInput<bool>(InputType::ShootRope, false);
+    inputs.fly = inputManager->GetInput<bool>(InputType::Fly, false);
+}
+
+void Player::MoveToCarFunction(Vector2 moveInput) {
+    // Without a game camera the world axes stand in for it.
+    const Vector3 forward = cam ? cam->forward() : Vector3::forward;
+    const Vector3 right = cam ? cam->right() : Vector3::right;
+    camForward = defMoveState == MoveState::Fly ? forward : Vector3(forward.x, 0, forward.z).normalized();
+    move = camForward * moveInput.y + right * moveInput.x;
+}
+
+void Player::ChooseMoveState(bool aiming) {
+    if (inputs.sprint && !inputs.fly && !needToSwitchDefMoveState) {
+        if (defMoveState == MoveState::Fly) {
+            state = MoveState::FlySprint;
+        } else {
+            state = animController->AnimOnGround() ? MoveState::Sprint : MoveState::Default;
+        }
+    } else if (aiming && !needToSwitchDefMoveState) {
+        state = defMoveState == MoveState::Fly ? MoveState::FlyAim : MoveState::Aim;
+    } else if (inputs.crouch && !needToSwitchDefMoveState) {
+        state = MoveState::Crouch;
+    } else if (animController->UseSuperFly && inputs.fly && animController->CurAnimState() != AnimState::WallClimb) {
+        FlightToggle();
+    } else {
+        state = defMoveState;
+        needToSwitchDefMoveState = false;
+    }
+    flyWasHeld = inputs.fly;
+}
+
+void Player::FlightToggle() {
+    if (flyWasHeld) return;
+    const float now = Time::time();
+    if (now - moveStateSwitchTime <= 0.3f) return;
+    if (defMoveState == MoveState::Fly) {
+        ResetMoveState();
+        needToSwitchDefMoveState = true;
+    } else if (defMoveState == MoveState::Default) {
+        defMoveState = MoveState::Fly;
+        needToSwitchDefMoveState = true;
+    }
+    moveStateSwitchTime = now;
+}
+
+void Player::SetCameraConfigOfState() {
+    if (!mode) return;
+    switch (state) {
+        case MoveState::Default: mode->SetCameraConfigMode("Default"); break;
+        case MoveState::Aim:
+        case MoveState::FlyAim:
+            mode->SetCameraConfigMode(attackState.RangedAttackState == RangedAttackState::None ? "MeleeAim" : "Aim");
+            break;
+        case MoveState::Crouch: mode->SetCameraConfigMode("Crouch"); break;
+        case MoveState::Sprint: mode->SetCameraConfigMode("Sprint"); break;
+        case MoveState::Fly: mode->SetCameraConfigMode("SuperFly"); break;
+        case MoveState::FlySprint: mode->SetCameraConfigMode("SuperFlySprint"); break;
+    }
+}
+
+// --- stamina ---
+
+void Player::ProceedStamina() {
+    Stats::CharacterStat& stamina = stats.stamina;
+    const float dt = Time::deltaTime();
+    const float cost = defMoveState == MoveState::Fly ? StaminaPerFlySprint : StaminaPerSprint;
+
+    StaminaRefillDelay -= dt;
+    if (StaminaRefillDelay <= 0 && !inputs.sprint && !inputs.jump && !IsSwiming &&
+        animController->GetForwardAmount() < 0.5f) {
+        stamina.DoFixedUpdate();
+    }
+    if (IsSwiming) stamina.SetAmount(-StaminaPerSwim * dt);
+    if (inputs.sprint && stamina.Current < cost) inputs.sprint = false;
+    if (inputs.sprint && animController->GetForwardAmount() > 0) {
+        stamina.SetAmount(-cost * dt);
+        StaminaRefillDelay = StaminaRefillDelayTimeout;
+    }
+    if (inputs.sprint) inputs.moveInput.y = 1;
+
+    if (StaminaAduioSource) {
+        const bool low = stamina.Current < stamina.Max * 0.15f;
+        if (low && !StaminaAduioSource->isPlaying()) StaminaAduioSource->Play();
+        if (!low && StaminaAduioSource->isPlaying()) StaminaAduioSource->Stop();
+    }
+}
+
+void Player::ChangeStaminaForJump() {
+    stats.stamina.SetAmount(-StaminaPerJump);
+    StaminaRefillDelay = StaminaRefillDelayTimeout;
+}
+
+// --- water ---
+
+bool Player::CheckSwiming() {
+    const ::SurfaceSensor* sensor = animController ? animController->SurfaceSensor.Get() : nullptr;
+    if (!sensor || defMoveState == MoveState::Fly || IsTransformer || !IsInWater) return false;
+    const float waterHeight = sensor->CurrWaterSurfaceHeight();
+    if (waterHeight - transform()->position().y <= Mathf::Abs(SwimOffset)) return false;
+    Human::Swim(waterHeight);
+    return true;
+}
+
+bool Player::CheckDrowning() {
+    const ::SurfaceSensor* sensor = animController ? animController->SurfaceSensor.Get() : nullptr;
+    if (!sensor || !sensor->InWater() || defMoveState == MoveState::Fly) return false;
+    if (!IsTransformer && !(IsSwiming && stats.stamina.Current <= 0)) return false;
+    OnHit(DamageType::Water, nullptr, DamagePerDrow * Time::deltaTime(), Vector3::zero, Vector3::zero, 0);
+    return true;
+}
+
+// --- landings and contacts ---
+
+void Player::OnFallImpact(Vector3 velocity) {
+    const float a = Mathf::Abs(velocity.y);
+    if (a <= FallVelocityTreshhold || IsInWater) return;
+    const float over = a - FallVelocityTreshhold;
+    const float mass = rigidbody ? rigidbody->mass() : 1;
+    OnHit(DamageType::Collision, nullptr, over * over * mass / 75, transform()->position(), transform()->up(), 0);
+    if (!RDCollInvul()) ReplaceOnRagdoll(true, false);
+}
+
+void Player::OnCollisionEnter(const Collision& collision) {
+    const int layer = collision.gameObject ? collision.gameObject->layer() : -1;
+    if (layer == smallDynamicLayerNumber || IsSwiming) return;
+    if (animController && animController->useSuperheroLandings && layer != bigDynamicLayerNumber) return;
+    Human::OnCollisionEnter(collision);
+}
+
+void Player::OnCollisionSpecific(const Collision&) {
+    if (IsTransformer) return;
+    if (animController && animController->IsSuperFlying && animController->RDCollInvulOnFly) return;
+    if (!Dead && !RDCollInvul()) ReplaceOnRagdoll(true, false);
+}
+
+void Player::VelocityCheck() {
+    if (animController && animController->NeedSpeedCheckInCurrentState()) Human::VelocityCheck();
+}
+
+}  // namespace Game::Character::CharacterController

@@ -1,0 +1,110 @@
+// The hero. Each physics step it reads the logical inputs, keeps the stamina, picks a move state
+// (sprint over aim over crouch over resting) with its camera configuration, and hands one input
+// record to its AnimationController, which does the moving. Hard landings hurt and knock it down,
+// and above the flight ceiling it loses health every step.
+#pragma once
+
+#include "hero/human.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "progression/stats_manager.h"
+
+#include <cstdint>
+
+class CameraMode;
+class InputManager;
+
+namespace Game::Character::CharacterController {
+
+class Player : public Human {
+public:
+    static constexpr float FallVelocityTreshhold = 10;
+    static constexpr float StaminaRefillDelayTimeout = 1.5f;
+    // Resolved by name when the first hero starts; -1 until then.
+    static inline int smallDynamicLayerNumber = -1;
+
+    enum class MoveState : std::int32_t { Default = 0, Aim = 1, Crouch = 2, Sprint = 3, Fly = 4, FlySprint = 5, FlyAim = 6 };
+
+    // The logical inputs of one physics step.
+    class Inputs {
+    public:
+        bool crouch = false;
+        engine::Vector2 moveInput;
+        bool sprint = false;
+        bool reset = false;
+        bool jump = false;
+        bool shootRope = false;
+        bool fly = false;
+    };
+
+    using PlayerEnableDisableDelegate = engine::Event<>;
+
+    void Initialization(bool setUpHealth) override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionSpecific(const engine::Collision& collision) override;
+    void VelocityCheck() override;
+
+    // Applies the stat values to health, defence, stamina and the locomotion.
+    void UpdateStats();
+    // Points the controller's landing callback at the kind of landing the hero has.
+    void UpdateOnFallImpact();
+    void ResetMoveState();
+    void ResetRotation();
+    void AddHealth(float amount);
+    bool CheckSwiming();
+    bool CheckDrowning();
+
+    bool IsFlying() const { return defMoveState == MoveState::Fly; }
+    bool IsSprinting() const { return state == MoveState::Sprint || state == MoveState::FlySprint; }
+    bool ToHighToFly() const;
+    engine::Vector3 LookVector() const;
+
+    static void Describe(engine::TypeBuilder<Player>& t);
+
+    Stats::StatsManager stats;
+    engine::Ref<engine::AudioSource> StaminaAduioSource;
+    bool WalkByDefault = false;
+    engine::Ref<engine::Collider> collider;
+    engine::Ref<engine::Rigidbody> rigidbody;
+    float StaminaPerSprint = 0.4f;
+    float StaminaPerFlySprint = 0.4f;
+    float StaminaPerSwim = 0.4f;
+    float StaminaPerJump = 5;
+    float StaminaRefillDelay = 1.5f;
+    PlayerEnableDisableDelegate PlayerDisableEvent;
+    PlayerEnableDisableDelegate PlayerEnableEvent;
+
+private:
+    void ReadInputs();
+    void ProceedStamina();
+    void MoveToCarFunction(engine::Vector2 moveInput);
+    void ChooseMoveState(bool aiming);
+    void FlightToggle();
+    void SetCameraConfigOfState();
+    void ChangeStaminaForJump();
+    void OnFallImpact(engine::Vector3 velocity);
+    // Health from the stat; a stat the data lacks keeps the default maximum.
+    void SetUpHealth();
+
+    engine::Vector3 lookPos;
+    engine::Ref<engine::Transform> cam;
+    engine::Vector3 camForward;
+    engine::Vector3 move;
+    engine::Ref<InputManager> inputManager;
+    MoveState state = MoveState::Default;
+    Inputs inputs;
+    engine::Ref<CameraMode> mode;
+    float moveStateSwitchTime = 0;
+    MoveState defMoveState = MoveState::Default;
+    bool needToSwitchDefMoveState = false;
+    // The fly input of the last step: flight toggles on the press, not while it is held.
+    bool flyWasHeld = false;
+    engine::EventToken jumpSubscription = 0;
+};
+
+}  // namespace Game::Character::CharacterController
