@@ -57,13 +57,18 @@ protected:
 
     float Yaw() const { return camera->rotation().eulerAngles().y; }
 
+    LogCapture log;
     Runtime runtime;
     InputSystem& keys = runtime.System<InputSystem>();
     CameraManager* manager = nullptr;
     Transform* camera = nullptr;
 };
 
+// A rig without a target or an input preset would warn or report an error on waking.
 TEST_F(GameCamera, StartsInTheDebugModeLookingAtTheCameraTarget) {
+    for (const LogEntry& entry : log.entries()) {
+        EXPECT_TRUE(entry.type == LogType::Log) << entry.message;
+    }
     ASSERT_NE(manager->GetCurrentCameraMode(), nullptr);
     EXPECT_EQ(manager->GetCurrentCameraMode()->Type(), ::Type::Debug);
     EXPECT_EQ(ActiveModes(), 1);
