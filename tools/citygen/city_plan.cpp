@@ -1,5 +1,8 @@
 #include "tools/citygen/city_plan.h"
 
+#include "input/input_types.h"
+#include "platform/input.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -193,6 +196,7 @@ public:
 
         City city;
         city.roots.push_back(Camera());
+        city.roots.push_back(CameraTarget());
         city.roots.push_back(Sun());
         city.roots.push_back(Managers());
         city.roots.push_back(std::move(root));
@@ -255,13 +259,42 @@ private:
 
     // ---- Top level ----
 
+    // The camera rig: the manager on the view camera, its modes beside it, and the input layer
+    // the modes read. It starts in the debug mode, which needs no hero.
     SceneNode Camera() {
+        SceneNode rig = Container("GameCamera");
+        // Tab locks the cursor so that the mouse turns the view; Escape frees it.
+        rig.components.push_back({{"type", "CursorLocking"},
+                                  {"LockKey", static_cast<int>(engine::KeyCode::Tab)},
+                                  {"UnlockKey", static_cast<int>(engine::KeyCode::Escape)}});
+
         // Over the harbour's east end, looking north-west across the sea, the quay and downtown.
-        SceneNode camera = Point("GameCamera", {330, 110, -490});
-        camera.rotation = {24, -35, 0};
+        SceneNode& camera = rig.Add(Point("Camera", {330, 110, -490}));
         camera.tag = "MainCamera";
         camera.components.push_back({{"type", "Camera"}, {"farClipPlane", 650}});
-        return camera;
+        camera.components.push_back({{"type", "CameraManager"},
+                                     {"ActivateModeOnStart", {{"ref", "DebugMode"}}},
+                                     {"CameraTarget", {{"ref", "CameraTarget"}}}});
+
+        for (const char* kind : {"Debug", "FPS"}) {
+            SceneNode mode = Container(std::string(kind) + "Mode");
+            mode.id = mode.name;
+            mode.components.push_back({{"type", std::string(kind) + "CameraMode"}});
+            mode.components.push_back({{"type", std::string(kind) + "Config"}});
+            rig.Add(std::move(mode));
+        }
+
+        SceneNode& input = rig.Add(Container("CameraInput"));
+        input.components.push_back({{"type", "InputManager"}, {"InputPreset", static_cast<int>(::InputPreset::FPS)}});
+        input.components.push_back({{"type", "FPSInput"}});
+        return rig;
+    }
+
+    // What the camera looks at until the hero takes its place: the quay and downtown seen from the rig.
+    SceneNode CameraTarget() {
+        SceneNode target = Point("CameraTarget", {189, 0, -288});
+        target.id = target.name;
+        return target;
     }
 
     SceneNode Sun() {
