@@ -257,8 +257,10 @@ struct BulletCity {
 
 constexpr int kWarmSteps = 100;
 
-void BM_EngineStep(benchmark::State& state) {
-    EngineCity city;
+// One steady step of a city world, and the allocations it makes.
+template <class City>
+void BM_Step(benchmark::State& state) {
+    City city;
     for (int i = 0; i < kWarmSteps; ++i) city.Step();
     const long before = Allocations();
     long steps = 0;
@@ -268,20 +270,8 @@ void BM_EngineStep(benchmark::State& state) {
     }
     state.counters["allocs_per_step"] = static_cast<double>(Allocations() - before) / static_cast<double>(steps);
 }
-BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
-void BM_BulletStep(benchmark::State& state) {
-    BulletCity city;
-    for (int i = 0; i < kWarmSteps; ++i) city.Step();
-    const long before = Allocations();
-    long steps = 0;
-    for (auto _ : state) {
-        city.Step();
-        ++steps;
-    }
-    state.counters["allocs_per_step"] = static_cast<double>(Allocations() - before) / static_cast<double>(steps);
-}
-BENCHMARK(BM_BulletStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_Step<EngineCity>)->Name("BM_EngineStep")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_Step<BulletCity>)->Name("BM_BulletStep")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // Both worlds side by side in turns of 50 steps, so that the machine's load falls on both alike:
 // `engine_over_bullet` is the engine's time over Bullet's.
