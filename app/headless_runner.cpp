@@ -2,8 +2,11 @@
 
 #include "app/fly_over_bot.h"
 #include "app/game_start.h"
+#include "app/hero_recorder.h"
 #include "app/run_report.h"
 #include "app/streaming_counter.h"
+#include "app/walker_bot.h"
+#include "camera/camera_manager.h"
 #include "platform/allocations.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -16,8 +19,9 @@
 namespace app {
 
 int RunHeadless(const Options& options) {
-    // Declared before the runtime: the scene's grid calls it until the runtime is gone.
+    // Declared before the runtime: the scene's grid and hero call them until the runtime is gone.
     StreamingCounter streaming;
+    HeroRecorder hero;
     engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
     engine::LogCapture log;
     ApplyStartOptions(options);
@@ -29,6 +33,7 @@ int RunHeadless(const Options& options) {
             return 2;
         }
     }
+    if (options.bot == "walker") runtime.System<engine::InputSystem>().SetDriver(std::make_unique<WalkerBot>());
 
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     runtime.LoadScene(scene, engine::LoadSceneMode::Single);
@@ -40,7 +45,12 @@ int RunHeadless(const Options& options) {
     }
 
     streaming.Attach();
-    if (options.bot == "fly-over") engine::GameObject::Create("FlyOverBot")->AddComponent<FlyOverBot>();
+    hero.Attach();
+    if (options.bot == "fly-over") {
+        // The camera rig would pull the camera back behind the hero.
+        if (CameraManager* cameras = CameraManager::Instance()) cameras->SetMode(::Type::None, true);
+        engine::GameObject::Create("FlyOverBot")->AddComponent<FlyOverBot>();
+    }
 
     RunReport report;
     report.scene = scene;
@@ -51,6 +61,7 @@ int RunHeadless(const Options& options) {
     for (long long i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
         const std::uint64_t allocationsBefore = engine::AllocationCount();
         runtime.Frame(dt);
+        hero.Sample();
         report.AddFrame(runtime.stats(), engine::AllocationCount() - allocationsBefore);
     }
     report.wallSeconds = static_cast<double>(wall.ElapsedMilliseconds()) / 1000.0;
@@ -61,6 +72,7 @@ int RunHeadless(const Options& options) {
     report.sectorChanges = streaming.sectorChanges;
     report.stashActivated = streaming.stashActivated;
     report.stashDeactivated = streaming.stashDeactivated;
+    if (hero.attached()) report.hero = hero.ToJson();
 
     const std::string text = report.ToJson();
     if (options.reportPath.empty()) {

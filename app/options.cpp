@@ -22,7 +22,7 @@ bool ParsePositive(const std::string& text, double& out) {
 
 std::string Usage() {
     return "usage: game [--headless] [--scene NAME] [--seconds S] [--fps F] [--data-dir DIR] [--content-dir DIR]"
-           " [--report FILE] [--opened-from-notification TEXT] [--mobile] [--bot fly-over] [--input FILE]"
+           " [--report FILE] [--opened-from-notification TEXT] [--mobile] [--bot fly-over|walker] [--input FILE]"
            " [--width W] [--height H] [--frames N] [--screenshot FILE]\n";
 }
 
@@ -69,8 +69,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (flag == "--screenshot") options.screenshot = text;
             if (flag == "--input") options.inputScript = text;
         } else if (flag == "--bot") {
-            if (!value(text) || text != "fly-over") {
-                result.error = "--bot needs one of: fly-over";
+            if (!value(text) || (text != "fly-over" && text != "walker")) {
+                result.error = "--bot needs one of: fly-over, walker";
                 return result;
             }
             options.bot = text;
@@ -92,6 +92,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (!options.inputScript.empty() && !options.headless) {
         result.error = "--input needs --headless";
+        return result;
+    }
+    if (!options.inputScript.empty() && options.bot == "walker") {
+        result.error = "--input and --bot walker both play the input; give one";
         return result;
     }
     result.options = options;

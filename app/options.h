@@ -25,7 +25,8 @@ struct Options {
     // `screenshot` is then written as a PNG after the last one.
     int frames = 0;
     std::string screenshot;
-    // A bot that plays the headless game: "fly-over" (the camera flies over the city), or none.
+    // A bot that plays the headless game: "fly-over" (the camera flies over the city), "walker"
+    // (the hero walks a route through the "Game" scene), or none.
     std::string bot;
     // An input script (content/README.md) that plays the headless game.
     std::string inputScript;

@@ -48,6 +48,7 @@ std::string RunReport::ToJson() const {
         {"stashActivated", stashActivated},
         {"stashDeactivated", stashDeactivated},
     };
+    if (!hero.is_null()) out["hero"] = hero;
     return out.dump(2);
 }
 

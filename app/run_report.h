@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/engine.h"
+#include "platform/json.h"
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,8 @@ public:
     std::uint64_t sectorChanges = 0;
     std::uint64_t stashActivated = 0;
     std::uint64_t stashDeactivated = 0;
+    // What the hero did, in a scene with a hero.
+    engine::Json hero;
 
 private:
     std::vector<double> frameSeconds;

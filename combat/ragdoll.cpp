@@ -6,11 +6,13 @@
 #include "core/pool_manager.h"
 #include "hero/entity_manager.h"
 #include "hero/human.h"
+#include "hero/ragdoll_helper.h"
 #include "platform/physics.h"
 
 using namespace engine;
 using Game::Character::CharacterController::HitEntity;
 using Game::Character::CharacterController::Human;
+using Game::Character::CharacterController::RagdollHelper;
 using Game::Character::Extras::EntityManager;
 
 namespace Game::Enemy {
@@ -29,6 +31,34 @@ void RagdollWakeUper::Init(GameObject* root, float maxHp, float currentHp,
     status->Defence.Set(newDefence);
     status->Faction = newFaction;
     EntityManager::Instance().RegisterLivingRagdoll(status.Get());
+
+    const bool isHero = EntityManager::Instance().Player() == root->GetComponent<HitEntity>();
+    canNotWakeUpSpeed = isHero ? RagdollStatus::CanNotWakeUpSpeedPlayer : RagdollStatus::CanNotWakeUpSpeedNpc;
+    bones.clear();
+    const auto* helper = GetComponentInParent<RagdollHelper>();
+    for (Rigidbody* bone : (helper ? helper->gameObject() : gameObject())->GetComponentsInChildren<Rigidbody>()) {
+        bones.emplace_back(bone);
+    }
+    StopAllCoroutines();
+    StartCoroutine(CheckWakeUpAbility());
+}
+
+Routine RagdollWakeUper::CheckWakeUpAbility() {
+    co_await WaitForSeconds(RagdollStatus::BeginCheckWakeUpAbilityTime);
+    while (CurrentState == RagdollState::Ragdolled) {
+        if (canWakeUp && BonesAreStill()) {
+            DeInitRagdoll(false, true, false);
+            co_return;
+        }
+        co_await WaitForSeconds(RagdollStatus::CheckWakeUpAbilityPeriod);
+    }
+}
+
+bool RagdollWakeUper::BonesAreStill() const {
+    for (const Ref<Rigidbody>& bone : bones) {
+        if (bone && bone->velocity().magnitude() > canNotWakeUpSpeed) return false;
+    }
+    return true;
 }
 
 void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bool instantly) {

@@ -8,6 +8,12 @@ namespace Game::Enemy {
 
 class RagdollStatus : public Character::CharacterController::HitEntity {
 public:
+    // Bone speeds above which a lying ragdoll cannot get up yet.
+    static constexpr float CanNotWakeUpSpeedPlayer = 0.3f;
+    static constexpr float CanNotWakeUpSpeedNpc = 0.1f;
+    static constexpr float BeginCheckWakeUpAbilityTime = 1;
+    static constexpr float CheckWakeUpAbilityPeriod = 1;
+
     engine::Ref<RagdollWakeUper> wakeUper;
 
     void OnDie() override;

@@ -1,11 +1,14 @@
 // The object on a ragdoll that stands in for a knocked-down body: the ragdoll's status carries
-// the body's health, defence and faction while it lies, and ending the ragdoll gives the body
-// back at the ragdoll's place unless the body died.
+// the body's health, defence and faction while it lies; once every bone lies still the body gets
+// up, and ending the ragdoll gives the body back at the ragdoll's place unless the body died.
 #pragma once
 
 #include "hero/defence.h"
 #include "hero/faction.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
+
+#include <vector>
 
 namespace Game::Enemy {
 
@@ -24,7 +27,7 @@ public:
     void Init(engine::GameObject* rootObject, float maxHp, float currentHp,
               const Character::CharacterController::Defence& newDefence,
               Character::CharacterController::Faction newFaction);
-    // With false the ragdoll stays down.
+    // With false the ragdoll stays down, however still it lies.
     void SetRagdollWakeUpStatus(bool wakeUp) { canWakeUp = wakeUp; }
     bool CanWakeUp() const { return canWakeUp; }
     engine::GameObject* RootObject() const { return rootObject.Get(); }
@@ -35,8 +38,15 @@ public:
     engine::Ref<RagdollStatus> status;
 
 private:
+    // From a second after the knock-down, once a second: a ragdoll whose bones all lie still
+    // gives the body back.
+    engine::Routine CheckWakeUpAbility();
+    bool BonesAreStill() const;
+
     engine::Ref<engine::GameObject> rootObject;
     bool canWakeUp = true;
+    float canNotWakeUpSpeed = 0;
+    std::vector<engine::Ref<engine::Rigidbody>> bones;
 };
 
 }  // namespace Game::Enemy

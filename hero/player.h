@@ -60,6 +60,7 @@ public:
     bool CheckDrowning();
 
     bool IsFlying() const { return defMoveState == MoveState::Fly; }
+    MoveState moveState() const { return state; }
     bool IsSprinting() const { return state == MoveState::Sprint || state == MoveState::FlySprint; }
     bool ToHighToFly() const;
     engine::Vector3 LookVector() const;

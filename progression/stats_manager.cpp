@@ -47,7 +47,9 @@ void StatsManager::Init() {
 }
 
 void StatsManager::UpdateStats(bool resetCurrent) {
-    const float value = GetPlayerStat(StatsList::Stamina);
+    // A hero whose data lacks the stat keeps its maximum, rather than never sprinting or jumping.
+    const float stat = GetPlayerStat(StatsList::Stamina);
+    const float value = stat > 0 ? stat : stamina.Max;
     stamina.Setup(resetCurrent ? value : stamina.Current, value);
     stamina.RegenPerSecond = value / static_cast<float>(TimeForFullStaminaRegeneration);
 }

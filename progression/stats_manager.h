@@ -40,8 +40,8 @@ public:
 
     // Reads the stored levels, then fills the stamina to its maximum.
     void Init();
-    // Takes the stamina maximum and regeneration from the stat; keeps the current value unless
-    // `resetCurrent`.
+    // Takes the stamina maximum and regeneration from the stat (a missing stat keeps the maximum);
+    // keeps the current value unless `resetCurrent`.
     void UpdateStats(bool resetCurrent);
     // The stat's value at its level with the item bonus; 0 for a stat the list lacks.
     float GetPlayerStat(StatsList stat) const;

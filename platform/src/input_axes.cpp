@@ -43,6 +43,12 @@ const AxisDefinition table[] = {
     Key("Crouch", C),
     Key("Walk", LeftAlt),
     Key("Sprint", LeftShift, RightShift),
+    Key("Reset", R),
+    Key("Fly", F),
+    Key("ShootRope", G),
+    Key("Action", Return),
+    Key("Jab", Z),
+    Key("Cross", X),
 };
 
 }  // namespace

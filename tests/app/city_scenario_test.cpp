@@ -1,6 +1,7 @@
 // The generated city: the stash keeps exactly the objects of the sectors around the camera on,
 // and the fly-over streams the city without an error.
 #include "app/headless_runner.h"
+#include "camera/camera_manager.h"
 #include "core/sector_manager.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -26,6 +27,10 @@ protected:
         ASSERT_EQ(SceneManager::GetActiveScene().name(), "Game");
         city = GameObject::Find("RootCity");
         ASSERT_NE(city, nullptr);
+        // A camera that stays where the test puts it.
+        CameraManager* cameras = CameraManager::Instance();
+        cameras->SetMode(::Type::None, true);
+        while (cameras->transitioning()) runtime.Frame(0.02);
     }
 
     // Every stashed object is on exactly when its sector is active; returns how many are on.

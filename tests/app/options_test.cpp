@@ -49,8 +49,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedFlags,
                                            BadFlags{{"--width", "0"}, "--width needs a positive whole number"},
                                            BadFlags{{"--frames", "2.5"}, "--frames needs a positive whole number"},
                                            BadFlags{{"--screenshot", "a.png"}, "--screenshot needs --frames"},
-                                           BadFlags{{"--bot"}, "--bot needs one of: fly-over"},
-                                           BadFlags{{"--bot", "wander"}, "--bot needs one of: fly-over"},
+                                           BadFlags{{"--bot"}, "--bot needs one of: fly-over, walker"},
+                                           BadFlags{{"--bot", "wander"}, "--bot needs one of: fly-over, walker"},
+                                           BadFlags{{"--headless", "--bot", "walker", "--input", "play.txt"},
+                                                    "--input and --bot walker both play the input; give one"},
                                            BadFlags{{"--headless", "--input"}, "--input needs a value"},
                                            BadFlags{{"--input", "play.txt"}, "--input needs --headless"}));
 

@@ -44,6 +44,14 @@ TEST_F(StatsManagerTest, UpdateStatsKeepsTheCurrentValueUnlessAskedToRefill) {
     EXPECT_FLOAT_EQ(stats.stamina.Current, 115);
 }
 
+TEST_F(StatsManagerTest, AHeroWithoutAStaminaStatKeepsTheDefaultMaximumAndRegenerates) {
+    stats.upgradeValues.m_Details.clear();
+    stats.Init();
+    EXPECT_FLOAT_EQ(stats.stamina.Max, 100);
+    EXPECT_FLOAT_EQ(stats.stamina.Current, 100);
+    EXPECT_FLOAT_EQ(stats.stamina.RegenPerSecond, 100.0f / 60.0f);
+}
+
 TEST_F(StatsManagerTest, AStoredLevelOutsideTheListReadsTheNearestLevel) {
     const struct {
         int stored;

@@ -162,6 +162,9 @@ constexpr std::array<Station, 4> kStations = {{
     {"Westside", {-230, 0, -170}}, {"Market", {70, 0, -170}}, {"Clinic", {-230, 0, 130}}, {"Heights", {170, 0, 230}}}};
 constexpr float kPitWidth = 4, kPitLength = 10, kPitDepth = 3;
 
+// On the sidewalk south of the street z = -150, a block east of the garage.
+constexpr Vector3 kHeroSpawn{30, kSidewalkHeight, -159};
+
 Area PitArea(const Station& s) {
     return {s.position.x - kPitWidth / 2, s.position.z - kPitLength / 2, s.position.x + kPitWidth / 2, s.position.z + kPitLength / 2};
 }
@@ -196,7 +199,7 @@ public:
 
         City city;
         city.roots.push_back(Camera());
-        city.roots.push_back(CameraTarget());
+        city.roots.push_back(Hero());
         city.roots.push_back(Sun());
         city.roots.push_back(Managers());
         city.roots.push_back(std::move(root));
@@ -260,7 +263,7 @@ private:
     // ---- Top level ----
 
     // The camera rig: the manager on the view camera, its modes beside it, and the input layer
-    // the modes read. It starts in the debug mode, which needs no hero.
+    // the modes and the hero read. It starts behind the hero.
     SceneNode Camera() {
         SceneNode rig = Container("GameCamera");
         // Tab locks the cursor so that the mouse turns the view; Escape frees it.
@@ -268,15 +271,22 @@ private:
                                   {"LockKey", static_cast<int>(engine::KeyCode::Tab)},
                                   {"UnlockKey", static_cast<int>(engine::KeyCode::Escape)}});
 
-        // Over the harbour's east end, looking north-west across the sea, the quay and downtown.
-        SceneNode& camera = rig.Add(Point("Camera", {330, 110, -490}));
+        // The input layer wakes first: the start mode takes the input manager when it wakes.
+        SceneNode& input = rig.Add(Container("CameraInput"));
+        input.components.push_back({{"type", "InputManager"}, {"InputPreset", static_cast<int>(::InputPreset::ThirdPerson)}});
+        input.components.push_back({{"type", "ThirdPersonInput"}});
+        // Keyboard and mouse publish the names the on-screen controls would.
+        input.components.push_back({{"type", "DesktopControls"}});
+
+        SceneNode& camera = rig.Add(Point("Camera", kHeroSpawn + Vector3(3, 2, 0)));
         camera.tag = "MainCamera";
         camera.components.push_back({{"type", "Camera"}, {"farClipPlane", 650}});
         camera.components.push_back({{"type", "CameraManager"},
-                                     {"ActivateModeOnStart", {{"ref", "DebugMode"}}},
-                                     {"CameraTarget", {{"ref", "CameraTarget"}}}});
+                                     {"ActivateModeOnStart", {{"ref", "ThirdPersonMode"}}},
+                                     {"CameraTarget", {{"ref", "Hero"}}}});
 
-        for (const char* kind : {"Debug", "FPS"}) {
+        // The first-person mode is left out: it reads the first-person preset, not the game's.
+        for (const char* kind : {"ThirdPerson", "Dead", "Empty", "Debug"}) {
             SceneNode mode = Container(std::string(kind) + "Mode");
             mode.id = mode.name;
             mode.components.push_back({{"type", std::string(kind) + "CameraMode"}});
@@ -284,17 +294,15 @@ private:
             rig.Add(std::move(mode));
         }
 
-        SceneNode& input = rig.Add(Container("CameraInput"));
-        input.components.push_back({{"type", "InputManager"}, {"InputPreset", static_cast<int>(::InputPreset::FPS)}});
-        input.components.push_back({{"type", "FPSInput"}});
         return rig;
     }
 
-    // What the camera looks at until the hero takes its place: the quay and downtown seen from the rig.
-    SceneNode CameraTarget() {
-        SceneNode target = Point("CameraTarget", {189, 0, -288});
-        target.id = target.name;
-        return target;
+    // The hero on the sidewalk east of the garage, facing west along the street.
+    SceneNode Hero() {
+        SceneNode hero = Point("Hero", kHeroSpawn, -90);
+        hero.id = hero.name;
+        hero.templatePath = "Characters/Hero";
+        return hero;
     }
 
     SceneNode Sun() {
@@ -307,6 +315,9 @@ private:
     SceneNode Managers() {
         SceneNode managers = Container("Managers");
         managers.components.push_back({{"type", "SectorManager"}});
+        // The pools wake before the hero is set up: its ragdoll's wake-up object is pooled.
+        managers.components.push_back({{"type", "PoolManager"}});
+        managers.components.push_back({{"type", "PlayerManager"}});
         Json objects = Json::array();
         for (const auto* list : {&stashedProps, &stashedRespawners, &stashedLights}) {
             for (const std::string& id : *list) objects.push_back({{"ref", id}});
@@ -601,6 +612,16 @@ private:
         wall("WallEast", {w / 2 - 0.25f, h / 2, 0}, {0.5f, h, d});
         wall("WallSouth", {0, h / 2, -d / 2 + 0.25f}, {w, h, 0.5f});
         wall("Roof", {0, h + 0.25f, 0}, {w, 0.5f, d});
+        // A ramp up the east side to the roof deck, from the open north end to a landing in the south.
+        const float deck = h + 0.5f, landing = 4, run = d - landing, rampWidth = 5;
+        const float slope = std::atan2(deck, run) * engine::Mathf::Rad2Deg;
+        const float rampX = w / 2 + rampWidth / 2;
+        garage.Add(Painted(Under(at, Box("Ramp", "SimpleStaticObject", at + Vector3(rampX, deck / 2 - 0.15f, d / 2 - run / 2),
+                                         {rampWidth, 0.3f, std::hypot(run, deck)}, false, slope)),
+                           kConcrete));
+        garage.Add(Painted(Under(at, Box("Landing", "SimpleStaticObject", at + Vector3(rampX, deck - 0.25f, -d / 2 + landing / 2),
+                                         {rampWidth, 0.5f, landing})),
+                           kConcrete));
         SceneNode sensor = Point("GarageSensor", Vector3(-120, 0, -170) - at + Vector3(0, kSidewalkHeight, 0));
         sensor.layer = "Triggers";
         sensor.components.push_back({{"type", "BoxCollider"}, {"isTrigger", true}, {"center", Vec({0, 2, 0})}, {"size", Vec({8, 4, 10})}});

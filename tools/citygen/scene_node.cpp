@@ -16,6 +16,7 @@ double Round(float value) {
 Json Members(const SceneNode& node) {
     Json out = Json::object();
     out["name"] = node.name;
+    if (!node.templatePath.empty()) out["template"] = node.templatePath;
     if (!node.id.empty()) out["id"] = node.id;
     if (!node.active) out["active"] = false;
     if (!node.tag.empty()) out["tag"] = node.tag;

@@ -14,6 +14,8 @@ struct SceneNode {
     std::string id;
     std::string tag;
     std::string layer;
+    // A template the object is copied from; its own components are added to the copy's.
+    std::string templatePath;
     bool active = true;
     engine::Vector3 position = engine::Vector3::zero;
     engine::Vector3 rotation = engine::Vector3::zero;

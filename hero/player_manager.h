@@ -1,0 +1,44 @@
+// Knows which hero is current. When the scene wakes it records the scene's hero as the default
+// one and sets its body up.
+#pragma once
+
+#include "platform/engine.h"
+
+class CameraMode;
+
+namespace Game::Character::CharacterController {
+
+class AnimationController;
+class Player;
+class PlayerSetuperHelper;
+
+class PlayerManager : public engine::Behaviour {
+public:
+    // The registered manager, else the first one in the scene (then registered).
+    static PlayerManager* Instance();
+
+    void Awake() override;
+
+    // Takes the scene's hero as the default and current one and initialises it.
+    void SetDefualtPlayer();
+    PlayerSetuperHelper* GetDefaultHelper();
+    bool PlayerIsDefault() const { return Player && Player == DefaulPlayer; }
+    bool IsOriginalPlayer() const { return currPlayerInstance && currPlayerInstance == defaultPlayerInstance; }
+
+    static void Describe(engine::TypeBuilder<PlayerManager>& t);
+
+    engine::Ref<CharacterController::AnimationController> DefaulAnimationController;
+    engine::Ref<CharacterController::Player> DefaulPlayer;
+    engine::Ref<CharacterController::Player> Player;
+    engine::Ref<CharacterController::AnimationController> AnimationController;
+
+private:
+    static engine::Ref<PlayerManager> instance;
+
+    engine::Ref<engine::GameObject> defaultPlayerInstance;
+    engine::Ref<PlayerSetuperHelper> defaultHelper;
+    engine::Ref<CameraMode> defaulCameraMode;
+    engine::Ref<engine::GameObject> currPlayerInstance;
+};
+
+}  // namespace Game::Character::CharacterController
