@@ -92,6 +92,56 @@ TEST_F(HumanTest, GettingUpReturnsTheBodyWhereTheRagdollLiesWithItsHealth) {
     EXPECT_EQ(body->CurrentRagdoll(), ragdoll);
 }
 
+// The ragdoll drops onto a floor and settles; a second after the knock-down, and once a second
+// from then on, a ragdoll whose bones all lie still hands the body back.
+class WakeUpTest : public HumanTest {
+protected:
+    WakeUpTest() {
+        GameObject* floor = GameObject::Create("Floor");
+        floor->SetLayer(LayerMask::NameToLayer("Terrain"));
+        floor->transform()->SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
+    }
+
+    // Frames until the body is back on its feet, up to `limit`.
+    int FramesUntilUp(Human* body, int limit) {
+        int frames = 0;
+        while (body->CurrentRagdoll() && frames < limit) {
+            Step();
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+TEST_F(WakeUpTest, AKnockedDownBodyGetsUpOnceItsRagdollLiesStill) {
+    Human* body = MakeBody("Walker");
+    body->ReplaceOnRagdoll(true, false);
+    EXPECT_EQ(FramesUntilUp(body, 45), 45) << "no check in the first second";
+    const int frames = 45 + FramesUntilUp(body, 500);
+    EXPECT_LT(frames, 500) << "settled ragdolls get up";
+    EXPECT_EQ(frames % 50, 0) << "checks fall on whole seconds after the knock-down, got frame " << frames;
+    EXPECT_TRUE(body->gameObject()->activeSelf());
+    EXPECT_LT(body->transform()->position().y, 1.0f) << "back where the ragdoll lay, on the floor";
+}
+
+TEST_F(WakeUpTest, ARagdollStaysDownWhileItMovesOrIsHeldDown) {
+    Human* body = MakeBody("Walker");
+    body->ReplaceOnRagdoll(true, false);
+    GameObject* ragdoll = body->CurrentRagdoll();
+    auto* wakeUper = ragdoll->GetComponentInChildren<RagdollWakeUper>();
+    for (int i = 0; i < 300; ++i) {
+        Hips(ragdoll)->SetVelocity({0.5f, 0, 0});  // too fast to get up
+        Step();
+    }
+    EXPECT_EQ(body->CurrentRagdoll(), ragdoll);
+
+    wakeUper->SetRagdollWakeUpStatus(false);
+    EXPECT_EQ(FramesUntilUp(body, 300), 300);
+    wakeUper->SetRagdollWakeUpStatus(true);
+    EXPECT_LE(FramesUntilUp(body, 300), 50);
+}
+
 TEST_F(HumanTest, KillingTheLyingRagdollKillsTheBody) {
     Human* body = MakeBody("Walker");
     body->ReplaceOnRagdoll(true, false);

@@ -1,0 +1,94 @@
+#include "input/desktop_controls.h"
+
+#include "platform/input.h"
+#include "tests/platform/engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class DesktopControlsTest : public engine::testing::EngineTest {
+protected:
+    DesktopControlsTest() { controls = GameObject::Create("Controls")->AddComponent<DesktopControls>(); }
+
+    // A frame reads the devices and publishes; the next shows presses made in that Update.
+    void Frames(int n = 2) { Step(n); }
+
+    InputSystem& devices = runtime.System<InputSystem>();
+    DesktopControls* controls = nullptr;
+};
+
+TEST_F(DesktopControlsTest, KeysAndButtonsArePublishedUnderTheOnScreenNames) {
+    const struct {
+        KeyCode key;
+        const char* button;
+    } cases[] = {{KeyCode::Space, "Jump"},  {KeyCode::C, "Crouch"},  {KeyCode::LeftAlt, "Walk"},      {KeyCode::LeftShift, "Sprint"},
+                 {KeyCode::R, "Reset"},     {KeyCode::F, "Fly"},     {KeyCode::G, "ShootRope"},    {KeyCode::Return, "Action"},
+                 {KeyCode::Z, "Jab"},       {KeyCode::X, "Cross"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        devices.KeyEvent(c.key, true);
+        Frames();
+        EXPECT_TRUE(VirtualInput::GetButton(c.button));
+        devices.KeyEvent(c.key, false);
+        Frames();
+        EXPECT_FALSE(VirtualInput::GetButton(c.button));
+    }
+    devices.MouseButtonEvent(1, true);
+    Frames();
+    EXPECT_TRUE(VirtualInput::GetButton("Aim"));
+}
+
+TEST_F(DesktopControlsTest, MoveKeysGiveTheStickAndLookInputTurnsAtAScaledRate) {
+    devices.KeyEvent(KeyCode::W, true);
+    devices.KeyEvent(KeyCode::LeftArrow, true);
+    Frames(25);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), 1);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Horizontal"), 0);
+    // A held arrow turns by the rate times the frame time, whatever the frame rate.
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Horizontal_R"), -controls->KeyLookRate * 0.02f);
+
+    devices.MouseMoveEvent({100, 100});
+    Frames(1);
+    devices.MouseMoveEvent({150, 100});
+    Frames(1);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Mouse X"), Input::GetAxis("Mouse X") * controls->MouseLookScale);
+    EXPECT_GT(VirtualInput::GetAxis("Mouse X"), 0);
+}
+
+// An input script or a bot writes the same names; an idle keyboard must not undo them.
+TEST_F(DesktopControlsTest, AnIdleKeyboardLeavesWhatAScriptWrote) {
+    Frames();
+    VirtualInput::SetAxis("Vertical", 0.7f);
+    VirtualInput::PressButton("Sprint");
+    Frames(10);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), 0.7f);
+    EXPECT_TRUE(VirtualInput::GetButton("Sprint"));
+
+    devices.KeyEvent(KeyCode::S, true);
+    Frames(25);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), -1) << "a key that moves takes over";
+}
+
+TEST_F(DesktopControlsTest, DisablingRemovesOnlyTheNamesItRegistered) {
+    controls->SetEnabled(false);
+    ASSERT_FALSE(VirtualInput::AxisExists("Vertical"));
+    // Another control already publishes "Jump".
+    VirtualInput::RegisterButton("Jump");
+    controls->SetEnabled(true);
+    EXPECT_TRUE(VirtualInput::AxisExists("Vertical"));
+    devices.KeyEvent(KeyCode::Space, true);
+    Frames();
+    EXPECT_TRUE(VirtualInput::GetButton("Jump"));
+
+    controls->SetEnabled(false);
+    EXPECT_FALSE(VirtualInput::AxisExists("Vertical"));
+    EXPECT_FALSE(VirtualInput::ButtonExists("Fly"));
+    ASSERT_TRUE(VirtualInput::ButtonExists("Jump"));
+    Frames(1);
+    EXPECT_FALSE(VirtualInput::GetButton("Jump")) << "released, not left held";
+}
+
+}  // namespace
