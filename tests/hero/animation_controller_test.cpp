@@ -112,9 +112,13 @@ TEST_F(AnimationControllerTest, JumpIsRefusedUnderALowCeiling) {
     Build();
     GameObject* ceiling = GameObject::Create("Ceiling");
     ceiling->SetLayer(kGroundLayer);
-    // The ray starts 0.2 below the capsule's centre (0.9) and looks 0.7 up: to 1.4.
+    // The ray starts 0.2 below the capsule's centre (0.9) and looks 0.7 up: to 1.4. That is inside
+    // the capsule's height, so a solid ceiling there would push the body down out of the ray's
+    // reach; a trigger (queries see triggers) stands for it without touching the body.
     ceiling->transform()->SetPosition({0.0f, 1.35f + 0.05f, 0.0f});
-    ceiling->AddComponent<BoxCollider>()->SetSize({4.0f, 0.1f, 4.0f});
+    auto* box = ceiling->AddComponent<BoxCollider>();
+    box->SetSize({4.0f, 0.1f, 4.0f});
+    box->SetIsTrigger(true);
     Settle();
     driver->record.jump = true;
     Step(1);

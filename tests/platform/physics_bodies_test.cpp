@@ -31,6 +31,25 @@ TEST_F(PhysicsBodies, GravityAndUseGravity) {
     EXPECT_NEAR(falling->velocity().y, -9.81f - 0.4f, 0.01f);
 }
 
+// A body held up without gravity falls as soon as gravity is back, asleep or not, and writing
+// settings that did not change leaves it resting.
+TEST_F(PhysicsBodies, GravityBackOnWakesAHeldBodyAndUnchangedSettingsChangeNothing) {
+    Rigidbody* held = Body(Sphere("Held", Vector3(0, 10, 0)));
+    held->SetUseGravity(false);
+    Step(200);
+    ASSERT_TRUE(held->IsSleeping());
+    for (int i = 0; i < 5; ++i) {
+        held->SetConstraints(held->constraints());
+        held->SetDrag(held->drag());
+        held->SetUseGravity(false);
+        Step(1);
+    }
+    EXPECT_TRUE(held->IsSleeping());
+    held->SetUseGravity(true);
+    Step(10);
+    EXPECT_NEAR(held->velocity().y, -9.81f * 0.2f, 0.01f);
+}
+
 // Force and Acceleration act over one step; Impulse and VelocityChange at once, when it begins.
 TEST_F(PhysicsBodies, ForceModesChangeVelocityAsPinned) {
     struct Case {

@@ -490,6 +490,19 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody& rigidbody) {
 
     world->addRigidBody(&body);
     proxy->inWorld = true;
+    ApplyGravity(rigidbody);
+    BodyMassChanged(*proxy);
+}
+
+// Gravity needs no new place in the world: the body keeps its pairs, and wakes to fall.
+void PhysicsWorld::BodyGravityChanged(Rigidbody& rigidbody) {
+    if (!rigidbody.proxy) return;
+    ApplyGravity(rigidbody);
+    if (rigidbody.useGravity() && !rigidbody.isKinematic()) rigidbody.proxy->body->activate(true);
+}
+
+void PhysicsWorld::ApplyGravity(Rigidbody& rigidbody) {
+    btRigidBody& body = *rigidbody.proxy->body;
     if (rigidbody.useGravity()) {
         body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(world->getGravity());
@@ -497,7 +510,6 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody& rigidbody) {
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(btVector3(0, 0, 0));
     }
-    BodyMassChanged(*proxy);
 }
 
 void PhysicsWorld::BodyMassChanged(BodyProxy& proxy) {

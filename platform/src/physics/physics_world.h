@@ -33,8 +33,9 @@ public:
     void ColliderChanged(Collider& collider);
     void AddBody(Rigidbody& rigidbody);
     void RemoveBody(Rigidbody& rigidbody);
-    // Mass, drag, gravity, kinematic or constraint settings changed.
+    // Mass, drag, kinematic or constraint settings changed.
     void BodySettingsChanged(Rigidbody& rigidbody);
+    void BodyGravityChanged(Rigidbody& rigidbody);
     void BodyMassChanged(detail::BodyProxy& body);
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);
@@ -60,6 +61,7 @@ public:
     btAlignedObjectArray<const btDbvtNode*> nodeStack;
 
 private:
+    void ApplyGravity(Rigidbody& rigidbody);
     void ReadPose(Transform& transform, btTransform& out) const;
     Rigidbody* FindAttachedBody(const Component& component) const;
     void PlaceCollider(detail::ColliderProxy& proxy);

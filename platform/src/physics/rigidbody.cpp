@@ -40,12 +40,16 @@ void Rigidbody::SetMass(float value) {
     if (proxy) PhysicsWorld::Get().BodyMassChanged(*proxy);
 }
 
+// Changing the body's settings takes it out of the world and back, so a setting that stays the
+// same (character controllers write theirs every step) changes nothing.
 void Rigidbody::SetDrag(float value) {
+    if (linearDrag == std::max(value, 0.0f)) return;
     linearDrag = std::max(value, 0.0f);
     if (proxy) PhysicsWorld::Get().BodySettingsChanged(*this);
 }
 
 void Rigidbody::SetAngularDrag(float value) {
+    if (angularDragValue == std::max(value, 0.0f)) return;
     angularDragValue = std::max(value, 0.0f);
     if (proxy) PhysicsWorld::Get().BodySettingsChanged(*this);
 }
@@ -53,7 +57,7 @@ void Rigidbody::SetAngularDrag(float value) {
 void Rigidbody::SetUseGravity(bool value) {
     if (gravityOn == value) return;
     gravityOn = value;
-    if (proxy) PhysicsWorld::Get().BodySettingsChanged(*this);
+    if (proxy) PhysicsWorld::Get().BodyGravityChanged(*this);
 }
 
 void Rigidbody::SetIsKinematic(bool value) {
@@ -63,6 +67,7 @@ void Rigidbody::SetIsKinematic(bool value) {
 }
 
 void Rigidbody::SetConstraints(int value) {
+    if (constraintBits == (value & FreezeAll)) return;
     constraintBits = value & FreezeAll;
     if (proxy) PhysicsWorld::Get().BodySettingsChanged(*this);
 }
