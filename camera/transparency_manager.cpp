@@ -14,6 +14,10 @@ Ref<TransparencyManager> TransparencyManager::instance;
 
 namespace {
 
+// An alpha this close to the recorded one counts as back. The smoothing in floats can stall an
+// ulp short of its goal, where an exact test would keep the object in the list for good.
+constexpr float kAlphaBack = 1e-5f;
+
 Material* SharedMaterial(const GameObject* object) {
     const MeshRenderer* renderer = object->GetComponent<MeshRenderer>();
     return renderer ? renderer->sharedMaterial() : nullptr;
@@ -71,7 +75,7 @@ void TransparencyManager::Update() {
             alpha = Math::SmoothDamp(current, TransparencyMax, fadeVelocity, TransparencyFadeIn, Mathf::Infinity, dt);
         } else {
             alpha = Math::SmoothDamp(current, record.originalAlpha, fadeVelocity, TransparencyFadeOut, Mathf::Infinity, dt);
-            if (Mathf::Abs(alpha - record.originalAlpha) < Mathf::Epsilon) {
+            if (Mathf::Abs(alpha - record.originalAlpha) < kAlphaBack) {
                 // The objects after this one wait for the next frame.
                 SetAlpha(object, record.originalAlpha);
                 objects.erase(it);
