@@ -34,6 +34,8 @@ void CameraCollision::Start() {
     cameraNearClipPlanes = standartNeapClipPlane;
 }
 
+void CameraCollision::Update() { config->Transit(); }
+
 void CameraCollision::ProcessCollision(Vector3 cameraTarget, Vector3 targetHead, Vector3 dir, float distance,
                                        float& collisionTarget, float& collisionDistance) {
     if (!Enabled) {

@@ -28,6 +28,8 @@ public:
     void Awake() override;
     // Applies the configured near clip plane.
     void Start() override;
+    // The configuration's blend step: no camera mode owns this configuration to run it.
+    void Update() override;
 
     void Enable(bool status) { Enabled = status; }
     // collisionTarget: the free share of the way from targetHead to cameraTarget;

@@ -244,9 +244,15 @@ TEST_F(CameraCollisionTest, SpeedsAndModesComeFromTheCollisionConfiguration) {
     EXPECT_FLOAT_EQ(collision->GetReturnTargetSpeed(), 0.1f);
     EXPECT_FLOAT_EQ(collision->GetHeadOffset(), 1.6f);
     EXPECT_FLOAT_EQ(collision->GetRaycastTolerance(), 0.5f);
+    // The collision runs its configuration's blend: a switch of mode eases over 0.25 s.
     config().SetFloat("Transformer", "HeadOffset", 3);
     collision->SetCollisionConfig("Transformer");
     EXPECT_EQ(config().GetCurrentMode(), "Transformer");
+    Step(6);
+    EXPECT_GT(collision->GetHeadOffset(), 1.6f);
+    EXPECT_LT(collision->GetHeadOffset(), 3);
+    Step(10);
+    EXPECT_FLOAT_EQ(collision->GetHeadOffset(), 3);
     EXPECT_EQ(CameraCollision::Instance(), collision);
 }
 
