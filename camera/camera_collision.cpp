@@ -3,6 +3,8 @@
 #include "camera/camera_manager.h"
 #include "camera/collision_config.h"
 
+#include <stdexcept>
+
 using namespace engine;
 
 ENGINE_TYPE(CameraCollision, Behaviour)

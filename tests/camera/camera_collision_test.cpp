@@ -170,7 +170,8 @@ TEST_F(CameraCollisionTest, CloseToAWallTheNearClipPlaneIsPulledIn) {
 TEST_F(CameraCollisionTest, DisabledCollisionGivesTheWantedDistanceAndStillControlsTheNearClipPlane) {
     SlabUnderHead(1.0f);
     WallBehind(1);
-    collision->Enable(false);
+    manager->GetCurrentCameraMode()->EnableCollision(false);  // the mode passes its switch on
+    ASSERT_FALSE(collision->Enabled);
     const Answer a = Process(1.9f);
     EXPECT_FLOAT_EQ(a.target, 1);
     EXPECT_FLOAT_EQ(a.distance, 1.9f);
