@@ -1,6 +1,7 @@
 #include "camera/camera_mode.h"
 
 #include "camera/camera_manager.h"
+#include "camera/interpolation.h"
 #include "camera/math.h"
 #include "camera/profiler.h"
 #include "platform/gui.h"
@@ -28,6 +29,7 @@ void CameraMode::Init() {
         cameraTarget = Target->position();
         targetDistance = Vector3::Distance(cameraTransform()->position(), cameraTarget);
     }
+    collision = CameraCollision::Instance();
 }
 
 void CameraMode::SetCameraConfigMode(const std::string& name) {
@@ -44,7 +46,7 @@ void CameraMode::GameUpdate() {
 }
 
 Vector3 CameraMode::GetTargetHeadPos() const {
-    float h = DefaultHeadOffset;
+    float h = collision ? collision->GetHeadOffset() : DefaultHeadOffset;
     if (InputManager && InputManager->GetInput<bool>(InputType::Crouch, false)) h = CrouchHeadOffset;
     const Vector3 base = Target ? Target->position() : cameraTarget;
     return base + Vector3::up * h;
@@ -70,6 +72,10 @@ void CameraMode::EnableOrthoCamera(bool on) {
 
 bool CameraMode::IsOrthoCamera() const { return ViewCamera->orthographic; }
 
+void CameraMode::EnableCollision(bool on) {
+    if (collision) collision->Enable(on);
+}
+
 void CameraMode::SetCameraForward(Vector3 dir) {
     cameraTransform()->SetRotation(Quaternion::LookRotation(dir, Vector3::up));
 }
@@ -81,6 +87,11 @@ Vector3 CameraMode::GetOffsetPos() const {
     const Transform* camera = cameraTransform();
     return Math::VectorXZ(camera->forward()) * offset.z + Math::VectorXZ(camera->right()) * offset.x +
            Vector3::up * offset.y;
+}
+
+void CameraMode::SmoothCollisionDistance(float freeDistance) {
+    const float speed = targetDistance > freeDistance ? collision->GetClipSpeed() : collision->GetReturnSpeed();
+    targetDistance = Interpolation::Lerp(targetDistance, freeDistance, speed);
 }
 
 void CameraMode::CreateTargetDummy() {

@@ -3,6 +3,7 @@
 // FixedStepUpdate; after all frame work PostUpdate, which places the camera.
 #pragma once
 
+#include "camera/camera_collision.h"
 #include "camera/camera_mode_type.h"
 #include "camera/config.h"
 #include "input/input_manager.h"
@@ -13,7 +14,7 @@
 
 class CameraMode : public engine::Behaviour {
 public:
-    // Head height above the target when no camera collision tells it.
+    // Head height above the target when the scene has no camera collision to tell it.
     static constexpr float DefaultHeadOffset = 1.6f;
     static constexpr float CrouchHeadOffset = 1.2f;
 
@@ -32,11 +33,13 @@ public:
 
     Config* Configuration() const { return config.Get(); }
 
+    // The target raised by the collision's "HeadOffset" (1.2 while crouching).
     engine::Vector3 GetTargetHeadPos() const;
     // d / (ln d + 1) above 1, where d is the orthographic size or the distance to the target.
     float GetZoomFactor() const;
     void EnableOrthoCamera(bool on);
     bool IsOrthoCamera() const;
+    void EnableCollision(bool on);
     // A magenta sphere "TargetDummy" under the mode's object marking `cameraTarget`, shown while
     // `ShowTargetDummy` is set.
     void CreateTargetDummy();
@@ -63,7 +66,11 @@ protected:
     void LookAt(engine::Vector3 point);
     // The configuration's "TargetOffset" turned with the camera about the vertical axis.
     engine::Vector3 GetOffsetPos() const;
+    // Eases `targetDistance` toward the free distance the collision gave: by the clip speed when
+    // pulling in, by the return speed when going back out, as per-frame factors.
+    void SmoothCollisionDistance(float freeDistance);
 
+    engine::Ref<CameraCollision> collision;
     engine::Ref<Config> config;
     engine::Vector3 cameraTarget;
     float targetDistance = 0.0f;

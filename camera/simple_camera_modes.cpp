@@ -39,8 +39,13 @@ void DeadCameraMode::PostUpdate() {
     angle = config->GetFloat("RotationSpeed") * Time::deltaTime();
     rotX += angle;
     rotY = config->GetFloat("Angle") * kPitchToRadians;
-    // "Collision" pulls the circle in front of walls once the camera collision is in the rig;
-    // without it the circle keeps the distance it started with.
+    // Without collision the circle keeps the distance it started with.
+    if (collision && config->GetBool("Collision")) {
+        float collisionTarget = 1.0f, freeDistance = 0.0f;
+        collision->ProcessCollision(cameraTarget, GetTargetHeadPos(), cameraTransform()->forward(),
+                                    config->GetFloat("Distance"), collisionTarget, freeDistance);
+        SmoothCollisionDistance(freeDistance);
+    }
     Vector3 forward;
     Math::ToCartesian(rotX, rotY, forward);
     SetCameraForward(forward);

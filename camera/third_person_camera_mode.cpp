@@ -78,12 +78,25 @@ void ThirdPersonCameraMode::FixedStepUpdate() {
 }
 
 void ThirdPersonCameraMode::ProcessCollision() {
-    // No camera collision in the rig: the way from the head to the look point and the wanted
-    // distance are both free, so the answers need no smoothing.
-    collisionTargetDist = 1.0f;
-    collisionDistance = config->GetFloat("Distance");
-    currCollisionTargetDist = collisionTargetDist;
-    targetDistance = collisionDistance;
+    const float wanted = config->GetFloat("Distance");
+    if (!collision) {
+        // No camera collision in the scene: the way from the head to the look point and the
+        // wanted distance are both free, so the answers need no smoothing.
+        collisionTargetDist = 1.0f;
+        collisionDistance = wanted;
+        currCollisionTargetDist = collisionTargetDist;
+        targetDistance = collisionDistance;
+        return;
+    }
+    collision->ProcessCollision(targetPos + GetOffsetPos(), GetTargetHeadPos(), cameraTransform()->forward(), wanted,
+                                collisionTargetDist, collisionDistance);
+    // A camera pulled in close looks nearer the head. A wanted distance of 0 sets no limit.
+    if (wanted > 0.0f) collisionTargetDist = Mathf::Min(collisionTargetDist, collisionDistance / wanted);
+    SmoothCollisionDistance(collisionDistance);
+    const float smoothTime = currCollisionTargetDist > collisionTargetDist ? collision->GetTargetClipSpeed()
+                                                                           : collision->GetReturnTargetSpeed();
+    currCollisionTargetDist = Math::SmoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity,
+                                               smoothTime, Mathf::Infinity, Time::deltaTime());
 }
 
 void ThirdPersonCameraMode::FollowTarget(Vector3 filtered) {

@@ -36,6 +36,7 @@ public:
     float collisionDistance = 0.0f;
     float currCollisionTargetDist = 0.0f;
     float collisionTargetDist = 0.0f;
+    float collisionTargetVelocity = 0.0f;
     engine::Vector3 targetPos;
     engine::Vector3 lastTargetPos;
     engine::Vector3 springVelocity;
@@ -48,6 +49,8 @@ protected:
 private:
     static constexpr int kFilterSamples = 10;
 
+    // Pulls the camera in front of what blocks the view and raises the look point toward the
+    // head when the look point itself is buried.
     void ProcessCollision();
     void FollowTarget(engine::Vector3 filtered);
     void Rotate(engine::Vector2 input);

@@ -1,6 +1,9 @@
 // The "Game" scene's hero and camera rig: the hero is set up on waking with the third-person
 // camera behind it, the keyboard and mouse play it, and the other modes switch in and out.
+#include "camera/camera_collision.h"
 #include "camera/camera_manager.h"
+#include "camera/third_person_camera_mode.h"
+#include "camera/transparency_manager.h"
 #include "hero/animation_controller.h"
 #include "hero/player.h"
 #include "hero/player_manager.h"
@@ -99,6 +102,27 @@ TEST_F(GameScene, WakesWithTheHeroSetUpAndTheThirdPersonCameraBehindIt) {
     EXPECT_GT(Vector3::Dot(Vector3(behind.x, 0, behind.z).normalized(), hero->transform()->forward()), 0.95f);
     EXPECT_GT(camera->position().y - hero->transform()->position().y, 1.5f) << "above the hero's head";
     EXPECT_GT(Vector3::Dot(camera->forward(), hero->transform()->forward()), 0.9f);
+}
+
+TEST_F(GameScene, TheCameraCollisionPassesTheHeroAndItsRagdollAndFadesTreesThroughTheRigsFader) {
+    CameraCollision* collision = CameraCollision::Instance();
+    ASSERT_NE(collision, nullptr);
+    EXPECT_EQ(collision->gameObject(), manager->gameObject());
+    using C = ViewCollision::CollisionClass;
+    EXPECT_EQ(collision->GetCollisionClass(hero->GetComponent<Collider>()), C::Ignore);
+    GameObject* ragdoll = Instantiate(runtime.LoadTemplate("Ragdolls/HeroRagdoll"));
+    int bones = 0;
+    for (const Rigidbody* bone : ragdoll->GetComponentsInChildren<Rigidbody>()) {
+        EXPECT_EQ(collision->GetCollisionClass(bone->GetComponent<Collider>()), C::Ignore) << bone->gameObject()->name();
+        ++bones;
+    }
+    EXPECT_EQ(bones, 7);
+    EXPECT_EQ(TransparencyManager::Instance()->transform()->parent(), manager->transform()->parent());
+    // In the open street the camera stands at the wanted distance.
+    Frames(30);
+    auto* mode = static_cast<ThirdPersonCameraMode*>(manager->GetCurrentCameraMode());
+    EXPECT_FLOAT_EQ(mode->collisionDistance, mode->Configuration()->GetFloat("Distance"));
+    EXPECT_FLOAT_EQ(mode->collisionTargetDist, 1);
 }
 
 TEST_F(GameScene, TheKeyboardWalksSprintsCrouchesAndJumpsTheHero) {

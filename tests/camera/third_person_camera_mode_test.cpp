@@ -1,5 +1,7 @@
 #include "camera/third_person_camera_mode.h"
 
+#include "camera/camera_collision.h"
+#include "camera/collision_config.h"
 #include "camera/math.h"
 #include "camera/third_person_config.h"
 #include "input/input_manager.h"
@@ -320,6 +322,71 @@ TEST_F(ThirdPersonModeTest, TheBigVariantReadsItsOwnConfiguration) {
     EXPECT_EQ(big->Type(), ::Type::ThirdPersonBig);
     EXPECT_NE(dynamic_cast<ThirdPersonConfigBIG*>(big->Configuration()), nullptr);
     EXPECT_FLOAT_EQ(lens->fieldOfView, 50);
+}
+
+// ---- Behind walls ----
+
+class ThirdPersonCollisionTest : public ThirdPersonModeTest {
+protected:
+    ThirdPersonCollisionTest() {
+        cameraObject->AddComponent<CollisionConfig>();
+        collision = cameraObject->AddComponent<CameraCollision>();
+    }
+
+    // Behind a hero facing +z at the origin, with the default level view, the camera stands
+    // this far back from the look point.
+    float cameraDistance() { return -camera()->position().z; }
+
+    CameraCollision* collision = nullptr;
+};
+
+TEST_F(ThirdPersonCollisionTest, PullsInBehindAWallAndGoesBackOutWhenItIsGone) {
+    StartSettled({0, 0, 0}, 0);
+    EXPECT_NEAR(cameraDistance(), 2, 1e-4f);
+    EXPECT_NEAR(mode->currCollisionTargetDist, 1, 1e-4f);
+    // The wall's face 1.2 behind the look point leaves 0.7 after the tolerance of 0.5.
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({0, 0, -1.25f});
+    wall->AddComponent<BoxCollider>()->SetSize({6, 6, 0.1f});
+    Step();
+    EXPECT_FLOAT_EQ(mode->collisionDistance, 0.7f);
+    EXPECT_NEAR(cameraDistance(), 2 + (0.7f - 2) * 0.05f, 1e-4f);  // the clip speed per step
+    Step(300);
+    EXPECT_NEAR(cameraDistance(), 0.7f, 1e-4f);
+    // Pulled in to 0.7 of 2, the camera looks 0.35 of the way from the head down to the body.
+    EXPECT_NEAR(mode->currCollisionTargetDist, 0.35f, 1e-4f);
+    EXPECT_NEAR(camera()->position().y, 1.6f * (1 - 0.35f), 1e-3f);
+    wall->SetActive(false);
+    Step();
+    EXPECT_NEAR(cameraDistance(), 0.7f + (2 - 0.7f) * 0.4f, 1e-4f);  // the return speed per step
+    Step(100);
+    EXPECT_NEAR(cameraDistance(), 2, 1e-4f);
+    EXPECT_NEAR(mode->currCollisionTargetDist, 1, 1e-4f);
+}
+
+TEST_F(ThirdPersonCollisionTest, AWantedDistanceOfZeroSetsNoLimitOnTheLookPoint) {
+    const struct {
+        float minDistance;
+        float expectedDistance;
+    } cases[] = {{0.5f, 0.5f}, {0, 0}};
+    for (const auto& c : cases) {
+        StartSettled({0, 0, 0}, 0);
+        collision->config->SetFloat("Default", "MinDistance", c.minDistance);
+        config().SetFloat("Default", "Distance", 0);
+        Step(200);
+        EXPECT_NEAR(mode->currCollisionTargetDist, 1, 1e-4f) << c.minDistance;
+        EXPECT_TRUE(std::isfinite(camera()->position().y)) << c.minDistance;
+        EXPECT_NEAR(cameraDistance(), c.expectedDistance, 1e-4f) << c.minDistance;
+        config().SetFloat("Default", "Distance", 2);
+        collision->config->SetFloat("Default", "MinDistance", 0.5f);
+    }
+}
+
+TEST_F(ThirdPersonCollisionTest, TheHeadPointComesFromTheCollisionConfiguration) {
+    StartSettled({0, 0, 0}, 0);
+    collision->config->SetFloat("Default", "HeadOffset", 2.5f);
+    Step(2);
+    EXPECT_TRUE(Near(mode->GetTargetHeadPos(), {0, 2.5f, 0}));
 }
 
 }  // namespace

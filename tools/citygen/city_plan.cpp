@@ -284,6 +284,13 @@ private:
         camera.components.push_back({{"type", "CameraManager"},
                                      {"ActivateModeOnStart", {{"ref", "ThirdPersonMode"}}},
                                      {"CameraTarget", {{"ref", "Hero"}}}});
+        // Walls pull the camera in; the hero ("Player") and triggers do not.
+        camera.components.push_back({{"type", "CollisionConfig"}});
+        camera.components.push_back({{"type", "CameraCollision"}});
+
+        // Trees ("CameraTransparent") between the hero and the camera fade instead.
+        SceneNode& fader = rig.Add(Container("TransparencyManager"));
+        fader.components.push_back({{"type", "TransparencyManager"}});
 
         // The first-person mode is left out: it reads the first-person preset, not the game's.
         for (const char* kind : {"ThirdPerson", "Dead", "Empty", "Debug"}) {
