@@ -70,28 +70,28 @@ float ViewCollision::Resolve(std::span<RaycastHit> hits, float distance, float t
 
 float SimpleCollision::Process(Vector3 cameraTarget, Vector3 dir, float distance) {
     const float tolerance = config->GetFloat("RaycastTolerance");
-    std::vector<RaycastHit> hits = Physics::RaycastAll(cameraTarget, -dir, distance + tolerance);
-    return Resolve(hits, distance, tolerance);
+    const int n = Physics::RaycastNonAlloc(cameraTarget, -dir, hits, distance + tolerance);
+    return Resolve(std::span(hits).first(static_cast<std::size_t>(n)), distance, tolerance);
 }
 
 float SphericalCollision::Process(Vector3 cameraTarget, Vector3 dir, float distance) {
     const float tolerance = config->GetFloat("SphereCastTolerance");
     const float radius = config->GetFloat("SphereCastRadius");
     Vector3 start = cameraTarget + dir * radius;
-    const std::vector<Collider*> overlapping = Physics::OverlapSphere(start, radius);
-    const bool stuck = std::any_of(overlapping.begin(), overlapping.end(), [&](const Collider* c) {
+    const int overlaps = Physics::OverlapSphereNonAlloc(start, radius, overlapping);
+    const bool stuck = std::any_of(overlapping.begin(), overlapping.begin() + overlaps, [&](const Collider* c) {
         return GetCollisionClass(c, *config) == CollisionClass::Collision;
     });
     // A sweep does not report what it overlaps at its start, so from inside solid geometry a
     // ray from further ahead is cast instead.
-    std::vector<RaycastHit> hits;
+    int n = 0;
     if (stuck) {
         start += dir * radius;
-        hits = Physics::RaycastAll(start, -dir, tolerance + (distance - radius));
+        n = Physics::RaycastNonAlloc(start, -dir, hits, tolerance + (distance - radius));
     } else {
-        hits = Physics::SphereCastAll(start, radius, -dir, radius + distance);
+        n = Physics::SphereCastNonAlloc(start, radius, -dir, hits, radius + distance);
     }
-    return Resolve(hits, distance, tolerance);
+    return Resolve(std::span(hits).first(static_cast<std::size_t>(n)), distance, tolerance);
 }
 
 VolumetricCollision::VolumetricCollision(Config& config) : ViewCollision(config) {

@@ -49,19 +49,32 @@ protected:
     engine::Ref<Config> config;
 };
 
-// One ray back from the look point.
+// One ray back from the look point. Its hits go to a buffer kept between calls, which holds the
+// nearest ones: far more than a view line meets in the city.
 class SimpleCollision : public ViewCollision {
 public:
+    static constexpr int kMaxHits = 32;
+
     using ViewCollision::ViewCollision;
     float Process(engine::Vector3 cameraTarget, engine::Vector3 dir, float distance) override;
+
+private:
+    std::array<engine::RaycastHit, kMaxHits> hits{};
 };
 
 // A sphere swept back from just in front of the look point; a plain ray when the sphere already
-// overlaps solid geometry there.
+// overlaps solid geometry there. Buffers as for the simple ray.
 class SphericalCollision : public ViewCollision {
 public:
+    static constexpr int kMaxHits = 32;
+    static constexpr int kMaxOverlaps = 16;
+
     using ViewCollision::ViewCollision;
     float Process(engine::Vector3 cameraTarget, engine::Vector3 dir, float distance) override;
+
+private:
+    std::array<engine::RaycastHit, kMaxHits> hits{};
+    std::array<engine::Collider*, kMaxOverlaps> overlapping{};
 };
 
 // Up to ten rays on a cone from a ring around the look point to a wider ring around the camera.

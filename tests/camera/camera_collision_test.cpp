@@ -74,8 +74,10 @@ TEST_F(CameraCollisionTest, TheWayFromTheHeadIsFreeUpToTheFirstSolidHitLessTheRa
         const Answer a = Process(5);
         EXPECT_NEAR(a.target, c.expected, 1e-5f) << c.name;
         // The head test never fades what it passes.
-        if (slab) EXPECT_FALSE(Faded(slab)) << c.name;
-        if (slab) slab->SetActive(false);
+        if (slab) {
+            EXPECT_FALSE(Faded(slab)) << c.name;
+            slab->SetActive(false);
+        }
     }
 }
 
