@@ -6,6 +6,7 @@
 #include "core/pool_manager.h"
 #include "hero/animation_controller.h"
 #include "hero/entity_manager.h"
+#include "hero/player_manager.h"
 #include "hero/ragdoll_helper.h"
 #include "platform/animation.h"
 
@@ -216,6 +217,12 @@ GameObject* Human::TakeRagdoll() {
         if (PoolManager* pools = PoolManager::TryInstance()) {
             currentRagdollPooled = true;
             return pools->GetFromPool(special);
+        }
+    }
+    // The scene's hero lies down as the copy its manager keeps ready; a body without one makes its own.
+    if (IsHero()) {
+        if (PlayerManager* manager = PlayerManager::Instance()) {
+            if (GameObject* ragdoll = manager->PlayerRagdoll()) return ragdoll;
         }
     }
     if (!defaultRagdoll && Ragdoll) defaultRagdoll = Instantiate(Ragdoll.Get());

@@ -53,9 +53,17 @@ void PlayerManager::SetDefualtPlayer() {
     Player = DefaulPlayer = hero;
     AnimationController = DefaulAnimationController = hero->GetComponent<CharacterController::AnimationController>();
     defaultPlayerInstance = currPlayerInstance = hero->gameObject();
+    // Made now, so that the first knock-down does not build a ragdoll in the middle of play.
+    if (!defaultRagdollInstance && hero->Ragdoll) defaultRagdollInstance = playerRagdollInstance = Instantiate(hero->Ragdoll.Get());
+    if (defaultRagdollInstance) defaultRagdollInstance->SetActive(false);
     defaultHelper = hero->GetComponent<PlayerSetuperHelper>();
     if (defaultHelper && defaultHelper->Initializer) defaultHelper->Initializer->Initialaize();
     if (CameraManager* cameras = CameraManager::Instance()) defaulCameraMode = cameras->ActivateModeOnStart;
+}
+
+GameObject* PlayerManager::PlayerRagdoll() {
+    if (!playerRagdollInstance && Player && Player->Ragdoll) playerRagdollInstance = Instantiate(Player->Ragdoll.Get());
+    return playerRagdollInstance.Get();
 }
 
 PlayerSetuperHelper* PlayerManager::GetDefaultHelper() {

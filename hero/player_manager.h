@@ -1,5 +1,5 @@
 // Knows which hero is current. When the scene wakes it records the scene's hero as the default
-// one and sets its body up.
+// one, makes its ragdoll copy ready (inactive) and sets its body up.
 #pragma once
 
 #include "platform/engine.h"
@@ -22,6 +22,8 @@ public:
     // Takes the scene's hero as the default and current one and initialises it.
     void SetDefualtPlayer();
     PlayerSetuperHelper* GetDefaultHelper();
+    // The current hero's ragdoll copy, made from its ragdoll template when missing.
+    engine::GameObject* PlayerRagdoll();
     bool PlayerIsDefault() const { return Player && Player == DefaulPlayer; }
     bool IsOriginalPlayer() const { return currPlayerInstance && currPlayerInstance == defaultPlayerInstance; }
 
@@ -36,9 +38,11 @@ private:
     static engine::Ref<PlayerManager> instance;
 
     engine::Ref<engine::GameObject> defaultPlayerInstance;
+    engine::Ref<engine::GameObject> defaultRagdollInstance;
     engine::Ref<PlayerSetuperHelper> defaultHelper;
     engine::Ref<CameraMode> defaulCameraMode;
     engine::Ref<engine::GameObject> currPlayerInstance;
+    engine::Ref<engine::GameObject> playerRagdollInstance;
 };
 
 }  // namespace Game::Character::CharacterController

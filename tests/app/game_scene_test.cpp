@@ -125,6 +125,17 @@ TEST_F(GameScene, TheCameraCollisionPassesTheHeroAndItsRagdollAndFadesTreesThrou
     EXPECT_FLOAT_EQ(mode->collisionTargetDist, 1);
 }
 
+TEST_F(GameScene, TheHeroLiesDownAsTheRagdollCopyMadeReadyOnWaking) {
+    GameObject* ready = PlayerManager::Instance()->PlayerRagdoll();
+    ASSERT_NE(ready, nullptr);
+    EXPECT_FALSE(ready->activeSelf());
+    Frames(30);
+    hero->ReplaceOnRagdoll(true, false);
+    EXPECT_EQ(hero->CurrentRagdoll(), ready);
+    EXPECT_TRUE(ready->activeSelf());
+    EXPECT_FALSE(hero->gameObject()->activeSelf());
+}
+
 TEST_F(GameScene, TheKeyboardWalksSprintsCrouchesAndJumpsTheHero) {
     const Vector3 start = hero->transform()->position();
     const Vector3 heading = hero->transform()->forward();
