@@ -1,6 +1,7 @@
 #include "input/custom_input.h"
 
 #include "input/input_manager.h"
+#include "platform/input.h"
 
 using engine::Vector2;
 
@@ -23,3 +24,8 @@ void CustomInput::OnWalk(bool on) { Post(InputType::Walk, on); }
 void CustomInput::OnSprint(bool on) { Post(InputType::Sprint, on); }
 void CustomInput::OnJump(bool on) { Post(InputType::Jump, on); }
 void CustomInput::OnDie(bool on) { Post(InputType::Die, on); }
+
+void CustomInput::OnWaypoint() {
+    const engine::Vector3 pointer = engine::Input::mousePosition();
+    if (engine::Vector3 point; FindWaypointPosition({pointer.x, pointer.y}, point)) Post(InputType::WaypointPos, point);
+}

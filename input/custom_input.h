@@ -23,6 +23,8 @@ public:
     static void OnSprint(bool on);
     static void OnJump(bool on);
     static void OnDie(bool on);
+    // The ground point under the pointer becomes the way point, when there is one.
+    static void OnWaypoint();
 
 private:
     static void Post(InputType type, InputValue value);

@@ -22,6 +22,9 @@ public:
 
     // Writes an enabled record and marks it valid; a disabled one is left as it is.
     static void SetInput(InputArray& inputs, InputType type, InputValue value);
+    // The nearest solid point under a screen position, seen from the game camera: triggers,
+    // ignored and transparent objects are looked through. False when the ray meets nothing solid.
+    static bool FindWaypointPosition(engine::Vector2 screenPosition, engine::Vector3& point);
 
 protected:
     // The stick filter: the sample in, the smoothed value out.

@@ -61,5 +61,7 @@ void RPGInput::UpdateInput(InputArray& inputs) {
     SetInput(inputs, InputType::Jump, InputWrapper::GetButton("Jump"));
     if (MoveOption == MoveMethod::Stick) {
         SetInput(inputs, InputType::Move, FilterPad({InputWrapper::GetAxis("Horizontal"), InputWrapper::GetAxis("Vertical")}));
+    } else if (Vector3 point; InputWrapper::GetButton("Waypoint") && FindWaypointPosition({pointer.x, pointer.y}, point)) {
+        SetInput(inputs, InputType::WaypointPos, point);
     }
 }

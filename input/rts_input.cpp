@@ -40,4 +40,7 @@ void RTSInput::UpdateInput(InputArray& inputs) {
     doubleClickTimeout += Time::deltaTime();
     SetInput(inputs, InputType::Move, FilterPad({InputWrapper::GetAxis("Horizontal"), InputWrapper::GetAxis("Vertical")}));
     SetInput(inputs, InputType::Jump, InputWrapper::GetButton("Jump"));
+    if (Vector3 point; InputWrapper::GetButtonUp("Waypoint") && FindWaypointPosition({raw.x, raw.y}, point)) {
+        SetInput(inputs, InputType::WaypointPos, point);
+    }
 }
