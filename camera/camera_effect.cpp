@@ -18,12 +18,14 @@ void CameraEffect::Describe(TypeBuilder<CameraEffect>& t) {
 }
 
 void CameraEffect::Start() {
-    if (viewCamera) return;
+    // Created by the manager: already listed and set up, with or without a camera to move.
+    if (initialised) return;
     if (EffectManager* manager = EffectManager::Instance()) manager->Register(this);
     Init();
 }
 
 void CameraEffect::Init() {
+    initialised = true;
     playing = false;
     const CameraManager* cameras = CameraManager::Instance();
     viewCamera = cameras ? cameras->ViewCamera : Ref<Camera>();

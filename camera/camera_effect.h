@@ -51,6 +51,7 @@ protected:
 
 private:
     bool playing = false;
+    bool initialised = false;
 };
 
 }  // namespace Game::Character::CameraEffects
