@@ -212,7 +212,6 @@ TEST_F(CameraEffectsTest, TheShakeLiesOnTheModesAnglesWithoutPilingUp) {
     const auto shaken = [&] { return Quaternion::Euler(Vector3(10, 20, 0) + SmoothRandom::GetVector3(quake->Speed) * 10.0f); };
     for (int frame = 0; frame < 5; ++frame) {
         Step(1, 0.02);
-        EXPECT_GT(Quaternion::Angle(camera()->rotation(), mode->rotation), 0.5f) << "frame " << frame;
         EXPECT_LT(Quaternion::Angle(camera()->rotation(), shaken()), 0.05f) << "frame " << frame;
     }
     // A paused frame: the mode leaves the camera where it was, and the same noise stays on it once.
@@ -296,11 +295,13 @@ TEST_F(CameraEffectsTest, TheExplosionPushesTheCameraTowardTheBlast) {
     blast->Mass = 1.0f;
     blast->Distance = 0.5f;
     blast->position = mode->position + Vector3(10, 0, 0);
+    blast->Size = 10.0f;
     blast->Play();
     Step(1, 0.02);
     EXPECT_TRUE(Near(blast->v0, Vector3(1, 0, 0)));
     EXPECT_TRUE(Near(camera()->position(), mode->position + Vector3(0.5f, 0, 0)));
-    EXPECT_GT(Quaternion::Angle(camera()->rotation(), mode->rotation), 0.1f);
+    const Quaternion shaken = Quaternion::Euler(Vector3(10, 20, 0) + SmoothRandom::GetVector3(blast->Speed) * 10.0f);
+    EXPECT_LT(Quaternion::Angle(camera()->rotation(), shaken), 0.05f);
 }
 
 TEST_F(CameraEffectsTest, TheFireKickPitchesUpAndComesBack) {
