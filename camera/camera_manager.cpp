@@ -1,5 +1,6 @@
 #include "camera/camera_manager.h"
 
+#include "camera/effect_manager.h"
 #include "camera/math.h"
 #include "input/input_manager.h"
 
@@ -175,6 +176,8 @@ void CameraManager::LateUpdate() {
         transition = oldModeTransform.Interpolate(*ViewCamera, TransitionSpeed(), TransitionTimeMax());
         if (!transition) finishedCallbak.Raise();
     }
+    // The effects displace the camera where the mode and the blend have put it.
+    if (auto* effects = Game::Character::CameraEffects::EffectManager::Instance()) effects->PostUpdate();
 }
 
 void CameraManager::FixedUpdate() {

@@ -2,6 +2,9 @@
 
 #include "camera/camera_manager.h"
 #include "camera/camera_mode.h"
+#include "camera/effect_manager.h"
+#include "camera/shake_effects.h"
+#include "camera/spring_effects.h"
 #include "combat/ragdoll_status.h"
 #include "hero/animation_controller.h"
 #include "hero/entity_manager.h"
@@ -14,6 +17,9 @@ namespace Game::Character::CharacterController {
 
 using Extras::EntityManager;
 using Stats::StatsList;
+using CameraEffects::EffectManager;
+using CameraEffects::Fall;
+using CameraEffects::SprintShake;
 
 ENGINE_TYPE(Player, Human)
 
@@ -28,6 +34,8 @@ void Player::Describe(TypeBuilder<Player>& t) {
     t.Field("StaminaPerSwim", &Player::StaminaPerSwim);
     t.Field("StaminaPerJump", &Player::StaminaPerJump);
     t.Field("StaminaRefillDelay", &Player::StaminaRefillDelay);
+    t.Field("TriggerSpeed", &Player::TriggerSpeed);
+    t.Field("TriggerSpeedMults", &Player::TriggerSpeedMults);
 }
 
 // --- set-up ---
@@ -85,8 +93,7 @@ void Player::UpdateStats() {
 void Player::UpdateOnFallImpact() {
     if (!animController) return;
     if (animController->useSuperheroLandings) {
-        // A superhero lands unhurt and stays on its feet.
-        animController->OnFallImpactCallback = [](Vector3) {};
+        animController->OnFallImpactCallback = [this](Vector3 velocity) { OnFallImpactSuperhero(velocity); };
     } else {
         animController->OnFallImpactCallback = [this](Vector3 velocity) { OnFallImpact(velocity); };
     }
@@ -167,7 +174,11 @@ void Player::FixedUpdate() {
     } else if (prev != MoveState::Default && state == MoveState::Default) {
         Controls::SetControlsSubPanel(ControlsType::Character, 0);
     }
-    if (state != prev) SetCameraConfigOfState();
+    if (state != prev) {
+        SetCameraConfigOfState();
+        if (state == MoveState::Sprint) StartSprintShake();
+        if (prev == MoveState::Sprint) StopSprintShake();
+    }
 
     attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
     lookPos = transform()->position() + LookVector() * 100;
@@ -317,11 +328,41 @@ bool Player::CheckDrowning() {
 
 void Player::OnFallImpact(Vector3 velocity) {
     const float a = Mathf::Abs(velocity.y);
-    if (a <= FallVelocityTreshhold || IsInWater) return;
-    const float over = a - FallVelocityTreshhold;
-    const float mass = rigidbody ? rigidbody->mass() : 1;
-    OnHit(DamageType::Collision, nullptr, over * over * mass / 75, transform()->position(), transform()->up(), 0);
-    if (!RDCollInvul()) ReplaceOnRagdoll(true, false);
+    if (a > FallVelocityTreshhold && !IsInWater) {
+        const float over = a - FallVelocityTreshhold;
+        const float mass = rigidbody ? rigidbody->mass() : 1;
+        OnHit(DamageType::Collision, nullptr, over * over * mass / 75, transform()->position(), transform()->up(), 0);
+        if (!RDCollInvul()) ReplaceOnRagdoll(true, false);
+    }
+    // The landings of the scene's first seconds (the hero dropping onto its spawn) stay still.
+    if (Time::timeSinceLevelLoad() > 5) PlayFallEffect(a);
+}
+
+// A superhero lands unhurt and stays on its feet; only a hard landing moves the camera.
+void Player::OnFallImpactSuperhero(Vector3 velocity) {
+    const float s = Vector3::Scale(velocity, TriggerSpeedMults).magnitude();
+    if (Time::timeSinceLevelLoad() > 2 && s >= TriggerSpeed && !IsInWater) PlayFallEffect(s);
+}
+
+void Player::PlayFallEffect(float impactVelocity) {
+    EffectManager* effects = EffectManager::Instance();
+    if (!effects) return;
+    Fall* fall = effects->Create<Fall>();
+    fall->ImpactVelocity = impactVelocity;
+    fall->Play();
+}
+
+void Player::StartSprintShake() {
+    EffectManager* effects = EffectManager::Instance();
+    if (!effects) return;
+    SprintShake* shake = effects->Create<SprintShake>();
+    shake->Loop = true;
+    shake->Play();
+    sprintShake = shake;
+}
+
+void Player::StopSprintShake() {
+    if (sprintShake) sprintShake->Stop();
 }
 
 void Player::OnCollisionEnter(const Collision& collision) {

@@ -15,6 +15,10 @@
 class CameraMode;
 class InputManager;
 
+namespace Game::Character::CameraEffects {
+class SprintShake;
+}
+
 namespace Game::Character::CharacterController {
 
 class Player : public Human {
@@ -77,6 +81,9 @@ public:
     float StaminaPerSwim = 0.4f;
     float StaminaPerJump = 5;
     float StaminaRefillDelay = 1.5f;
+    // A superhero landing is hard from this speed, with the velocity weighted per axis.
+    float TriggerSpeed = 5;
+    engine::Vector3 TriggerSpeedMults{0, 1, 0};
     PlayerEnableDisableDelegate PlayerDisableEvent;
     PlayerEnableDisableDelegate PlayerEnableEvent;
 
@@ -89,6 +96,11 @@ private:
     void SetCameraConfigOfState();
     void ChangeStaminaForJump();
     void OnFallImpact(engine::Vector3 velocity);
+    void OnFallImpactSuperhero(engine::Vector3 velocity);
+    // The camera dips by the landing's speed.
+    static void PlayFallEffect(float impactVelocity);
+    void StartSprintShake();
+    void StopSprintShake();
     // Health from the stat; a stat the data lacks keeps the default maximum.
     void SetUpHealth();
 
@@ -106,6 +118,7 @@ private:
     // The fly input of the last step: flight toggles on the press, not while it is held.
     bool flyWasHeld = false;
     engine::EventToken jumpSubscription = 0;
+    engine::Ref<Game::Character::CameraEffects::SprintShake> sprintShake;
 };
 
 }  // namespace Game::Character::CharacterController

@@ -1,4 +1,7 @@
 #include "hero/hero_body.h"
+#include "camera/effect_manager.h"
+#include "camera/shake_effects.h"
+#include "camera/spring_effects.h"
 #include "combat/ragdoll_status.h"
 #include "core/pool_manager.h"
 #include "input/input_manager.h"
@@ -11,6 +14,9 @@ using namespace engine;
 using Game::Character::CharacterController::AnimState;
 using Game::Character::Stats::StatsList;
 using Game::Character::Stats::StatsMas;
+using Game::Character::CameraEffects::EffectManager;
+using Game::Character::CameraEffects::Fall;
+using Game::Character::CameraEffects::SprintShake;
 
 namespace {
 
@@ -40,6 +46,9 @@ protected:
     static void Release(InputType type) { InputManager::Instance()->GetInput(type).Valid = false; }
 
     float Stamina() const { return hero->stats.stamina.Current; }
+
+    // The camera effects the hero plays, without a camera to move.
+    static EffectManager* AddEffects() { return GameObject::Create("Effects")->AddComponent<EffectManager>(); }
 };
 
 TEST_F(PlayerTest, MoveStateFollowsSprintOverCrouchOverResting) {
@@ -114,6 +123,63 @@ TEST_F(PlayerTest, JumpCostsStaminaAndHoldsRegenerationBack) {
     Step(100);  // 2 s more: regenerating at 100 / 60 per second
     EXPECT_GT(Stamina(), 95.5f);
     EXPECT_LT(Stamina(), 95.0f + 1.5f * 100.0f / 60.0f + 1e-3f);
+}
+
+TEST_F(PlayerTest, SprintingShakesTheCameraUntilTheSprintEnds) {
+    BuildHero();
+    EffectManager* effects = AddEffects();
+    Settle();
+    EXPECT_EQ(effects->GetComponent<SprintShake>(), nullptr);
+    Hold(InputType::Sprint, true);
+    Step(2);
+    SprintShake* shake = effects->GetComponent<SprintShake>();
+    ASSERT_NE(shake, nullptr);
+    EXPECT_TRUE(shake->Playing());
+    EXPECT_TRUE(shake->Loop);
+    Step(75);  // past its length: it loops
+    EXPECT_TRUE(shake->Playing());
+    Release(InputType::Sprint);
+    Step(2);
+    EXPECT_FALSE(shake->Playing());
+    Hold(InputType::Sprint, true);
+    Step(2);
+    EXPECT_EQ(effects->GetComponent<SprintShake>(), shake);
+    EXPECT_TRUE(shake->Playing());
+}
+
+TEST_F(PlayerTest, LandingsDipTheCameraOnceTheLevelHasRun) {
+    struct Case {
+        const char* what;
+        bool superhero;
+        float levelTime;
+        Vector3 velocity;
+        float dip;  // the impact the dip is played with; 0 for none
+    };
+    // In order of level time.
+    const std::vector<Case> cases = {
+        {"superhero in the first 2 s", true, 1.5f, {0, -8, 0}, 0},
+        {"in the first 5 s", false, 3, {0, -6, 0}, 0},
+        {"soft superhero landing", true, 3, {0, -4, 0}, 0},
+        {"hard superhero landing, weighted per axis", true, 3, {20, -8, 0}, 8},
+        {"soft landing after 5 s", false, 5.5f, {3, -6, 0}, 6},
+        {"hard landing", false, 6, {0, -14, 0}, 14},
+    };
+    BuildHero();
+    EffectManager* effects = AddEffects();
+    for (const Case& c : cases) {
+        while (Time::timeSinceLevelLoad() < c.levelTime) Step(1);
+        if (Fall* fall = effects->GetComponent<Fall>()) {
+            fall->Stop();
+            fall->ImpactVelocity = 0;
+        }
+        controller->useSuperheroLandings = c.superhero;
+        hero->UpdateOnFallImpact();
+        controller->OnFallImpactCallback(c.velocity);
+        const Fall* fall = effects->GetComponent<Fall>();
+        const bool dipped = fall && fall->Playing();
+        EXPECT_EQ(dipped, c.dip > 0) << c.what;
+        if (dipped) EXPECT_FLOAT_EQ(fall->ImpactVelocity, c.dip) << c.what;
+    }
 }
 
 TEST_F(PlayerTest, LandingDamageGrowsWithTheSquareOfTheSpeedOverTen) {

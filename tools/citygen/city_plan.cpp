@@ -288,6 +288,16 @@ private:
         camera.components.push_back({{"type", "CollisionConfig"}});
         camera.components.push_back({{"type", "CameraCollision"}});
 
+        // The effects lay shakes and dips on the placed camera; the hero sprints and lands on these.
+        // The sprint tremor swells and settles over each loop; the landing dip hits at once.
+        SceneNode& effects = rig.Add(Container("CameraEffects"));
+        effects.components.push_back({{"type", "EffectManager"}});
+        effects.components.push_back({{"type", "SprintShake"}, {"Length", 2}, {"FadeIn", 0.5}, {"FadeOut", 0.5},
+                                      {"Size", 0.6}, {"Speed", 12}});
+        effects.components.push_back({{"type", "Fall"}, {"Length", 1}, {"FadeIn", 0}, {"FadeOut", 0.5},
+                                      {"Mass", 1}, {"Strength", 60}, {"Damping", 8},
+                                      {"Force", 1}, {"ForceFrames", 3}});
+
         // Trees ("CameraTransparent") between the hero and the camera fade instead.
         SceneNode& fader = rig.Add(Container("TransparencyManager"));
         fader.components.push_back({{"type", "TransparencyManager"}});
