@@ -178,7 +178,9 @@ TEST_F(PlayerTest, LandingsDipTheCameraOnceTheLevelHasRun) {
         const Fall* fall = effects->GetComponent<Fall>();
         const bool dipped = fall && fall->Playing();
         EXPECT_EQ(dipped, c.dip > 0) << c.what;
-        if (dipped) EXPECT_FLOAT_EQ(fall->ImpactVelocity, c.dip) << c.what;
+        if (dipped) {
+            EXPECT_FLOAT_EQ(fall->ImpactVelocity, c.dip) << c.what;
+        }
     }
 }
 
