@@ -68,7 +68,14 @@ void Player::OnEnable() {
     PlayerEnableEvent.Raise();
 }
 
-void Player::OnDisable() { PlayerDisableEvent.Raise(); }
+void Player::OnDisable() {
+    // Knocked down or put away mid-sprint: the shake ends, and the next sprint starts it again.
+    if (state == MoveState::Sprint) {
+        StopSprintShake();
+        state = defMoveState;
+    }
+    PlayerDisableEvent.Raise();
+}
 
 void Player::SetUpHealth() {
     const float health = stats.GetPlayerStat(StatsList::Health);

@@ -145,6 +145,15 @@ TEST_F(PlayerTest, SprintingShakesTheCameraUntilTheSprintEnds) {
     Step(2);
     EXPECT_EQ(effects->GetComponent<SprintShake>(), shake);
     EXPECT_TRUE(shake->Playing());
+
+    // Knocked down mid-sprint, the hero stops shaking the camera; up again, a held sprint
+    // shakes it again.
+    hero->gameObject()->SetActive(false);
+    Step(2);
+    EXPECT_FALSE(shake->Playing());
+    hero->gameObject()->SetActive(true);
+    Step(2);
+    EXPECT_TRUE(shake->Playing());
 }
 
 TEST_F(PlayerTest, LandingsDipTheCameraOnceTheLevelHasRun) {
