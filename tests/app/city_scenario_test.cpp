@@ -1,17 +1,12 @@
 // The generated city: the stash keeps exactly the objects of the sectors around the camera on,
 // and the fly-over streams the city without an error.
-#include "app/headless_runner.h"
+#include "bot_run.h"
 #include "camera/camera_manager.h"
 #include "core/sector_manager.h"
 #include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/json.h"
 #include "platform/render.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
 
 using namespace engine;
 using Game::GlobalComponent::SectorManager;
@@ -72,20 +67,8 @@ TEST_F(CityScenario, OnlyTheSectorsAroundTheCameraAreSwitchedOn) {
 }
 
 TEST(CityFlyOver, StreamsTheCityWithoutErrors) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("fly-over-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    app::Options options;
-    options.headless = true;
-    options.scene = "Game";
-    options.seconds = 30;
-    options.fps = 50;
-    options.bot = "fly-over";
-    options.reportPath = (folder / "report.json").string();
-    ASSERT_EQ(app::RunHeadless(options), 0);
-    const auto text = Files::ReadAllText(folder / "report.json");
-    std::filesystem::remove_all(folder);
-    ASSERT_TRUE(text);
-    const Json report = ParseJson(*text, "report");
+    const Json report = app_testing::RunBot("fly-over", 30);
+    ASSERT_FALSE(report.is_null());
     EXPECT_EQ(report["errors"], 0);
     EXPECT_GE(report["sectorChanges"].get<int>(), 5);
     EXPECT_GT(report["stashActivated"].get<int>(), 0);

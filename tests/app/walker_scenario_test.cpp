@@ -1,16 +1,12 @@
 // The walker bot plays the hero through the city for a minute: along the street at every pace,
 // a jump, up the garage ramp and off its roof, then back along the street.
-#include "app/headless_runner.h"
 #include "app/walker_bot.h"
+#include "bot_run.h"
 #include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/json.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <string>
 
 using namespace engine;
 
@@ -19,20 +15,8 @@ namespace {
 bool Has(const Json& list, const char* name) { return std::find(list.begin(), list.end(), Json(name)) != list.end(); }
 
 TEST(WalkerScenario, WalksTheRouteTakesAHardLandingAndGetsUpWithoutErrors) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("walker-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    app::Options options;
-    options.headless = true;
-    options.scene = "Game";
-    options.seconds = 60;
-    options.fps = 50;
-    options.bot = "walker";
-    options.reportPath = (folder / "report.json").string();
-    ASSERT_EQ(app::RunHeadless(options), 0);
-    const auto text = Files::ReadAllText(folder / "report.json");
-    std::filesystem::remove_all(folder);
-    ASSERT_TRUE(text);
-    const Json report = ParseJson(*text, "report");
+    const Json report = app_testing::RunBot("walker", 60);
+    ASSERT_FALSE(report.is_null());
     EXPECT_EQ(report["errors"], 0);
     ASSERT_TRUE(report.contains("hero"));
     const Json& hero = report["hero"];

@@ -1,0 +1,38 @@
+// Runs the "Game" scene headless with a bot at 50 frames a second and reads back its report.
+#pragma once
+
+#include "app/headless_runner.h"
+#include "platform/files.h"
+#include "platform/json.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace app_testing {
+
+// The report, or null when the run failed or wrote none (the failure is recorded).
+inline engine::Json RunBot(const std::string& bot, double seconds) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / (bot + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    app::Options options;
+    options.headless = true;
+    options.scene = "Game";
+    options.seconds = seconds;
+    options.fps = 50;
+    options.bot = bot;
+    options.reportPath = (folder / "report.json").string();
+    const int code = app::RunHeadless(options);
+    const auto text = engine::Files::ReadAllText(folder / "report.json");
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(code, 0);
+    if (code != 0 || !text) {
+        ADD_FAILURE() << "the " << bot << " run wrote no report";
+        return nullptr;
+    }
+    return engine::ParseJson(*text, "report");
+}
+
+}  // namespace app_testing
