@@ -2,26 +2,24 @@
 
 #include "platform/math.h"
 
-#include <chrono>
 #include <cmath>
-#include <random>
 
+// The engine's generator draws the tables, so a seeded run shakes the same way every time.
 Perlin::Perlin() {
-    std::mt19937 random(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::uniform_int_distribution<int> component(0, B + B - 1);
-    std::uniform_int_distribution<int> cell(0, B - 1);
+    const auto component = [] { return engine::Random::Range(0, B + B); };
+    const auto cell = [] { return engine::Random::Range(0, B); };
     for (int i = 0; i < B; ++i) {
         p[i] = i;
         float x = 0.0f, y = 0.0f, length = 0.0f;
         // A zero gradient cannot be normalised: draw again instead of storing NaN.
         while (length == 0.0f) {
-            x = static_cast<float>(component(random) - B) / B;
-            y = static_cast<float>(component(random) - B) / B;
+            x = static_cast<float>(component() - B) / B;
+            y = static_cast<float>(component() - B) / B;
             length = std::sqrt(x * x + y * y);
         }
         g2[i] = {x / length, y / length};
     }
-    for (int i = B - 1; i > 0; --i) std::swap(p[i], p[cell(random)]);
+    for (int i = B - 1; i > 0; --i) std::swap(p[i], p[cell()]);
     for (int i = 0; i < B + 2; ++i) {
         p[B + i] = p[i];
         g2[B + i] = g2[i];

@@ -4,8 +4,8 @@
 #include <array>
 #include <memory>
 
-// Classic 2-D gradient noise on a 256-cell lattice. The tables are drawn from a clock-seeded
-// generator, so the noise differs from run to run.
+// Classic 2-D gradient noise on a 256-cell lattice, its tables drawn from the engine's random
+// generator.
 class Perlin {
 public:
     Perlin();
