@@ -1,31 +1,12 @@
 #include "camera/config.h"
 
-#include "camera/io.h"
-#include "core/sorvale_serializier.h"
-#include "platform/files.h"
-
-#include <filesystem>
 
 using namespace engine;
-using Game::GlobalComponent::SorvaleSerializier;
-using Game::GlobalComponent::SorvaleValue;
 
 ENGINE_TYPE(Config, Behaviour)
 
 namespace {
 
-constexpr const char* kDefaultMode = "Default";
-constexpr const char* kTransitions = "Transitions";
-
-std::unique_ptr<Config::Param> NewParam(const std::string& kind) {
-    if (kind == "Bool") return std::make_unique<Config::BoolParam>();
-    if (kind == "Range") return std::make_unique<Config::RangeParam>();
-    if (kind == "Vector3") return std::make_unique<Config::Vector3Param>();
-    if (kind == "Vector2") return std::make_unique<Config::Vector2Param>();
-    if (kind == "String") return std::make_unique<Config::StringParam>();
-    if (kind == "Selection") return std::make_unique<Config::SelectionParam>();
-    return nullptr;
-}
 
 template <class P>
 P& Typed(Config::Param& p, Config::ConfigValue kind, std::string_view key) {
@@ -71,9 +52,9 @@ void Config::Transit() {
 }
 
 void Config::LoadDefault() {
-    currentMode = kDefaultMode;
+    currentMode = DefaultMode;
     transitionTime = 0.0f;
-    if (const ParamMap* defaults = Params.Find(kDefaultMode)) CopyParams(*defaults, currParams);
+    if (const ParamMap* defaults = Params.Find(DefaultMode)) CopyParams(*defaults, currParams);
     if (const ParamMap* current = Params.Find(currentMode)) CopyParams(*current, oldParams);
 }
 
@@ -227,7 +208,7 @@ void Config::SetSelection(std::string_view mode, std::string_view key, std::stri
 void Config::AddMode(const std::string& name) {
     if (Params.Contains(name)) throw ConfigError("camera configuration mode '" + name + "' exists already");
     ParamMap params;
-    if (const ParamMap* defaults = Params.Find(kDefaultMode)) CopyParams(*defaults, params);
+    if (const ParamMap* defaults = Params.Find(DefaultMode)) CopyParams(*defaults, params);
     Params.Put(name, std::move(params));
     Transitions.Put(name, DefaultTransitionTime);
 }
@@ -264,95 +245,4 @@ std::string Config::DefaultConfigPath() const { return ResourceDir() + className
 
 void Config::RefreshResourceAsset() {
     ResourceAsset = Resources::Load<TextAsset>(ResourceDirRel + className());
-}
-
-void Config::Deserialize(const std::string& file) {
-    std::string text = IO::ReadTextFile(file).value_or(std::string());
-    std::string source = file;
-    if (text.empty()) {
-        if (!ResourceAsset) RefreshResourceAsset();
-        if (ResourceAsset) {
-            text = ResourceAsset->text();
-            source = std::string("resource ") + ResourceDirRel + className();
-        }
-    }
-    if (!text.empty()) {
-        try {
-            ReadEntries(SorvaleSerializier::JSONDeserialize<SorvaleValue>(text), source);
-        } catch (const std::exception& error) {
-            // The values read before the error stay; the rest keep their built-in values.
-            engine::Debug::LogError("Camera configuration " + source + ": " + error.what(), this);
-        }
-    }
-    CompleteModes();
-}
-
-void Config::ReadEntries(const SorvaleValue& root, const std::string& source) {
-    const SorvaleValue::Map* modes = root.As<SorvaleValue::Map>();
-    if (!modes) return;
-    for (const auto& [modeName, mode] : *modes) {
-        const SorvaleValue::Map* entries = mode.As<SorvaleValue::Map>();
-        if (!entries) continue;
-        for (const auto& [name, value] : *entries) {
-            const std::string place = "\"" + modeName + "\" / \"" + name + "\": ";
-            if (modeName == kTransitions) {
-                const auto seconds = value.Number();
-                if (!seconds) throw ConfigError(place + "a transition time must be a number");
-                Transitions.Put(name, static_cast<float>(*seconds));
-                continue;
-            }
-            const FileForm* data = value.As<FileForm>();
-            const std::string* kind = data && !data->empty() ? (*data)[0].As<std::string>() : nullptr;
-            if (!kind) throw ConfigError(place + "expected an array headed by a kind name");
-            auto param = NewParam(*kind);
-            if (!param) throw ConfigError(place + "unknown kind \"" + *kind + "\"");
-            try {
-                param->Deserialize(*data);
-            } catch (const ConfigError& error) {
-                throw ConfigError(place + error.what());
-            }
-            // Every mode keeps the kinds of "Default": a kind change would fail every read of it.
-            const Param* known = FindStored(modeName, name);
-            if (!known) known = FindStored(kDefaultMode, name);
-            if (known && known->Type() != param->Type()) {
-                engine::Debug::LogError("Camera configuration " + source + ": " + place + "a " + ToString(param->Type()) +
-                                        " cannot replace a " + ToString(known->Type()) + "; ignored", this);
-                continue;
-            }
-            ParamMap* params = Params.Find(modeName);
-            if (!params) params = &Params.Put(modeName, ParamMap());
-            params->Put(name, std::move(param));
-        }
-    }
-}
-
-void Config::CompleteModes() {
-    // A mode a file added may lack parameters or a transition time: "Default" fills them.
-    const ParamMap* defaults = Params.Find(kDefaultMode);
-    for (auto& [name, params] : Params) {
-        if (defaults && &params != defaults) {
-            for (const auto& [key, param] : *defaults) {
-                if (!params.Contains(key)) params.Put(key, param->Clone());
-            }
-        }
-        if (!Transitions.Contains(name)) Transitions.Put(name, DefaultTransitionTime);
-    }
-}
-
-void Config::Serialize(const std::string& file) const {
-    SorvaleValue::Map root;
-    for (const auto& [mode, params] : Params) {
-        SorvaleValue::Map entries;
-        for (const auto& [name, param] : params) entries.emplace_back(name, param->Serialize());
-        root.emplace_back(mode, std::move(entries));
-    }
-    if (Params.size() > 1) {
-        SorvaleValue::Map transitions;
-        for (const auto& [mode, seconds] : Transitions) transitions.emplace_back(mode, seconds);
-        root.emplace_back(kTransitions, std::move(transitions));
-    }
-    const std::string text = SorvaleSerializier::JSONSerialize(SorvaleValue(std::move(root)));
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
-    IO::WriteTextFile(file, text);
 }

@@ -4,7 +4,8 @@
 // (`GetFloat(key)`, `GetVector3(key)`, `GetVector2(key)`) ease from the values of the moment of
 // the switch into the new mode's stored ones. Each configuration class builds its built-in modes
 // when it wakes; a file in the data folder, or else the text resource "Config/" + class name,
-// overrides them. A broken file is reported and leaves the built-in values in use.
+// overrides them. A file that is wrong anywhere is refused whole with an error naming it and the
+// place: the resource, or else the built-in values, then apply as if it were not there.
 #pragma once
 
 #include "camera/ordered_map.h"
@@ -58,6 +59,8 @@ public:
     using OnTransitionStart = std::function<void(const std::string& oldMode, const std::string& newMode)>;
 
     static constexpr float DefaultTransitionTime = 0.25f;
+    // The first mode of every configuration; the others hold its parameter names and kinds.
+    static constexpr const char* DefaultMode = "Default";
     static constexpr const char* ResourceDirRel = "Config/";
 
     // ---- Modes and blending ----
@@ -117,6 +120,7 @@ public:
     std::string DefaultConfigPath() const;
     std::string ResourceDir() const;
     void RefreshResourceAsset();
+    // The file, or when it is missing, empty or refused, the resource.
     void Deserialize(const std::string& file);
     void Serialize(const std::string& file) const;
 
@@ -137,7 +141,9 @@ protected:
 private:
     Param* FindStored(std::string_view mode, std::string_view key) const;
     Param& Blended(std::string_view key) const;
-    void ReadEntries(const Game::GlobalComponent::SorvaleValue& root, const std::string& source);
+    // Reads a whole configuration text and applies it; false, with the error logged and
+    // nothing changed, when any part of it is wrong.
+    bool Apply(std::string_view text, const std::string& source);
     void CompleteModes();
 
     std::string currentMode;

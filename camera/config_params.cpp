@@ -3,6 +3,7 @@
 #include "camera/interpolation.h"
 #include "core/sorvale_serializier.h"
 
+#include <cmath>
 #include <string>
 
 using engine::Vector2;
@@ -31,9 +32,10 @@ void RequireSize(const FileForm& data, std::size_t size, ConfigValue kind) {
 
 std::string Shown(const SorvaleValue& value) { return SorvaleSerializier::JSONSerialize(value); }
 
+// Finite: a camera fed an infinity or NaN has no place to stand.
 float Number(const SorvaleValue& value) {
     const auto number = value.Number();
-    if (!number) throw ConfigError("expected a number, found " + Shown(value));
+    if (!number || !std::isfinite(static_cast<float>(*number))) throw ConfigError("expected a finite number, found " + Shown(value));
     return static_cast<float>(*number);
 }
 

@@ -239,28 +239,86 @@ TEST_F(ConfigTest, AMalformedFileIsReportedAndTheBuiltInsStay) {
     EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 40);
 }
 
-TEST_F(ConfigTest, ABadEntryEndsTheReadingAndKeepsWhatCameBefore) {
-    folders.WriteFile("TestConfig", R"({"Default":{"FOV":["Range",30.0,20.0,100.0],"FollowCoef":0.5,
-        "Tag":["String","Late"]},"Aim":"not a mode"})");
+// The same two entries in each form a file may carry: bare values, typed scalars (the shipped
+// files), and typed scalars inside typed parameter arrays.
+TEST_F(ConfigTest, ReadsParameterArraysWithAndWithoutTheirType) {
+    const std::string typedRange =
+        R"({"$content":[{"$content":"Range","$type":"System.String"},{"$content":30.0,"$type":"System.Single"},)"
+        R"({"$content":10.0,"$type":"System.Single"},{"$content":90.0,"$type":"System.Single"}],"$type":"System.Object[]"})";
+    const std::string typedSelection =
+        R"({"$content":[{"$content":"Selection","$type":"System.String"},{"$content":2,"$type":"System.Int32"},)"
+        R"({"$content":"Simple","$type":"System.String"},{"$content":"Spherical","$type":"System.String"},)"
+        R"({"$content":"Cone","$type":"System.String"}],"$type":"System.Object[]"})";
+    const std::string dictionary = R"("$type":"System.Collections.Generic.Dictionary`2[[System.String, mscorlib]]")";
+    const std::string forms[] = {
+        R"({"Aim":{"FOV":["Range",30,10,90],"CollisionAlgorithm":["Selection",2,"Simple","Spherical","Cone"]}})",
+        R"({"Aim":{"FOV":[{"$content":"Range","$type":"System.String"},{"$content":30.0,"$type":"System.Single"},)"
+        R"({"$content":10.0,"$type":"System.Single"},{"$content":90.0,"$type":"System.Single"}],)"
+        R"("CollisionAlgorithm":["Selection",2,"Simple","Spherical","Cone"]}})",
+        R"({"Aim":{"FOV":)" + typedRange + R"(,"CollisionAlgorithm":)" + typedSelection + "," + dictionary + "}," + dictionary + "}",
+    };
+    for (const std::string& form : forms) {
+        folders.WriteFile("TestConfig", form);
+        LogCapture log;
+        TestConfig* config = Make();
+        EXPECT_EQ(log.Count(LogType::Error), 0) << form;
+        EXPECT_FLOAT_EQ(config->GetFloat("Aim", "FOV"), 30) << form;
+        EXPECT_FLOAT_EQ(config->GetFloatMax("Aim", "FOV"), 90) << form;
+        EXPECT_EQ(*config->GetSelection("Aim", "CollisionAlgorithm"), "Cone") << form;
+        EXPECT_FLOAT_EQ(config->GetFloat("Default", "FOV"), 60) << form;
+    }
+}
+
+// A file wrong anywhere is refused whole: what it got right before the fault is not applied,
+// and the error names the file and the place.
+TEST_F(ConfigTest, AFileThatIsWrongAnywhereIsRefusedWhole) {
+    struct Case {
+        const char* text;
+        const char* place;
+    };
+    const Case cases[] = {
+        {R"({"Default":{"FOV":["Range",30.0,20.0,100.0],"FollowCoef":0.5}})", R"("Default" / "FollowCoef": expected an array)"},
+        {R"({"Default":{"FOV":["Range",30.0,20.0,100.0]},"Aim":"not a mode"})", R"("Aim": expected an object of parameters)"},
+        {R"({"Default":{"FOV":["Range",30.0,20.0,100.0]},"Aim":{"FOV":["Bool",true]}})", R"("Aim" / "FOV": a Bool cannot replace a Range)"},
+        {R"({"Default":{"FOV":["Range",30.0,20.0,100.0],"CollisionAlgorithm":["Selection",7,"Simple"]}})",
+         R"("Default" / "CollisionAlgorithm": option index 7 outside the 1 options)"},
+        {R"({"Default":{"FOV":["Range",30.0,20.0,100.0],"TargetOffset":["Vector3",0,NaN.0,0]}})",
+         R"("Default" / "TargetOffset": expected a finite number)"},
+        {R"({"Default":{"FOV":["Range",30.0,20.0,100.0]},"Transitions":{"Default":"slow"}})",
+         R"("Transitions" / "Default": a transition time must be a number)"},
+        {R"({"Default":{"FOV":{"$content":[],"$type":"System.Single[]"}}})", R"("Default" / "FOV": JSON: "System.Single[]" is no system scalar type)"},
+        {"[1, 2, 3]", "expected an object of configuration modes"},
+        {"\x7f" "ELF\x02\x01\x01 garbage", "at byte 0"},
+    };
+    for (const Case& c : cases) {
+        folders.WriteFile("TestConfig", c.text);
+        LogCapture log;
+        TestConfig* config = Make();
+        ASSERT_EQ(log.Count(LogType::Error), 1) << c.text;
+        const std::string& message = log.entries()[0].message;
+        EXPECT_NE(message.find("TestConfig.json: "), std::string::npos) << message;
+        EXPECT_NE(message.find(c.place), std::string::npos) << message;
+        EXPECT_NE(message.find("the file is refused"), std::string::npos) << message;
+        EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 60) << c.text;
+        EXPECT_EQ(*config->GetSelection("CollisionAlgorithm"), "Simple") << c.text;
+        EXPECT_FLOAT_EQ(*config->Transitions.Find("Default"), 0.25f) << c.text;
+    }
+}
+
+// A refused file leaves what applies without it: the shipped resource.
+TEST_F(ConfigTest, ARefusedFileFallsBackToTheResource) {
+    folders.WriteResource("TestConfig", R"({"Default":{"TargetOffset":["Vector3",0.35,1.55,0.0]}})");
+    folders.WriteFile("TestConfig", R"({"Default":{"FOV":["Range",30.0,20.0,100.0],"TargetOffset":"head"}})");
     LogCapture log;
     TestConfig* config = Make();
     EXPECT_EQ(log.Count(LogType::Error), 1);
-    EXPECT_NE(log.entries()[0].message.find("\"Default\" / \"FollowCoef\""), std::string::npos) << log.entries()[0].message;
-    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 30);
-    EXPECT_FLOAT_EQ(config->GetFloat("FollowCoef"), 1);
-    EXPECT_EQ(*config->GetString("Tag"), "Walls");
+    EXPECT_TRUE(Near(config->GetVector3("TargetOffset"), {0.35f, 1.55f, 0}));
+    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 60);
 }
 
-TEST_F(ConfigTest, AFileCannotBreakTheParameterSetOfAMode) {
-    folders.WriteFile("TestConfig", R"({
-        "Swim": {"FOV": ["Range", 90.0, 20.0, 100.0]},
-        "Aim": {"FOV": ["Bool", true], "FollowCoef": ["Range", 0.5, 0.0, 1.0]},
-        "Default": {"CollisionAlgorithm": ["Selection", 7, "Simple", "Spherical"]}})");
-    LogCapture log;
+TEST_F(ConfigTest, AModeAFileAddsTakesTheRestFromDefault) {
+    folders.WriteFile("TestConfig", R"({"Swim": {"FOV": ["Range", 90.0, 20.0, 100.0]}})");
     TestConfig* config = Make();
-    EXPECT_EQ(log.Count(LogType::Error), 2);  // the kind change and the index outside the options
-    EXPECT_FLOAT_EQ(config->GetFloat("Aim", "FOV"), 40);
-    EXPECT_FLOAT_EQ(config->GetFloat("Aim", "FollowCoef"), 0.5f);
     EXPECT_FLOAT_EQ(config->GetFloat("Swim", "FollowCoef"), 1);
     EXPECT_FLOAT_EQ(*config->Transitions.Find("Swim"), 0.25f);
     ASSERT_TRUE(config->SetCameraMode("Swim"));

@@ -155,4 +155,16 @@ TEST_F(ShippedThirdPersonConfigTest, ResourcesTuneEveryModeWithTheFullParameterS
     EXPECT_TRUE(log.entries().empty());
 }
 
+// A damaged override in the player's data folder: the hero's camera keeps looking at the head.
+TEST_F(ShippedThirdPersonConfigTest, AGarbageOverrideLeavesTheShippedTuning) {
+    const Vector3 shipped = MakeConfig<ThirdPersonConfig>()->GetVector3("Default", "TargetOffset");
+    folders.WriteFile("ThirdPersonConfig", "\x89PNG\r\n\x1a\n not a configuration");
+    Config* config = MakeConfig<ThirdPersonConfig>();
+    ASSERT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_NE(log.entries()[0].message.find("ThirdPersonConfig.json: JSON: "), std::string::npos) << log.entries()[0].message;
+    EXPECT_GT(config->GetVector3("TargetOffset").y, 1);
+    EXPECT_EQ(config->GetVector3("TargetOffset"), shipped);
+    ExpectTheFullTable(*config);
+}
+
 }  // namespace
