@@ -1,7 +1,10 @@
 #include "core/privacy_policy_manager.h"
 
 #include "core/privacy_policy_link.h"
+#include "platform/android.h"
 #include "platform/prefs.h"
+
+#include <vector>
 
 using namespace engine;
 
@@ -16,9 +19,23 @@ void PrivacyPolicyManager::PrivacyPolicyPrefs::SetBool(std::string_view key, boo
     Prefs::Save();
 }
 
+namespace {
+
+// From this Android version on, closing sends the game to the background instead of quitting.
+constexpr int kMoveToBackApiLevel = 26;
+
+}  // namespace
+
 void PrivacyPolicyManager::Awake() {
     if (policyLink.empty()) policyLink = PrivacyPolicyLink();
-    if (PrivacyPolicyPrefs::GetBool(privacyPolicyAcceptedKey)) LoadMainScene();
+    if (!PrivacyPolicyPrefs::GetBool(privacyPolicyAcceptedKey)) return;
+    LoadMainScene();
+    // The switch comes at the end of the frame: the gate's screen, the rest of this scene, is
+    // switched off before it wakes so that it never shows.
+    const std::vector<GameObject*> roots = gameObject()->scene()->GetRootGameObjects();
+    for (GameObject* root : roots) {
+        if (root != transform()->root()->gameObject()) root->SetActive(false);
+    }
 }
 
 void PrivacyPolicyManager::LoadMainScene() {
@@ -35,6 +52,10 @@ void PrivacyPolicyManager::AcceptButtonClicked() {
 }
 
 void PrivacyPolicyManager::CloseButtonClicked() {
+    if (Application::platform() == RuntimePlatform::Android && Android::Current().SDK_INT() >= kMoveToBackApiLevel) {
+        Android::Current().moveTaskToBack(true);
+        return;
+    }
     Application::Quit();
 }
 

@@ -28,7 +28,8 @@ public:
     void LoadMainScene();
     void ShowPrivatePolicyClicked();
     void AcceptButtonClicked();
-    // Leaves the game.
+    // Leaves the game: on a phone from Android 8 (API level 26) on, the task moves to the back
+    // and the game keeps running; below that, and off a phone, it quits.
     void CloseButtonClicked();
 
     static void Describe(engine::TypeBuilder<PrivacyPolicyManager>& t);

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/gui.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "platform/temp_folder.h"
 
 #include <memory>
@@ -31,6 +32,11 @@ protected:
         Files::CreateDirectory(content / "settings");
         Files::WriteAllText(content / "settings/project.json", R"({"privacyPolicyLink": "https://maker.example/policy"})");
         Scene("Start", R"({"name":"Gate","components":[{"type":"PrivacyPolicyManager"}]})");
+        // The gate with its screen, as the first scene holds it.
+        Scene("GateScreen", R"({"name":"Gate","components":[{"type":"PrivacyPolicyManager"}]},)"
+                            R"({"name":"GateCanvas","components":[{"type":"RectTransform"},{"type":"Canvas"}],)"
+                            R"("children":[{"name":"Splash","components":[{"type":"RectTransform","anchorMin":[0,0],)"
+                            R"("anchorMax":[1,1]},{"type":"Image","color":[0.05,0.07,0.12,1]}]}]})");
         Scene("SplashScene", R"({"name":"Splash","components":[{"type":"Splash","timeLoad":2.0}]})");
         Scene("Menu", R"({"name":"Loader","components":[{"type":"AsyncSceneLoader"}]})");
         Scene("Game", R"({"name":"City"})");
@@ -94,6 +100,43 @@ TEST_F(SceneFlowTest, OnlyAStoredOneSkipsTheGate) {
         Start("Start");
         Step();
         EXPECT_EQ(Active(), scene) << stored;
+    }
+}
+
+// The window collects the screen's widgets after each frame; with the choice stored the frame
+// before "Menu" arrives shows nothing of the gate.
+TEST_F(SceneFlowTest, AnAcceptedGateIsNeverDrawn) {
+    for (const int stored : {1, 0}) {
+        Prefs::SetInt("PrivacyPolicyAcceptedKey", stored);
+        Start("GateScreen");
+        UiDrawList draws;
+        CollectUiDraws(draws);
+        EXPECT_EQ(draws.commands.empty(), stored == 1) << stored;
+        Step();
+        EXPECT_EQ(Active(), stored == 1 ? "Menu" : "GateScreen");
+    }
+}
+
+TEST_F(SceneFlowTest, CloseMovesTheTaskToTheBackOnAndroid8AndLaterAndQuitsOtherwise) {
+    struct Case {
+        bool phone;
+        int apiLevel;
+        bool quits;
+    };
+    const Case cases[] = {{true, 24, true}, {true, 25, true}, {true, 26, false}, {true, 33, false}, {false, 33, true}};
+    for (const Case& c : cases) {
+        TempFolder data;
+        DataFolders::SetDataDir(data.path());
+        Files::CreateDirectory(data / "sdk");
+        Files::WriteAllText(data / "sdk/android.json", R"({"apiLevel": )" + std::to_string(c.apiLevel) + "}");
+        Start("Start");
+        Application::SetMobilePlatform(c.phone);
+        LogCapture log;
+        FindObjectOfType<PrivacyPolicyManager>()->CloseButtonClicked();
+        EXPECT_EQ(Application::quitRequested(), c.quits) << c.apiLevel;
+        EXPECT_EQ(log.Contains(LogType::Log, "Android: task moved to the back"), !c.quits) << c.apiLevel;
+        runtime.reset();
+        DataFolders::SetDataDir({});
     }
 }
 
