@@ -1,8 +1,22 @@
 #include "core/pool_event_processor.h"
 
+#include <typeinfo>
+
 using namespace engine;
 
 namespace Game::GlobalComponent {
+
+namespace {
+
+// The toolchain keeps no trace of where an error was thrown, so the trace line says what it can:
+// the error's type, the callback (its owner and key) and the object on its way back.
+std::string Trace(const std::string& errorType, const PoolEventProcessor::PoolEvent& callback, const GameObject& object) {
+    const Object* owner = callback.target.Get();
+    return "  " + errorType + " in the before-return callback \"" + callback.key + "\" of " +
+           (owner ? owner->name() : std::string("a destroyed owner")) + ", returning " + object.name() + " to its pool";
+}
+
+}  // namespace
 
 void PoolEventProcessor::AddBeforeReturnToPoolEvent(GameObject* object, PoolEvent callback) {
     auto& list = beforeReturnToPoolEvent[object];
@@ -23,7 +37,9 @@ void PoolEventProcessor::InvokeBeforeReturnToPoolEvents(GameObject* object) {
         try {
             list[i].call(object);
         } catch (const std::exception& error) {
-            Debug::LogError(error.what());
+            Debug::LogError(std::string(error.what()) + "\n" + Trace(detail::DemangledName(typeid(error)), list[i], *object), object);
+        } catch (...) {
+            Debug::LogError("unknown error\n" + Trace("an error of unknown type", list[i], *object), object);
         }
     }
     list.clear();

@@ -20,7 +20,8 @@ public:
     };
 
     void AddBeforeReturnToPoolEvent(engine::GameObject* object, PoolEvent callback);
-    // A callback that throws is logged; the others still run.
+    // A callback that throws is logged with its message, a line break and a trace line; the
+    // others still run.
     void InvokeBeforeReturnToPoolEvents(engine::GameObject* object);
 
 private:

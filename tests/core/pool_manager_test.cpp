@@ -109,6 +109,23 @@ TEST_F(PoolManagerTest, BeforeReturnCallbacksRunNewestFirstOnce) {
     EXPECT_FALSE(pools->AddBeforeReturnEvent(GameObject::Create("Stranger"), {owner, "A", [](GameObject*) {}}));
 }
 
+TEST_F(PoolManagerTest, AFailingCallbackIsLoggedWithItsMessageALineBreakAndATrace) {
+    GameObject* copy = pools->GetFromPool(prefab);
+    Ref<Object> owner = pools;
+    bool ran = false;
+    pools->AddBeforeReturnEvent(copy, {owner, "Release", [&](GameObject*) { ran = true; }});
+    pools->AddBeforeReturnEvent(copy, {owner, "DropTarget", [](GameObject*) { throw std::out_of_range("no such target"); }});
+    pools->AddBeforeReturnEvent(copy, {owner, "Odd", [](GameObject*) { throw 7; }});
+    LogCapture log;
+    EXPECT_TRUE(pools->ReturnToPool(copy));
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(log.Count(LogType::Error), 2);
+    EXPECT_EQ(log.entries()[0].message,
+              "unknown error\n  an error of unknown type in the before-return callback \"Odd\" of Pools, returning Crate(Clone) to its pool");
+    EXPECT_EQ(log.entries()[1].message,
+              "no such target\n  std::out_of_range in the before-return callback \"DropTarget\" of Pools, returning Crate(Clone) to its pool");
+}
+
 TEST_F(PoolManagerTest, ADelayedReturnDoesNotReachTheNextOwnersTake) {
     GameObject* copy = pools->GetFromPool(prefab);
     EXPECT_TRUE(pools->ReturnToPoolWithDelay(copy, 1.0f));
