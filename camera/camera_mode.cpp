@@ -13,6 +13,13 @@ using namespace engine;
 
 ENGINE_TYPE(CameraMode, Behaviour)
 
+namespace {
+
+// Opens and closes the configuration's live window.
+constexpr KeyCode kLiveGUIKey = KeyCode::F2;
+
+}  // namespace
+
 void CameraMode::Describe(TypeBuilder<CameraMode>& t) {
     t.Field("Target", &CameraMode::Target);
     t.Field("ShowTargetDummy", &CameraMode::ShowTargetDummy);
@@ -38,8 +45,10 @@ void CameraMode::SetCameraConfigMode(const std::string& name) {
 
 void CameraMode::GameUpdate() {
     if (engine::Input::GetKeyDown(KeyCode::O)) EnableOrthoCamera(!IsOrthoCamera());
+    if (engine::Input::GetKeyDown(kLiveGUIKey)) EnableLiveGUI = !EnableLiveGUI;
     UpdateTargetDummy();
     if (Config* c = config.Get()) {
+        c->EnableLiveGUI(EnableLiveGUI);
         c->Transit();
         if (c->IsBool("Orthographic")) EnableOrthoCamera(c->GetBool("Orthographic"));
     }

@@ -25,8 +25,8 @@ public:
     virtual void SetCameraTarget(engine::Transform* target) { Target = target; }
     virtual void SetCameraConfigMode(const std::string& name);
     virtual void Reset() {}
-    // The base step: the O key toggles the projection, the configuration blends, and the
-    // projection follows the configuration's "Orthographic".
+    // The base step: the O key toggles the projection, F2 the configuration's live window, the
+    // configuration blends, and the projection follows the configuration's "Orthographic".
     virtual void GameUpdate();
     virtual void FixedStepUpdate() {}
     virtual void PostUpdate() {}

@@ -124,12 +124,24 @@ public:
     void Deserialize(const std::string& file);
     void Serialize(const std::string& file) const;
 
+    // ---- Live window ("Live GUI") ----
+    // Passed each frame by the owning camera mode.
+    void EnableLiveGUI(bool on) { enableLiveGUI = on; }
+    // Draws the window while it is enabled.
+    void OnGUI() override;
+    // The window's contents: the stored values of every mode, or of the one "Show modes" picks,
+    // and the transition times; an edit is stored at once in its mode.
+    void GUIWindow(int windowId);
+
     OrderedMap<ParamMap> Params;
     OrderedMap<float> Transitions;
     engine::Ref<engine::TextAsset> ResourceAsset;
     OnTransitMode TransitCallback;
     OnTransitionStart TransitionStartCallback;
     int ModeIndex = 0;
+    // The live window: x from the right screen edge, y from the top.
+    engine::Vector2 WindowPos{10, 10};
+    engine::Vector2 WindowSize{400, 800};
 
 protected:
     // The load of a configuration class: its built-in modes in order with 0.25 s transitions,
@@ -146,10 +158,18 @@ private:
     bool Apply(std::string_view text, const std::string& source);
     void CompleteModes();
 
+    engine::Rect LiveWindowRect() const;
+    // One editor row; true when it changed the value.
+    static bool EditParam(const std::string& name, Param& param);
+
     std::string currentMode;
     float transitionTime = 0.0f;
     ParamMap currParams;
     ParamMap oldParams;
+    bool enableLiveGUI = false;
+    engine::Vector2 scrolling;
+    int modeIndex = 0;
+    bool showTransitions = false;
 };
 
 class Config::BoolParam : public Config::Param {

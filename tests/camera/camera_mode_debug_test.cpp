@@ -1,5 +1,8 @@
 #include "camera/profiler.h"
+#include "camera/simple_camera_modes.h"
+#include "camera/simple_mode_configs.h"
 #include "platform/gui.h"
+#include "platform/input.h"
 #include "tests/camera/camera_rig.h"
 #include "tests/platform/math_near.h"
 
@@ -61,6 +64,30 @@ TEST_F(CameraModeDebugTest, TheOverlayListsTheProfilerLinesAtTheTopRight) {
         EXPECT_EQ(calls[i].rect.y, 10 + 20 * static_cast<float>(i));
         EXPECT_EQ(calls[i].rect.width, 500);
         EXPECT_EQ(calls[i].rect.height, 30);
+    }
+}
+
+TEST_F(CameraModeDebugTest, F2OpensAndClosesTheConfigurationsLiveWindow) {
+    auto* mode = AddMode<EmptyCameraMode>("EmptyMode");
+    mode->gameObject()->AddComponent<EmptyConfig>();
+    Wake(mode);
+    InputSystem& input = runtime.System<InputSystem>();
+    const auto windows = [&] {
+        int count = 0;
+        for (const GuiDrawCall& call : runtime.System<GuiSystem>().recording()) {
+            count += call.kind == GuiDrawCall::WindowFrame && call.text == "Live GUI";
+        }
+        return count;
+    };
+    for (const int expected : {0, 1, 0}) {
+        if (expected != 0 || mode->EnableLiveGUI) {
+            input.KeyEvent(KeyCode::F2, true);
+            Step(1, 0.02);
+            input.KeyEvent(KeyCode::F2, false);
+        }
+        Step(1, 0.02);
+        EXPECT_EQ(windows(), expected);
+        EXPECT_EQ(mode->EnableLiveGUI, expected == 1);
     }
 }
 

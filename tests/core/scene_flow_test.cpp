@@ -164,7 +164,9 @@ TEST_F(SceneFlowTest, TheLoaderRunsWhilePlayIsStoppedAndEndsWithLoadingCleared) 
     Ref<AsyncSceneLoader> watched = loader;
     for (int i = 0; i < 200 && Active() != "Game"; ++i) {
         Step();
-        if (watched) EXPECT_GE(watched->progress(), 0.0f);
+        if (watched) {
+            EXPECT_GE(watched->progress(), 0.0f);
+        }
     }
     EXPECT_EQ(Active(), "Game");
     EXPECT_FALSE(watched);  // the menu went with its loader
