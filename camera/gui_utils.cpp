@@ -20,9 +20,11 @@ constexpr float kCharWidth = 7.0f;
 constexpr float kMinimumSquaredMove = 1e-10f;
 
 // The layout of the rows, and what the editors keep from one pass to the next: the open list,
-// and the text typed into the number field that has the typing focus.
+// and the text typed into the number field that has the typing focus. Both end when a frame
+// passes without rows.
 struct Rows {
     const Runtime* runtime = nullptr;
+    int frame = -1;
     Rect area;
     float scroll = 0.0f;
     float used = 0.0f;
@@ -108,10 +110,12 @@ bool EditComponents(const std::string& label, std::array<float, N>& components) 
 
 void GUIUtils::BeginRows(Rect area, float scroll) {
     Rows& rows = State();
-    if (rows.runtime != Runtime::TryCurrent()) {
+    const int now = Time::frameCount();
+    if (rows.runtime != Runtime::TryCurrent() || (now != rows.frame && now != rows.frame + 1)) {
         rows = Rows();
         rows.runtime = Runtime::TryCurrent();
     }
+    rows.frame = now;
     rows.area = area;
     rows.scroll = scroll;
     rows.used = 0.0f;
