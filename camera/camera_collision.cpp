@@ -9,17 +9,13 @@ using namespace engine;
 
 ENGINE_TYPE(CameraCollision, Behaviour)
 
-Ref<CameraCollision> CameraCollision::instance;
-
 CameraCollision* CameraCollision::Instance() {
     // The start mode asks while the camera object wakes, possibly before this component has.
-    if (CameraCollision* registered = instance.Get()) return registered;
-    instance = FindObjectOfType<CameraCollision>();
-    return instance.Get();
+    return instance.GetOrFind();
 }
 
 void CameraCollision::Awake() {
-    instance = this;
+    instance.Register(this);
     Enabled = true;
     if (CameraManager* manager = CameraManager::Instance()) viewCamera = manager->ViewCamera;
     config = GetComponent<CollisionConfig>();

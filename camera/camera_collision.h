@@ -7,6 +7,7 @@
 #include "camera/config.h"
 #include "camera/target_collision.h"
 #include "camera/view_collision.h"
+#include "core/scene_singleton.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 
@@ -55,7 +56,7 @@ public:
 private:
     void UpdateNearClipPlane(float collisionDistance);
 
-    static engine::Ref<CameraCollision> instance;
+    static inline SceneSingleton<CameraCollision> instance{"CameraCollision", SingletonWins::Last};
 
     std::unique_ptr<TargetCollision> targetCollision;
     std::unique_ptr<SimpleCollision> simpleCollision;

@@ -58,8 +58,6 @@ bool CameraTransform::Interpolate(Camera& camera, float speed, float timeMax) {
 
 // ---- The manager ----
 
-Ref<CameraManager> CameraManager::instance;
-
 void CameraManager::Describe(TypeBuilder<CameraManager>& t) {
     t.Field("NormalTransitionSpeed", &CameraManager::NormalTransitionSpeed);
     t.Field("NormalTransitionTimeMax", &CameraManager::NormalTransitionTimeMax);
@@ -69,18 +67,14 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& t) {
     t.Field("CameraTarget", &CameraManager::CameraTarget);
 }
 
-CameraManager* CameraManager::Instance() {
-    if (CameraManager* registered = instance.Get()) return registered;
-    instance = FindObjectOfType<CameraManager>();
-    return instance.Get();
-}
+CameraManager* CameraManager::Instance() { return instance.GetOrFind(); }
 
 void CameraManager::Awake() {
     if (!CameraTarget) {
         engine::Debug::LogWarning("Empty CameraTarget! Creating dummy one...", this);
         CameraTarget = GameObject::Create("DummyTarget")->transform();
     }
-    instance = this;
+    instance.Register(this);
     cameraModes = {};
     currMode = nullptr;
     if (!ViewCamera) ViewCamera = GetComponent<Camera>();

@@ -5,6 +5,7 @@
 
 #include "camera/camera_mode.h"
 #include "camera/camera_mode_type.h"
+#include "core/scene_singleton.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 
@@ -72,7 +73,7 @@ public:
     engine::Ref<engine::Transform> CameraTarget;
 
 private:
-    static engine::Ref<CameraManager> instance;
+    static inline SceneSingleton<CameraManager> instance{"CameraManager", SingletonWins::Last};
     std::array<engine::Ref<CameraMode>, kCameraModeTypeCount> cameraModes;
     bool transition = false;
     engine::Ref<CameraMode> currMode;

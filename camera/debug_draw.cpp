@@ -10,16 +10,13 @@ using namespace engine;
 ENGINE_TYPE(DebugDraw, Behaviour)
 
 bool DebugDraw::Enabled = true;
-Ref<DebugDraw> DebugDraw::instance;
 
 DebugDraw* DebugDraw::Instance() {
-    if (DebugDraw* cached = instance.Get()) return cached;
-    instance = CameraInstance::CreateInstance<DebugDraw>("DebugDraw");
-    return instance.Get();
+    return instance.GetOr([] { return CameraInstance::CreateInstance<DebugDraw>("DebugDraw"); });
 }
 
 void DebugDraw::Awake() {
-    instance = this;
+    instance.Register(this);
     debugRoot = GameObject::Create("DebugRoot", transform());
 }
 

@@ -2,6 +2,7 @@
 // and then hidden for reuse. All of them hang under one root that is shown only while `Enabled`.
 #pragma once
 
+#include "core/scene_singleton.h"
 #include "platform/engine.h"
 #include "platform/math.h"
 
@@ -33,7 +34,7 @@ public:
 private:
     void Show(DbgObject& record, engine::Vector3 pos, float scale, engine::Color color, int time);
 
-    static engine::Ref<DebugDraw> instance;
+    static inline SceneSingleton<DebugDraw> instance{"DebugDraw", SingletonWins::Last};
     // A child of the drawer's object, so hiding the spheres never stops the drawer's own frame.
     engine::Ref<engine::GameObject> debugRoot;
     std::array<DbgObject, MaxObjects> dbgObjects;

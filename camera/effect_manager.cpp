@@ -13,10 +13,8 @@ ENGINE_TYPE(Game::Character::CameraEffects::EffectManager, engine::Behaviour)
 
 namespace Game::Character::CameraEffects {
 
-Ref<EffectManager> EffectManager::instance;
-
 void EffectManager::Awake() {
-    instance = this;
+    instance.Register(this);
     effects.clear();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "camera/camera_effect.h"
+#include "core/scene_singleton.h"
 
 #include <vector>
 
@@ -41,7 +42,7 @@ public:
     const std::vector<engine::Ref<CameraEffect>>& Effects() const { return effects; }
 
 private:
-    static engine::Ref<EffectManager> instance;
+    static inline SceneSingleton<EffectManager> instance{"EffectManager", SingletonWins::Last};
     std::vector<engine::Ref<CameraEffect>> effects;
 };
 

@@ -10,8 +10,6 @@ using namespace engine;
 
 ENGINE_TYPE(TransparencyManager, Behaviour)
 
-Ref<TransparencyManager> TransparencyManager::instance;
-
 namespace {
 
 // An alpha this close to the recorded one counts as back. The smoothing in floats can stall an
@@ -26,9 +24,7 @@ Material* SharedMaterial(const GameObject* object) {
 }  // namespace
 
 TransparencyManager* TransparencyManager::Instance() {
-    if (TransparencyManager* registered = instance.Get()) return registered;
-    instance = CameraInstance::CreateInstance<TransparencyManager>("TransparencyManager");
-    return instance.Get();
+    return instance.GetOr([] { return CameraInstance::CreateInstance<TransparencyManager>("TransparencyManager"); });
 }
 
 void TransparencyManager::Describe(TypeBuilder<TransparencyManager>& t) {
@@ -38,7 +34,7 @@ void TransparencyManager::Describe(TypeBuilder<TransparencyManager>& t) {
 }
 
 void TransparencyManager::Awake() {
-    instance = this;
+    instance.Register(this);
     objects.clear();
 }
 

@@ -4,6 +4,7 @@
 // object sharing the material fades with it.
 #pragma once
 
+#include "core/scene_singleton.h"
 #include "platform/engine.h"
 
 #include <utility>
@@ -50,7 +51,7 @@ public:
 private:
     using Entry = std::pair<engine::Ref<engine::GameObject>, TransObject>;
 
-    static engine::Ref<TransparencyManager> instance;
+    static inline SceneSingleton<TransparencyManager> instance{"TransparencyManager", SingletonWins::Last};
 
     // A handful of occluders at most: a list in report order serves.
     std::vector<Entry> objects;

@@ -8,8 +8,6 @@ using namespace engine;
 
 ENGINE_TYPE(Tweener, Behaviour)
 
-Ref<Tweener> Tweener::instance;
-
 Tweener::Tween::Tween(engine::Transform* transform, float time, OnFinish callback)
     : Transform(transform), Time(time), callback(std::move(callback)) {}
 
@@ -30,12 +28,10 @@ void Tweener::TweenRot::Update() {
 }
 
 Tweener* Tweener::Instance() {
-    if (Tweener* cached = instance.Get()) return cached;
-    instance = CameraInstance::CreateInstance<Tweener>("Tweener");
-    return instance.Get();
+    return instance.GetOr([] { return CameraInstance::CreateInstance<Tweener>("Tweener"); });
 }
 
-void Tweener::Awake() { instance = this; }
+void Tweener::Awake() { instance.Register(this); }
 
 void Tweener::MoveTo(engine::Transform* trans, Vector3 targetPos, float time, OnFinish onFinish) {
     tweens.push_back(std::make_unique<TweenPos>(trans, targetPos, time, std::move(onFinish)));

@@ -2,6 +2,7 @@
 // callback. A tween added from a callback starts with the next step.
 #pragma once
 
+#include "core/scene_singleton.h"
 #include "platform/engine.h"
 
 #include <functional>
@@ -52,7 +53,7 @@ public:
     void FixedUpdate() override;
 
 private:
-    static engine::Ref<Tweener> instance;
+    static inline SceneSingleton<Tweener> instance{"Tweener", SingletonWins::Last};
     std::vector<std::unique_ptr<Tween>> tweens;
     std::vector<Tween*> finishedTweens;
 };

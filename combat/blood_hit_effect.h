@@ -1,6 +1,7 @@
 // The blood splash shown where flesh is hit: a pooled splash copy that goes back after 5 s.
 #pragma once
 
+#include "core/scene_singleton.h"
 #include "platform/engine.h"
 
 #include <vector>
@@ -14,11 +15,11 @@ public:
 
     std::vector<engine::Ref<engine::GameObject>> BloodSFXPrefabs;
 
-    void Awake() override { instance = this; }
+    void Awake() override { instance.Register(this); }
     void Emit(engine::Vector3 position);
 
     static void Describe(engine::TypeBuilder<BloodHitEffect>& t);
 
 private:
-    static inline engine::Ref<BloodHitEffect> instance;
+    static inline SceneSingleton<BloodHitEffect> instance{"BloodHitEffect", SingletonWins::Last};
 };

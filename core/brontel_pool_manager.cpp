@@ -4,18 +4,11 @@
 
 using namespace engine;
 
-BrontelPoolManager* BrontelPoolManager::Instance() {
-    if (!instance) instance = FindObjectOfType<BrontelPoolManager>();
-    return instance.Get();
-}
+BrontelPoolManager* BrontelPoolManager::Instance() { return instance.GetOrFind(); }
 
-void BrontelPoolManager::Awake() {
-    if (!instance) instance = this;
-}
+void BrontelPoolManager::Awake() { instance.Register(this); }
 
-void BrontelPoolManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void BrontelPoolManager::OnDestroy() { instance.Clear(this); }
 
 GameObject* BrontelPoolManager::InitObject(GameObject* prefab, const Vector3& position, const Quaternion& rotation,
                                            Transform* parent) {

@@ -4,6 +4,7 @@
 // Copies may hang under a hero model that a hero switch destroys; such copies are dropped.
 #pragma once
 
+#include "core/scene_singleton.h"
 #include "platform/engine.h"
 
 #include <unordered_map>
@@ -26,7 +27,7 @@ public:
 private:
     engine::Routine DeactivateLater(engine::Ref<engine::GameObject> object, float time);
 
-    static inline engine::Ref<BrontelPoolManager> instance;
+    static inline SceneSingleton<BrontelPoolManager> instance{"BrontelPoolManager"};
 
     // By the template's instance ID: every copy made from it.
     std::unordered_map<int, std::vector<engine::Ref<engine::GameObject>>> pool;

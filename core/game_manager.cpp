@@ -4,14 +4,9 @@ using namespace engine;
 
 namespace Game::Managers {
 
-GameManager* GameManager::Instance() {
-    if (!instance) instance = FindObjectOfType<GameManager>();
-    return instance.Get();
-}
+GameManager* GameManager::Instance() { return instance.GetOrFind(); }
 
-void GameManager::Awake() {
-    if (!instance) instance = this;
-}
+void GameManager::Awake() { instance.Register(this); }
 
 void GameManager::Describe(TypeBuilder<GameManager>& t) {
     t.Field("IsTransformersGame", &GameManager::IsTransformersGame);

@@ -1,6 +1,7 @@
 // The game-wide flags, on a scene object.
 #pragma once
 
+#include "core/scene_singleton.h"
 #include "platform/engine.h"
 
 #include <vector>
@@ -23,7 +24,7 @@ public:
     static void Describe(engine::TypeBuilder<GameManager>& t);
 
 private:
-    static inline engine::Ref<GameManager> instance;
+    static inline SceneSingleton<GameManager> instance{"GameManager"};
 };
 
 }  // namespace Game::Managers

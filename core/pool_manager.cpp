@@ -14,18 +14,11 @@ namespace Game::GlobalComponent {
 PoolManager::PoolManager()
     : slowUpdateProc([this] { DebugSlowUpdate(); }, 10.0f), autoFillUpdateProc([this] { AutoFillSlowUpdate(); }, 0.6f) {}
 
-PoolManager& PoolManager::Instance() {
-    if (!instance) throw std::runtime_error("PoolManager is not initialized");
-    return *instance;
-}
+PoolManager& PoolManager::Instance() { return instance.Required(); }
 
-void PoolManager::Awake() {
-    if (!instance) instance = this;
-}
+void PoolManager::Awake() { instance.Register(this); }
 
-void PoolManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void PoolManager::OnDestroy() { instance.Clear(this); }
 
 void PoolManager::FixedUpdate() {
     slowUpdateProc.ProceedOnFixedUpdate();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/pool_event_processor.h"
+#include "core/scene_singleton.h"
 #include "core/slow_update_proc.h"
 #include "platform/engine.h"
 
@@ -116,7 +117,7 @@ private:
     void InitComponents(engine::GameObject& object, const PoolConfig& pool, bool taking);
     engine::Routine ReturnLater(engine::Ref<engine::GameObject> object, std::uint32_t generation, float seconds);
 
-    static inline engine::Ref<PoolManager> instance;
+    static inline SceneSingleton<PoolManager> instance{"PoolManager"};
 
     std::unordered_map<std::string, std::unique_ptr<PoolConfig>, NameHash, std::equal_to<>> poolConfigsByName;
     std::unordered_map<engine::GameObject*, CopyRecord> records;

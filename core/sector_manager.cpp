@@ -4,20 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 using namespace engine;
 
 namespace Game::GlobalComponent {
 
-SectorManager& SectorManager::Instance() {
-    if (!instance) throw std::runtime_error("SectorManager is not initialized");
-    return *instance;
-}
+SectorManager& SectorManager::Instance() { return instance.Required(); }
 
 void SectorManager::Awake() {
-    if (instance) return;
-    instance = this;
+    if (!instance.Register(this)) return;
     sectorUpdateProc = std::make_unique<SlowUpdateProc>([this] { SectorStatusUpdate(); }, 1.0f);
     // The most a change reports: two 3 x 3 blocks.
     for (auto* list : {&newSet, &newlyActive, &newlyInactive, &activeSectors}) list->reserve(18);
@@ -40,9 +35,7 @@ void SectorManager::FixedUpdate() {
     if (sectorUpdateProc) sectorUpdateProc->ProceedOnFixedUpdate();
 }
 
-void SectorManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void SectorManager::OnDestroy() { instance.Clear(this); }
 
 Transform* SectorManager::Viewer() {
     if (!dynamicWorldCenter) {

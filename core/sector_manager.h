@@ -6,6 +6,7 @@
 // sector; then the listeners hear the newly active sectors, then the newly inactive ones.
 #pragma once
 
+#include "core/scene_singleton.h"
 #include "core/slow_update_proc.h"
 #include "platform/engine.h"
 
@@ -69,7 +70,7 @@ public:
     static void Describe(engine::TypeBuilder<SectorManager>& t);
 
 private:
-    static inline engine::Ref<SectorManager> instance;
+    static inline SceneSingleton<SectorManager> instance{"SectorManager"};
 
     engine::Transform* Viewer();
     void SectorStatusUpdate();

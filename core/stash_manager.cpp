@@ -8,18 +8,11 @@ using namespace engine;
 
 namespace Game::GlobalComponent {
 
-StashManager* StashManager::Instance() {
-    if (!instance) instance = FindObjectOfType<StashManager>();
-    return instance.Get();
-}
+StashManager* StashManager::Instance() { return instance.GetOrFind(); }
 
-void StashManager::Awake() {
-    if (!instance) instance = this;
-}
+void StashManager::Awake() { instance.Register(this); }
 
-void StashManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void StashManager::OnDestroy() { instance.Clear(this); }
 
 void StashManager::Start() {
     SectorManager& grid = SectorManager::Instance();

@@ -6,6 +6,7 @@
 // are skipped: the sector lists hold weak handles.
 #pragma once
 
+#include "core/scene_singleton.h"
 #include "platform/engine.h"
 
 #include <span>
@@ -37,7 +38,7 @@ public:
     static void Describe(engine::TypeBuilder<StashManager>& t);
 
 private:
-    static inline engine::Ref<StashManager> instance;
+    static inline SceneSingleton<StashManager> instance{"StashManager"};
 
     std::vector<engine::Ref<engine::GameObject>>* SectorList(int sector);
 

@@ -2,7 +2,6 @@
 
 #include "core/base_profile.h"
 
-#include <stdexcept>
 
 namespace Game::Character::CharacterController {
 
@@ -20,14 +19,10 @@ void PlayerRelations::SetCurrentRelations(Relations value) {
     }
 }
 
-FactionsManager& FactionsManager::Instance() {
-    if (!instance) throw std::logic_error("FactionsManager is not initialized");
-    return *instance;
-}
+FactionsManager& FactionsManager::Instance() { return instance.Required(); }
 
 void FactionsManager::Awake() {
-    if (instance) return;
-    instance = this;
+    if (!instance.Register(this)) return;
     playerRelationsList = PlayerDefaultRelations;
 }
 

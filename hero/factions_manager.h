@@ -2,6 +2,7 @@
 // factions. Factions or pairs without an entry get one on first query, so a query never fails.
 #pragma once
 
+#include "core/scene_singleton.h"
 #include "hero/faction.h"
 #include "platform/engine.h"
 
@@ -42,7 +43,7 @@ public:
 
     // Throws "FactionsManager is not initialized" when none woke.
     static FactionsManager& Instance();
-    static bool HasInstance() { return static_cast<bool>(instance); }
+    static bool HasInstance() { return instance.Get() != nullptr; }
 
     std::vector<PlayerRelations> PlayerDefaultRelations;
     std::vector<NpcRelations> NpcRelationsList;
@@ -60,7 +61,7 @@ public:
     static void Describe(engine::TypeBuilder<FactionsManager>& t);
 
 private:
-    static inline engine::Ref<FactionsManager> instance;
+    static inline SceneSingleton<FactionsManager> instance{"FactionsManager"};
     std::vector<PlayerRelations> playerRelationsList;
 };
 

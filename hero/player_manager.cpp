@@ -13,8 +13,6 @@ namespace Game::Character::CharacterController {
 ENGINE_TYPE(PlayerSetuperHelper, Component)
 ENGINE_TYPE(PlayerManager, Behaviour)
 
-Ref<PlayerManager> PlayerManager::instance;
-
 void PlayerSetuperHelper::Describe(TypeBuilder<PlayerSetuperHelper>& t) {
     t.Field("PlayerScript", &PlayerSetuperHelper::PlayerScript);
     t.Field("AnimationController", &PlayerSetuperHelper::AnimationController);
@@ -34,13 +32,10 @@ void PlayerManager::Describe(TypeBuilder<PlayerManager>& t) {
     t.Field("AnimationController", &PlayerManager::AnimationController);
 }
 
-PlayerManager* PlayerManager::Instance() {
-    if (!instance) instance = FindObjectOfType<PlayerManager>();
-    return instance.Get();
-}
+PlayerManager* PlayerManager::Instance() { return instance.GetOrFind(); }
 
 void PlayerManager::Awake() {
-    instance = this;
+    instance.Register(this);
     SetDefualtPlayer();
 }
 

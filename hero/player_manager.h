@@ -2,6 +2,7 @@
 // one, makes its ragdoll copy ready (inactive) and sets its body up.
 #pragma once
 
+#include "core/scene_singleton.h"
 #include "platform/engine.h"
 
 class CameraMode;
@@ -35,7 +36,7 @@ public:
     engine::Ref<CharacterController::AnimationController> AnimationController;
 
 private:
-    static engine::Ref<PlayerManager> instance;
+    static inline SceneSingleton<PlayerManager> instance{"PlayerManager", SingletonWins::Last};
 
     engine::Ref<engine::GameObject> defaultPlayerInstance;
     engine::Ref<engine::GameObject> defaultRagdollInstance;

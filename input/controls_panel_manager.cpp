@@ -7,16 +7,15 @@ using namespace engine;
 
 ENGINE_TYPE(ControlsPanelManager, Behaviour)
 
-Ref<ControlsPanelManager> ControlsPanelManager::instance;
-
 ControlsPanelManager* ControlsPanelManager::Instance() {
-    if (ControlsPanelManager* registered = instance.Get()) return registered;
-    if (GameObject* controls = GameObject::Find(ControlsPath)) instance = controls->GetComponent<ControlsPanelManager>();
-    return instance.Get();
+    return instance.GetOr([]() -> ControlsPanelManager* {
+        GameObject* controls = GameObject::Find(ControlsPath);
+        return controls ? controls->GetComponent<ControlsPanelManager>() : nullptr;
+    });
 }
 
 void ControlsPanelManager::Awake() {
-    instance = this;
+    instance.Register(this);
     SetUpPanels();
     activePanel = GetControlPanel(Switcher());
     activePanel->OnOpen();

@@ -3,6 +3,7 @@
 // one, and opens it.
 #pragma once
 
+#include "core/scene_singleton.h"
 #include "input/control_panel.h"
 #include "input/panel_switcher.h"
 #include "platform/engine.h"
@@ -33,7 +34,7 @@ public:
 private:
     PanelSwitcher* Switcher() const;
 
-    static engine::Ref<ControlsPanelManager> instance;
+    static inline SceneSingleton<ControlsPanelManager> instance{"ControlsPanelManager", SingletonWins::Last};
     engine::Ref<ControlPanel> activePanel;
     std::map<::ControlsType, engine::Ref<ControlPanel>> panels;
 };

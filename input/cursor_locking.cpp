@@ -4,8 +4,6 @@ using namespace engine;
 
 ENGINE_TYPE(CursorLocking, Behaviour)
 
-Ref<CursorLocking> CursorLocking::instance;
-
 void CursorLocking::Describe(TypeBuilder<CursorLocking>& t) {
     t.Field("LockCursor", &CursorLocking::LockCursor);
     t.Field("LockKey", &CursorLocking::LockKey);
@@ -25,7 +23,7 @@ void CursorLocking::Unlock() {
     if (CursorLocking* locker = instance.Get()) locker->LockCursor = false;
 }
 
-void CursorLocking::Awake() { instance = this; }
+void CursorLocking::Awake() { instance.Register(this); }
 
 void CursorLocking::Update() {
     if (LockCursor) {

@@ -2,6 +2,7 @@
 // tells the presets and the debug camera whether the mouse steers the view.
 #pragma once
 
+#include "core/scene_singleton.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 
@@ -24,5 +25,5 @@ public:
     engine::KeyCode UnlockKey = engine::KeyCode::None;
 
 private:
-    static engine::Ref<CursorLocking> instance;
+    static inline SceneSingleton<CursorLocking> instance{"CursorLocking", SingletonWins::Last};
 };

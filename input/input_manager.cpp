@@ -7,8 +7,6 @@ using namespace engine;
 
 ENGINE_TYPE(InputManager, Behaviour)
 
-Ref<InputManager> InputManager::instance;
-
 void InputManager::Describe(TypeBuilder<InputManager>& t) {
     t.Field("FilterInput", &InputManager::FilterInput);
     t.Field("InputPreset", &InputManager::InputPreset);
@@ -16,13 +14,11 @@ void InputManager::Describe(TypeBuilder<InputManager>& t) {
 }
 
 InputManager* InputManager::Instance() {
-    if (InputManager* registered = instance.Get()) return registered;
-    instance = CameraInstance::CreateInstance<InputManager>("CameraInput");
-    return instance.Get();
+    return instance.GetOr([] { return CameraInstance::CreateInstance<InputManager>("CameraInput"); });
 }
 
 void InputManager::Awake() {
-    instance = this;
+    instance.Register(this);
     for (int i = 0; i < kInputCount; ++i) {
         inputs[static_cast<std::size_t>(i)] = Input{false, static_cast<InputType>(i), {}, false};
     }

@@ -3,6 +3,7 @@
 // rest of the frame and in the following physics steps.
 #pragma once
 
+#include "core/scene_singleton.h"
 #include "input/game_input.h"
 #include "input/input_types.h"
 #include "platform/engine.h"
@@ -48,7 +49,7 @@ public:
     std::vector<engine::Ref<GameInput>> GameInputs;
 
 private:
-    static engine::Ref<InputManager> instance;
+    static inline SceneSingleton<InputManager> instance{"InputManager", SingletonWins::Last};
     InputArray inputs;
     engine::Ref<GameInput> currInput;
     bool reportedNoPreset = false;

@@ -2,7 +2,6 @@
 
 #include "input/character_control_panels.h"
 
-#include <stdexcept>
 
 using namespace engine;
 
@@ -62,13 +61,9 @@ void BikeControlPanel::OnClose() {
     HideGetOutButton();
 }
 
-Ref<TankControlPanel> TankControlPanel::instance;
-
 void TankControlPanel::Describe(TypeBuilder<TankControlPanel>& t) { t.Field("ReloadIndicator", &TankControlPanel::ReloadIndicator); }
 
 // ---- Mech ----
-
-Ref<MechControlPanel> MechControlPanel::instance;
 
 void MechControlPanel::Describe(TypeBuilder<MechControlPanel>& t) {
     t.Field("AimJoystick", &MechControlPanel::AimJoystick);
@@ -81,10 +76,7 @@ void MechControlPanel::Describe(TypeBuilder<MechControlPanel>& t) {
     t.Field("GetInAnimationLength", &MechControlPanel::GetInAnimationLength);
 }
 
-MechControlPanel* MechControlPanel::Instance() {
-    if (!instance) throw std::logic_error("MechControlPanel is not initialized");
-    return instance.Get();
-}
+MechControlPanel* MechControlPanel::Instance() { return &instance.Required(); }
 
 void MechControlPanel::OnOpen() {
     SwitchCharacterSticks(AimJoystick.Get(), RotatePad.Get(), MoveJoystick.Get(), true);
@@ -105,8 +97,6 @@ void MechControlPanel::EnableToSideRotationButtons() {
 
 // ---- Helicopter ----
 
-Ref<HelicopterControlPanel> HelicopterControlPanel::instance;
-
 void HelicopterControlPanel::Describe(TypeBuilder<HelicopterControlPanel>& t) {
     t.Field("AimJoystick", &HelicopterControlPanel::AimJoystick);
     t.Field("RotatePad", &HelicopterControlPanel::RotatePad);
@@ -114,10 +104,7 @@ void HelicopterControlPanel::Describe(TypeBuilder<HelicopterControlPanel>& t) {
     t.Field("ReloadIndicator", &HelicopterControlPanel::ReloadIndicator);
 }
 
-HelicopterControlPanel* HelicopterControlPanel::Instance() {
-    if (!instance) throw std::logic_error("HelicopterControlPanel is not initialized");
-    return instance.Get();
-}
+HelicopterControlPanel* HelicopterControlPanel::Instance() { return &instance.Required(); }
 
 void HelicopterControlPanel::OnOpen() {
     HideGetOutButton();

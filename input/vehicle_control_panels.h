@@ -3,6 +3,7 @@
 // so a quick exit and re-entry never shows the button during the next get-in.
 #pragma once
 
+#include "core/scene_singleton.h"
 #include "input/control_panel.h"
 #include "platform/ui.h"
 
@@ -41,21 +42,21 @@ class TankControlPanel : public BikeControlPanel {
 public:
     // The last tank panel that woke, or none.
     static TankControlPanel* Instance() { return instance.Get(); }
-    void Awake() override { instance = this; }
+    void Awake() override { instance.Register(this); }
 
     static void Describe(engine::TypeBuilder<TankControlPanel>& t);
 
     engine::Ref<engine::Image> ReloadIndicator;
 
 private:
-    static engine::Ref<TankControlPanel> instance;
+    static inline SceneSingleton<TankControlPanel> instance{"TankControlPanel", SingletonWins::Last};
 };
 
 class MechControlPanel : public GetOutButtonPanel {
 public:
-    // The last mech panel that woke; throws std::logic_error when none has.
+    // The last mech panel that woke; throws "MechControlPanel is not initialized" when none has.
     static MechControlPanel* Instance();
-    void Awake() override { instance = this; }
+    void Awake() override { instance.Register(this); }
     void OnOpen() override;
     void OnClose() override;
     // The big-foot mech turns on the spot with these two buttons.
@@ -73,16 +74,16 @@ public:
     float GetInAnimationLength = 0.0f;
 
 private:
-    static engine::Ref<MechControlPanel> instance;
+    static inline SceneSingleton<MechControlPanel> instance{"MechControlPanel", SingletonWins::Last};
 };
 
 class HelicopterControlPanel : public GetOutButtonPanel {
 public:
     static constexpr float GetInAnimationLength = 5.0f;
 
-    // The last helicopter panel that woke; throws std::logic_error when none has.
+    // The last helicopter panel that woke; throws "HelicopterControlPanel is not initialized" when none has.
     static HelicopterControlPanel* Instance();
-    void Awake() override { instance = this; }
+    void Awake() override { instance.Register(this); }
     void OnOpen() override;
     void OnClose() override;
 
@@ -94,5 +95,5 @@ public:
     engine::Ref<engine::Image> ReloadIndicator;
 
 private:
-    static engine::Ref<HelicopterControlPanel> instance;
+    static inline SceneSingleton<HelicopterControlPanel> instance{"HelicopterControlPanel", SingletonWins::Last};
 };

@@ -3,7 +3,6 @@
 #include "core/base_profile.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 using namespace engine;
 
@@ -65,24 +64,18 @@ void PlayerInfoManager::InfoItem::ChangeCurrentValue(int amount, bool useVipMult
     currentValue = static_cast<int>(std::clamp<long long>(sum, minValue, maxValue));
 }
 
-PlayerInfoManager& PlayerInfoManager::Instance() {
-    if (!instance) throw std::runtime_error("PlayerInfoManager is not initialized");
-    return *instance;
-}
+PlayerInfoManager& PlayerInfoManager::Instance() { return instance.Required(); }
 
 void PlayerInfoManager::Awake() {
-    if (instance) {
+    if (!instance.Register(this)) {
         Destroy(gameObject());
         return;
     }
-    instance = this;
     InitInfoDictionary();
     DontDestroyOnLoad(gameObject());
 }
 
-void PlayerInfoManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void PlayerInfoManager::OnDestroy() { instance.Clear(this); }
 
 std::string PlayerInfoManager::StoredKey(PlayerInfoType type) {
     return std::string(GlobalComponent::EnumName(type)) + std::string(SavedInfoSubstring);
@@ -134,7 +127,7 @@ void PlayerInfoManager::ClearPlayerInfo() {
     }
     BaseProfile::StoreValue(BaseProfile::ResolveValue(StoredKey(PlayerInfoType::AllReceivedGems), 0),
                             StoredKey(PlayerInfoType::Gems));
-    if (instance) instance->InitInfoDictionary();
+    if (PlayerInfoManager* manager = instance.Get()) manager->InitInfoDictionary();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/enum_names.h"
+#include "core/scene_singleton.h"
 #include "platform/engine.h"
 
 #include <array>
@@ -126,7 +127,7 @@ private:
     std::array<InfoItem, TypeCount> InfoItems;
     std::array<std::vector<OnInfoValueChanged>, TypeCount> infoEvents;
 
-    static inline engine::Ref<PlayerInfoManager> instance;
+    static inline SceneSingleton<PlayerInfoManager> instance{"PlayerInfoManager"};
 };
 
 }  // namespace Game::Character

@@ -248,13 +248,13 @@ TEST_F(NoPanelsTest, WithoutControlsTheFrontSwitchesNothingAndThePanelSingletons
     try {
         MechControlPanel::Instance();
         ADD_FAILURE();
-    } catch (const std::logic_error& error) {
+    } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "MechControlPanel is not initialized");
     }
     try {
         HelicopterControlPanel::Instance();
         ADD_FAILURE();
-    } catch (const std::logic_error& error) {
+    } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "HelicopterControlPanel is not initialized");
     }
 }
