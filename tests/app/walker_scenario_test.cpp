@@ -1,8 +1,11 @@
 // The walker bot plays the hero through the city for a minute: along the street at every pace,
-// a jump, up the garage ramp and off its roof, then back along the street.
+// a jump, up the garage ramp and off its roof, then back along the street; both bots need the
+// scene's route points.
+#include "app/fly_over_bot.h"
 #include "app/walker_bot.h"
 #include "bot_run.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,22 @@ TEST(WalkerScenario, WalksTheRouteTakesAHardLandingAndGetsUpWithoutErrors) {
     EXPECT_EQ(hero["knockDowns"], 1);
     EXPECT_GT(hero["health"].get<float>(), 0);
     EXPECT_LT(hero["health"].get<float>(), 100);
+}
+
+// Another scene has no route: the bots say so and stay where they are.
+TEST(BotRoutes, ASceneWithoutTheRoutePointsGivesNoRouteAndAnError) {
+    LogCapture log;
+    Runtime runtime;
+    EXPECT_TRUE(app::WalkerBot::Route().empty());
+    EXPECT_TRUE(log.Contains(LogType::Error, "walker bot: the scene has no route point BotRoutes/Walker/Walk"));
+
+    Camera* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->gameObject()->SetTag("MainCamera");
+    GameObject::Create("FlyOverBot")->AddComponent<app::FlyOverBot>();
+    const Vector3 start = camera->transform()->position();
+    for (int i = 0; i < 5; ++i) runtime.Frame(0.02);
+    EXPECT_TRUE(log.Contains(LogType::Error, "fly-over bot: the scene has no route point BotRoutes/FlyOver/SouthWest"));
+    EXPECT_EQ(camera->transform()->position(), start);
 }
 
 }  // namespace
