@@ -292,7 +292,7 @@ private:
 
     static bool FollowHero(SceneNode& node) {
         for (Json& component : node.components) {
-            if (component.value("type", "") == "CameraManager") {
+            if (component.is_object() && component.value("type", "") == "CameraManager") {
                 component["CameraTarget"] = {{"ref", "Hero"}};
                 return true;
             }
