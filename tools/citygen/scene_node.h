@@ -35,9 +35,9 @@ struct SceneNode {
 engine::Json Vec(engine::Vector3 v);
 
 // The vector as the scene file holds it (see Vec). What is baked from the layout uses these
-// numbers: the game's colliders are read from them, and a last-bit difference of a folded
-// constant (an optimised build computes atan2 and hypot of constants at compile time, a debug
-// build calls the library) does not reach the navigation mesh.
+// numbers: the game's colliders are read from them, and a last-bit difference does not reach the
+// navigation mesh (an optimised build folds atan2 of constants at compile time, correctly rounded,
+// where a debug build calls the library, whose result for the garage ramp's slope is an ulp off).
 engine::Vector3 AsWritten(engine::Vector3 v);
 
 // The object of a template file (content/README.md, "Scenes and templates"), to be written into
