@@ -3,6 +3,7 @@
 #include "platform/render.h"
 
 #include <cmath>
+#include <string>
 
 using namespace engine;
 
@@ -11,37 +12,44 @@ namespace app {
 namespace {
 
 // Back and forth across the grid from the south-west corner, then back down the middle.
-constexpr std::array<Vector3, 7> kPath = {{{-400, FlyOverBot::Height, -400},
-                                           {400, FlyOverBot::Height, -400},
-                                           {400, FlyOverBot::Height, 0},
-                                           {-400, FlyOverBot::Height, 0},
-                                           {-400, FlyOverBot::Height, 400},
-                                           {400, FlyOverBot::Height, 400},
-                                           {0, FlyOverBot::Height, 0}}};
-
-float LegLength(std::size_t i) { return Vector3::Distance(kPath[i], kPath[(i + 1) % kPath.size()]); }
+constexpr std::array<const char*, 7> kPoints = {"SouthWest", "SouthEast", "East", "West", "NorthWest", "NorthEast", "Middle"};
 
 }  // namespace
 
-float FlyOverBot::PathLength() {
+void FlyOverBot::Start() {
+    for (std::size_t i = 0; i < kPoints.size(); ++i) {
+        const std::string name = std::string(RoutePath) + "/" + kPoints[i];
+        const GameObject* point = GameObject::Find(name);
+        if (!point) {
+            Debug::LogError("fly-over bot: the scene has no route point " + name, this);
+            return;
+        }
+        path[i] = point->transform()->position();
+    }
+    hasPath = true;
+}
+
+float FlyOverBot::LegLength(std::size_t i) const { return Vector3::Distance(path[i], path[(i + 1) % path.size()]); }
+
+float FlyOverBot::PathLength() const {
     float total = 0;
-    for (std::size_t i = 0; i < kPath.size(); ++i) total += LegLength(i);
+    for (std::size_t i = 0; i < path.size(); ++i) total += LegLength(i);
     return total;
 }
 
-Vector3 FlyOverBot::PointAt(float distance) {
+Vector3 FlyOverBot::PointAt(float distance) const {
     float left = std::fmod(distance, PathLength());
-    for (std::size_t i = 0; i < kPath.size(); ++i) {
+    for (std::size_t i = 0; i < path.size(); ++i) {
         const float leg = LegLength(i);
-        if (left <= leg) return Vector3::Lerp(kPath[i], kPath[(i + 1) % kPath.size()], left / leg);
+        if (left <= leg) return Vector3::Lerp(path[i], path[(i + 1) % path.size()], left / leg);
         left -= leg;
     }
-    return kPath.front();
+    return path.front();
 }
 
 void FlyOverBot::Update() {
     Camera* camera = Camera::main();
-    if (!camera) return;
+    if (!camera || !hasPath) return;
     const Vector3 from = PointAt(travelled);
     travelled += Speed * Time::deltaTime();
     const Vector3 to = PointAt(travelled);

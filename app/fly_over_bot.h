@@ -1,5 +1,6 @@
-// The "fly-over" bot: flies the main camera over the city along a fixed path, at a fixed height
-// and speed, looping; fast enough that the sector grid adds the block ahead.
+// The "fly-over" bot: flies the main camera over the city along the scene's route points
+// "BotRoutes/FlyOver/..." at a fixed speed, looping; fast enough that the sector grid adds the
+// block ahead.
 #pragma once
 
 #include "platform/engine.h"
@@ -11,15 +12,21 @@ namespace app {
 class FlyOverBot : public engine::Behaviour {
 public:
     static constexpr float Speed = 25;
-    static constexpr float Height = 60;
+    // The group of the loaded scene's route points.
+    static constexpr const char* RoutePath = "BotRoutes/FlyOver";
 
+    void Start() override;
     void Update() override;
 
     // The point `distance` along the path, which repeats.
-    static engine::Vector3 PointAt(float distance);
-    static float PathLength();
+    engine::Vector3 PointAt(float distance) const;
+    float PathLength() const;
 
 private:
+    float LegLength(std::size_t i) const;
+
+    std::array<engine::Vector3, 7> path{};
+    bool hasPath = false;
     float travelled = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/render.h"
 
 #include <array>
+#include <string>
 
 using namespace engine;
 
@@ -14,33 +15,55 @@ namespace {
 
 using enum WalkerBot::Pace;
 
-// Along the sidewalk at z = -159 from the hero's spawn to the garage; the ramp runs up its east
-// side from the street to a landing at the south end, level with the roof.
-constexpr std::array<WalkerBot::Leg, 10> kRoute = {{
-    {{18, 0, -159}, Walk},
-    {{-30, 0, -159}, Run},
-    {{-92, 0, -159}, Sprint},
-    {{-100, 0, -159}, Crouch},
-    {{-106.5f, 0, -164}, Run, true},
-    {{-107.5f, 0, -187.5f}, Run},
-    {{-119, 0, -187.5f}, Run},
-    // Off the roof's open north edge and down onto the street.
-    {{-119, 0, -150}, Run},
-    {{-119, 0, -159}, Walk},  // up the kerb
-    {{-80, 0, -159}, Run},
+// The legs end at the scene's points "BotRoutes/Walker/<point>": along the sidewalk west from the
+// hero's spawn to the garage, over the kerb and up the ramp on its east side to the landing level
+// with the roof, west across the roof, off its open north edge onto the street, up the kerb, and
+// back east along the sidewalk.
+struct LegPlan {
+    const char* point;
+    WalkerBot::Pace pace;
+    bool jump = false;
+};
+constexpr std::array<LegPlan, 10> kPlan = {{
+    {"Walk", Walk},
+    {"Run", Run},
+    {"Sprint", Sprint},
+    {"Crouch", Crouch},
+    {"RampFoot", Run, true},
+    {"RampTop", Run},
+    {"RoofWest", Run},
+    {"Street", Run},
+    {"Kerb", Walk},
+    {"Back", Run},
 }};
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
 }  // namespace
 
-std::span<const WalkerBot::Leg> WalkerBot::Route() { return kRoute; }
+std::vector<WalkerBot::Leg> WalkerBot::Route() {
+    std::vector<Leg> route;
+    for (const LegPlan& plan : kPlan) {
+        const std::string path = std::string(RoutePath) + "/" + plan.point;
+        const GameObject* point = GameObject::Find(path);
+        if (!point) {
+            Debug::LogError("walker bot: the scene has no route point " + path);
+            return {};
+        }
+        route.push_back({point->transform()->position(), plan.pace, plan.jump});
+    }
+    return route;
+}
 
 void WalkerBot::Drive(InputSystem& input, double time) {
     const Transform* hero = nullptr;
     if (auto* entity = Game::Character::Extras::EntityManager::Instance().Player()) hero = entity->transform();
     const Camera* camera = Camera::main();
-    const bool done = leg >= kRoute.size();
+    if (hero && !routeRead) {
+        route = Route();
+        routeRead = true;
+    }
+    const bool done = leg >= route.size();
     if (!hero || !camera || time < StartDelay || done) {
         input.SetAxis("Horizontal", 0);
         input.SetAxis("Vertical", 0);
@@ -48,7 +71,7 @@ void WalkerBot::Drive(InputSystem& input, double time) {
         return;
     }
 
-    const Leg& current = kRoute[leg];
+    const Leg& current = route[leg];
     if (legStart < 0) legStart = time;
     const Vector3 toGoal = Flat(current.to - hero->position());
     if (toGoal.magnitude() < ReachedDistance) {

@@ -1,14 +1,14 @@
 // The "walker" bot: plays the hero of the "Game" scene through the on-screen control names, as
-// a player on the sticks would. It walks, runs, sprints and crouches along the street south of
-// the garage, jumps, climbs the garage's ramp, runs off the roof (a drop that hurts and knocks the
-// hero down), gets up and runs back along the street, then stands.
+// a player on the sticks would, along the scene's named route points. It walks, runs, sprints and
+// crouches along the street south of the garage, jumps, climbs the garage's ramp, runs off the roof
+// (a drop that hurts and knocks the hero down), gets up and runs back along the street, then stands.
 #pragma once
 
 #include "platform/input.h"
 #include "platform/math.h"
 
 #include <cstddef>
-#include <span>
+#include <vector>
 
 namespace app {
 
@@ -26,7 +26,12 @@ public:
     static constexpr float StartDelay = 1.0f;
     static constexpr float JumpPress = 0.1f;
 
-    static std::span<const Leg> Route();
+    // The group of the loaded scene's route points.
+    static constexpr const char* RoutePath = "BotRoutes/Walker";
+
+    // The legs through the loaded scene's route points; empty, with an error logged, when the
+    // scene lacks one.
+    static std::vector<Leg> Route();
 
     void Drive(engine::InputSystem& input, double time) override;
 
@@ -35,6 +40,8 @@ public:
 private:
     void Hold(engine::InputSystem& input, const char* button, bool held);
 
+    std::vector<Leg> route;
+    bool routeRead = false;
     std::size_t leg = 0;
     double legStart = -1;
 };

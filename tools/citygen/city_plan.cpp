@@ -1,11 +1,12 @@
 #include "tools/citygen/city_plan.h"
 
-#include "input/input_types.h"
-#include "platform/input.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 using engine::Color;
@@ -163,7 +164,21 @@ constexpr std::array<Station, 4> kStations = {{
 constexpr float kPitWidth = 4, kPitLength = 10, kPitDepth = 3;
 
 // On the sidewalk south of the street z = -150, a block east of the garage.
-constexpr Vector3 kHeroSpawn{30, kSidewalkHeight, -159};
+constexpr float kHeroStreet = -150;
+constexpr Vector3 kHeroSpawn{30, kSidewalkHeight, kHeroStreet - kSidewalkCenter};
+
+// The garage south of the hero's street, open to it in the north; a ramp up its east side runs
+// from the sidewalk to a landing at the south end, level with the roof deck.
+constexpr Vector3 kGarage{-120, kSidewalkHeight, -176};
+constexpr float kGarageWidth = 20, kGarageHeight = 8, kGarageDepth = 28;
+constexpr float kGarageDeck = kGarageHeight + 0.5f, kRampLanding = 4, kRampWidth = 5;
+constexpr float kRampX = kGarageWidth / 2 + kRampWidth / 2;  // from the garage's centre line
+
+// The fly-over's loop: back and forth across the grid from the south-west, then to the middle.
+constexpr float kFlyOverHeight = 60, kFlyOverReach = 400;
+
+constexpr const char* kCameraRigTemplate = "Managers/GameCamera";
+constexpr const char* kManagersTemplate = "Managers/GameManagers";
 
 Area PitArea(const Station& s) {
     return {s.position.x - kPitWidth / 2, s.position.z - kPitLength / 2, s.position.x + kPitWidth / 2, s.position.z + kPitLength / 2};
@@ -171,7 +186,8 @@ Area PitArea(const Station& s) {
 
 class CityBuilder {
 public:
-    CityBuilder(std::uint32_t seed, std::string navMeshPath) : random(seed), navMeshPath(std::move(navMeshPath)) {}
+    CityBuilder(std::uint32_t seed, std::string navMeshPath, SceneNode cameraRig)
+        : random(seed), navMeshPath(std::move(navMeshPath)), cameraRig(std::move(cameraRig)) {}
 
     City Build() {
         root.name = "RootCity";
@@ -203,6 +219,7 @@ public:
         city.roots.push_back(Sun());
         city.roots.push_back(Managers());
         city.roots.push_back(std::move(root));
+        city.roots.push_back(BotRoutes());
         city.navigation = std::move(navigation);
         city.counts = std::move(counts);
         return city;
@@ -221,7 +238,8 @@ private:
         node.scale = size;
         node.components.push_back(Collider(trigger));
         if (!trigger && (layer == "Terrain" || layer == "SimpleStaticObject" || layer == "ComplexStaticObject")) {
-            navigation.push_back(NavMeshBuildSource::Box(center, size, engine::Quaternion::Euler(pitch, 0, 0), kWalkable));
+            navigation.push_back(NavMeshBuildSource::Box(AsWritten(center), AsWritten(size),
+                                                         engine::Quaternion::Euler(AsWritten(node.rotation)), kWalkable));
         }
         return node;
     }
@@ -262,56 +280,24 @@ private:
 
     // ---- Top level ----
 
-    // The camera rig: the manager on the view camera, its modes beside it, and the input layer
-    // the modes and the hero read. It starts behind the hero.
+    // The camera rig of its template, standing at the hero (its camera 3 m to the side, 2 m up).
+    // A template cannot name an object of the scene, so the rig's camera manager is given the
+    // hero as its target here.
     SceneNode Camera() {
-        SceneNode rig = Container("GameCamera");
-        // Tab locks the cursor so that the mouse turns the view; Escape frees it.
-        rig.components.push_back({{"type", "CursorLocking"},
-                                  {"LockKey", static_cast<int>(engine::KeyCode::Tab)},
-                                  {"UnlockKey", static_cast<int>(engine::KeyCode::Escape)}});
-
-        // The input layer wakes first: the start mode takes the input manager when it wakes.
-        SceneNode& input = rig.Add(Container("CameraInput"));
-        input.components.push_back({{"type", "InputManager"}, {"InputPreset", static_cast<int>(::InputPreset::ThirdPerson)}});
-        input.components.push_back({{"type", "ThirdPersonInput"}});
-        // Keyboard and mouse publish the names the on-screen controls would.
-        input.components.push_back({{"type", "DesktopControls"}});
-
-        SceneNode& camera = rig.Add(Point("Camera", kHeroSpawn + Vector3(3, 2, 0)));
-        camera.tag = "MainCamera";
-        camera.components.push_back({{"type", "Camera"}, {"farClipPlane", 650}});
-        camera.components.push_back({{"type", "CameraManager"},
-                                     {"ActivateModeOnStart", {{"ref", "ThirdPersonMode"}}},
-                                     {"CameraTarget", {{"ref", "Hero"}}}});
-        // Walls pull the camera in; the hero ("Player") and triggers do not.
-        camera.components.push_back({{"type", "CollisionConfig"}});
-        camera.components.push_back({{"type", "CameraCollision"}});
-
-        // The effects lay shakes and dips on the placed camera; the hero sprints and lands on these.
-        // The sprint tremor swells and settles over each loop; the landing dip hits at once.
-        SceneNode& effects = rig.Add(Container("CameraEffects"));
-        effects.components.push_back({{"type", "EffectManager"}});
-        effects.components.push_back({{"type", "SprintShake"}, {"Length", 2}, {"FadeIn", 0.5}, {"FadeOut", 0.5},
-                                      {"Size", 0.6}, {"Speed", 12}});
-        effects.components.push_back({{"type", "Fall"}, {"Length", 1}, {"FadeIn", 0}, {"FadeOut", 0.5},
-                                      {"Mass", 1}, {"Strength", 60}, {"Damping", 8},
-                                      {"Force", 1}, {"ForceFrames", 3}});
-
-        // Trees ("CameraTransparent") between the hero and the camera fade instead.
-        SceneNode& fader = rig.Add(Container("TransparencyManager"));
-        fader.components.push_back({{"type", "TransparencyManager"}});
-
-        // The first-person mode is left out: it reads the first-person preset, not the game's.
-        for (const char* kind : {"ThirdPerson", "Dead", "Empty", "Debug"}) {
-            SceneNode mode = Container(std::string(kind) + "Mode");
-            mode.id = mode.name;
-            mode.components.push_back({{"type", std::string(kind) + "CameraMode"}});
-            mode.components.push_back({{"type", std::string(kind) + "Config"}});
-            rig.Add(std::move(mode));
-        }
-
+        SceneNode rig = cameraRig;
+        rig.position = kHeroSpawn;
+        if (!FollowHero(rig)) throw std::runtime_error(std::string(kCameraRigTemplate) + ": no CameraManager in the rig");
         return rig;
+    }
+
+    static bool FollowHero(SceneNode& node) {
+        for (Json& component : node.components) {
+            if (component.is_object() && component.value("type", "") == "CameraManager") {
+                component["CameraTarget"] = {{"ref", "Hero"}};
+                return true;
+            }
+        }
+        return std::any_of(node.children.begin(), node.children.end(), [](SceneNode& child) { return FollowHero(child); });
     }
 
     // The hero on the sidewalk east of the garage, facing west along the street.
@@ -329,12 +315,10 @@ private:
         return sun;
     }
 
+    // The scene's managers are a template; the city adds the two that read the layout.
     SceneNode Managers() {
         SceneNode managers = Container("Managers");
-        managers.components.push_back({{"type", "SectorManager"}});
-        // The pools wake before the hero is set up: its ragdoll's wake-up object is pooled.
-        managers.components.push_back({{"type", "PoolManager"}});
-        managers.components.push_back({{"type", "PlayerManager"}});
+        managers.templatePath = kManagersTemplate;
         Json objects = Json::array();
         for (const auto* list : {&stashedProps, &stashedRespawners, &stashedLights}) {
             for (const std::string& id : *list) objects.push_back({{"ref", id}});
@@ -619,9 +603,9 @@ private:
 
     SceneNode Garage() {
         // Open to the street z = -150 in the north.
-        const Vector3 at(-120, kSidewalkHeight, -176);
+        const Vector3 at = kGarage;
         SceneNode garage = Point("Garage", at);
-        const float w = 20, h = 8, d = 28;
+        const float w = kGarageWidth, h = kGarageHeight, d = kGarageDepth;
         auto wall = [&](const char* name, Vector3 local, Vector3 size) {
             garage.Add(Painted(Under(at, Box(name, "SimpleStaticObject", at + local, size)), WallColor(District::Garage, 1)));
         };
@@ -630,9 +614,9 @@ private:
         wall("WallSouth", {0, h / 2, -d / 2 + 0.25f}, {w, h, 0.5f});
         wall("Roof", {0, h + 0.25f, 0}, {w, 0.5f, d});
         // A ramp up the east side to the roof deck, from the open north end to a landing in the south.
-        const float deck = h + 0.5f, landing = 4, run = d - landing, rampWidth = 5;
+        const float deck = kGarageDeck, landing = kRampLanding, run = d - landing, rampWidth = kRampWidth;
         const float slope = std::atan2(deck, run) * engine::Mathf::Rad2Deg;
-        const float rampX = w / 2 + rampWidth / 2;
+        const float rampX = kRampX;
         garage.Add(Painted(Under(at, Box("Ramp", "SimpleStaticObject", at + Vector3(rampX, deck / 2 - 0.15f, d / 2 - run / 2),
                                          {rampWidth, 0.3f, std::hypot(run, deck)}, false, slope)),
                            kConcrete));
@@ -673,6 +657,38 @@ private:
         Count("questStarts", static_cast<int>(quests.size()));
         Count("ports", 3);
         return points;
+    }
+
+    // The bots' routes, as named points (content/README.md, "The city"); they move with the layout.
+    SceneNode BotRoutes() {
+        SceneNode routes = Container("BotRoutes");
+        const float sidewalk = kHeroSpawn.z;
+        const Vector3 ramp = kGarage + Vector3(kRampX, 0, 0);
+        const float roof = kGarage.y + kGarageDeck, north = kGarage.z + kGarageDepth / 2;
+        const float landing = kGarage.z - kGarageDepth / 2 + kRampLanding / 2;
+        SceneNode walker = Container("Walker");
+        walker.Add(Point("Walk", {kHeroSpawn.x - 12, kSidewalkHeight, sidewalk}));
+        walker.Add(Point("Run", {kHeroSpawn.x - 60, kSidewalkHeight, sidewalk}));
+        walker.Add(Point("Sprint", {kGarage.x + 28, kSidewalkHeight, sidewalk}));
+        walker.Add(Point("Crouch", {kGarage.x + 20, kSidewalkHeight, sidewalk}));
+        walker.Add(Point("RampFoot", {ramp.x + 1, kSidewalkHeight, north - 2}));
+        walker.Add(Point("RampTop", {ramp.x, roof, landing + 0.5f}));
+        walker.Add(Point("RoofWest", {kGarage.x + 1, roof, landing + 0.5f}));
+        walker.Add(Point("Street", {kGarage.x + 1, 0, kHeroStreet}));
+        walker.Add(Point("Kerb", {kGarage.x + 1, kSidewalkHeight, sidewalk}));
+        walker.Add(Point("Back", {kGarage.x + 40, kSidewalkHeight, sidewalk}));
+        routes.Add(std::move(walker));
+        SceneNode flyOver = Container("FlyOver");
+        const float r = kFlyOverReach, y = kFlyOverHeight;
+        flyOver.Add(Point("SouthWest", {-r, y, -r}));
+        flyOver.Add(Point("SouthEast", {r, y, -r}));
+        flyOver.Add(Point("East", {r, y, 0}));
+        flyOver.Add(Point("West", {-r, y, 0}));
+        flyOver.Add(Point("NorthWest", {-r, y, r}));
+        flyOver.Add(Point("NorthEast", {r, y, r}));
+        flyOver.Add(Point("Middle", {0, y, 0}));
+        routes.Add(std::move(flyOver));
+        return routes;
     }
 
     SceneNode Races() {
@@ -979,6 +995,7 @@ private:
 
     Seeded random;
     std::string navMeshPath;
+    SceneNode cameraRig;
     SceneNode root;
     Json counts = Json::object();
     std::vector<NavMeshBuildSource> navigation;
@@ -992,6 +1009,11 @@ private:
 
 }  // namespace
 
-City BuildCity(std::uint32_t seed, const std::string& navMeshPath) { return CityBuilder(seed, navMeshPath).Build(); }
+City BuildCity(std::uint32_t seed, const std::string& navMeshPath, const std::filesystem::path& content) {
+    const std::string path = (content / "resources" / kCameraRigTemplate).string() + ".prefab.json";
+    const std::optional<std::string> text = engine::Files::ReadAllText(path);
+    if (!text) throw std::runtime_error(path + ": cannot read the camera rig's template");
+    return CityBuilder(seed, navMeshPath, FromTemplate(engine::ParseJson(*text, path), path)).Build();
+}
 
 }  // namespace citygen

@@ -8,6 +8,7 @@
 #include "tools/citygen/scene_node.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace citygen {
@@ -20,7 +21,8 @@ struct City {
     engine::Json counts = engine::Json::object();
 };
 
-// `navMeshPath` is where the scene's loader finds the baked mesh, relative to the content folder.
-City BuildCity(std::uint32_t seed, const std::string& navMeshPath);
+// `navMeshPath` is where the scene's loader finds the baked mesh, relative to the content folder;
+// the scene's templates are read from `content`.
+City BuildCity(std::uint32_t seed, const std::string& navMeshPath, const std::filesystem::path& content);
 
 }  // namespace citygen

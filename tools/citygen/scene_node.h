@@ -34,6 +34,16 @@ struct SceneNode {
 // [x, y, z] rounded to millimetres, so that the text does not carry float noise.
 engine::Json Vec(engine::Vector3 v);
 
+// The vector as the scene file holds it (see Vec). What is baked from the layout uses these
+// numbers: the game's colliders are read from them, and a last-bit difference does not reach the
+// navigation mesh (an optimised build folds atan2 of constants at compile time, correctly rounded,
+// where a debug build calls the library, whose result for the garage ramp's slope is an ulp off).
+engine::Vector3 AsWritten(engine::Vector3 v);
+
+// The object of a template file (content/README.md, "Scenes and templates"), to be written into
+// a scene as it is; `source` names the file in errors.
+SceneNode FromTemplate(const engine::Json& object, const std::string& source);
+
 // One object per line, children indented below their parent.
 std::string WriteScene(const std::vector<SceneNode>& roots);
 
