@@ -21,7 +21,9 @@ constexpr std::array<WalkerBot::Leg, 10> kRoute = {{
     {{-30, 0, -159}, Run},
     {{-92, 0, -159}, Sprint},
     {{-100, 0, -159}, Crouch},
-    {{-106.5f, 0, -164}, Run, true},
+    // Square in front of the ramp's foot: met from the side, its edge is a step the hero
+    // clears or not by a hair, and frame rates fall either way.
+    {{-107.5f, 0, -161}, Run, true},
     {{-107.5f, 0, -187.5f}, Run},
     {{-119, 0, -187.5f}, Run},
     // Off the roof's open north edge and down onto the street.
