@@ -46,11 +46,10 @@ EntityManager::OrderedSet<T>::Find(const T* item) const {
 
 template <class T>
 void EntityManager::OrderedSet<T>::DropGone() {
+    // Every change drops first, so no newer registration holds a gone entry's address yet.
     std::erase_if(order, [this](const Entry& entry) {
         if (entry.item) return false;
-        // The key may already name a newer registration at the same address.
-        const auto key = numbers.find(entry.address);
-        if (key != numbers.end() && key->second == entry.number) numbers.erase(key);
+        numbers.erase(entry.address);
         return true;
     });
 }
