@@ -13,14 +13,6 @@ ENGINE_TYPE(DebugCameraMode, CameraMode)
 ENGINE_TYPE(EmptyCameraMode, CameraMode)
 ENGINE_TYPE(FPSCameraMode, CameraMode)
 
-namespace {
-
-// Configuration pitches are degrees with the opposite sign: positive looks down.
-constexpr float kRadiansToPitch = -57.29578f;
-constexpr float kPitchToRadians = -0.017453292f;
-
-}  // namespace
-
 // ---- Dead ----
 
 void DeadCameraMode::Init() {
@@ -38,7 +30,7 @@ void DeadCameraMode::PostUpdate() {
     Math::ToSpherical(cameraTransform()->forward(), rotX, rotY);
     angle = config->GetFloat("RotationSpeed") * Time::deltaTime();
     rotX += angle;
-    rotY = config->GetFloat("Angle") * kPitchToRadians;
+    rotY = config->GetFloat("Angle") * Mathf::Pitch2Rad;
     // Without collision the circle keeps the distance it started with.
     if (collision && config->GetBool("Collision")) {
         float collisionTarget = 1.0f, freeDistance = 0.0f;
@@ -152,9 +144,9 @@ void FPSCameraMode::RotateCamera(float dx, float dy) {
     Math::ToSpherical(cameraTransform()->forward(), rotX, rotY);
     rotY += config->GetFloat("RotationSpeedY") * dy * 0.01f;
     rotX += config->GetFloat("RotationSpeedX") * dx * 0.01f;
-    const float pitch = rotY * kRadiansToPitch;
-    if (pitch > config->GetFloat("RotationYMax")) rotY = config->GetFloat("RotationYMax") * kPitchToRadians;
-    if (pitch < config->GetFloat("RotationYMin")) rotY = config->GetFloat("RotationYMin") * kPitchToRadians;
+    const float pitch = rotY * Mathf::Rad2Pitch;
+    if (pitch > config->GetFloat("RotationYMax")) rotY = config->GetFloat("RotationYMax") * Mathf::Pitch2Rad;
+    if (pitch < config->GetFloat("RotationYMin")) rotY = config->GetFloat("RotationYMin") * Mathf::Pitch2Rad;
 }
 
 void FPSCameraMode::PostUpdate() {

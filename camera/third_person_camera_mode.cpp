@@ -12,9 +12,6 @@ ENGINE_TYPE(ThirdPersonCameraModeBIG, ThirdPersonCameraMode)
 
 namespace {
 
-// Configuration pitches are degrees with the opposite sign: positive looks down.
-constexpr float kRadiansToPitch = -57.29578f;
-constexpr float kPitchToRadians = -0.017453292f;
 // A frame's move longer than this (a teleport) counts as this for the speed.
 constexpr float kMaxFrameMove = 5.0f;
 // Below this speed the hero counts as standing: no pitch return.
@@ -144,12 +141,12 @@ void ThirdPersonCameraMode::PostUpdate() {
     if (!rotationInput && targetVelocity > kStandingSpeed) {
         const float t = Mathf::Clamp01(rotationInputTimeout) *
                         Mathf::Clamp01(targetVelocity * config->GetFloat("AutoYRotation") * dt);
-        rotY = Mathf::Lerp(rotY * kRadiansToPitch, defaultPitch, t) * kPitchToRadians;
+        rotY = Mathf::Lerp(rotY * Mathf::Rad2Pitch, defaultPitch, t) * Mathf::Pitch2Rad;
     }
 
     activateTimeout -= dt;
     if (activateTimeout > 0.0f) {
-        rotY = defaultPitch * kPitchToRadians;
+        rotY = defaultPitch * Mathf::Pitch2Rad;
         rotX = heroYaw();
     }
     Vector3 dir;
@@ -172,9 +169,9 @@ void ThirdPersonCameraMode::Rotate(Vector2 input) {
     Math::ToSpherical(cameraTransform()->forward(), rotX, rotY);
     rotY += config->GetFloat("RotationSpeedY") * input.y;
     rotX += config->GetFloat("RotationSpeedX") * input.x;
-    const float pitch = rotY * kRadiansToPitch;
-    if (pitch > config->GetFloat("RotationYMax")) rotY = config->GetFloat("RotationYMax") * kPitchToRadians;
-    if (pitch < config->GetFloat("RotationYMin")) rotY = config->GetFloat("RotationYMin") * kPitchToRadians;
+    const float pitch = rotY * Mathf::Rad2Pitch;
+    if (pitch > config->GetFloat("RotationYMax")) rotY = config->GetFloat("RotationYMax") * Mathf::Pitch2Rad;
+    if (pitch < config->GetFloat("RotationYMin")) rotY = config->GetFloat("RotationYMin") * Mathf::Pitch2Rad;
 }
 
 Vector3 ThirdPersonCameraMode::Recentre(Vector3 dir) {
@@ -182,7 +179,7 @@ Vector3 ThirdPersonCameraMode::Recentre(Vector3 dir) {
     if (rotationInputTimeout < kTurningWindow) resetTimeout = AutoResetTimeout;
     if (resetTimeout >= 0.0f || !hasRotated) return dir;
     const float yawGoal = heroYaw();
-    const float pitchGoal = config->GetFloat("DefaultYRotation") * kPitchToRadians;
+    const float pitchGoal = config->GetFloat("DefaultYRotation") * Mathf::Pitch2Rad;
     // The yaw difference is wrapped: behind a hero facing about -z the two yaws sit near +pi
     // and -pi, a whole turn apart while the view is already centred.
     if (Mathf::Abs(Mathf::WrapRadians(yawGoal - rotX)) < kRecentredAngle &&

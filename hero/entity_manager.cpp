@@ -5,11 +5,15 @@
 #include "core/pool_manager.h"
 #include "hero/factions_manager.h"
 #include "hero/human.h"
+#include "hero/player_manager.h"
+
+#include <algorithm>
 
 using namespace engine;
 using Game::Character::CharacterController::Faction;
 using Game::Character::CharacterController::FactionsManager;
 using Game::Character::CharacterController::Human;
+using Game::Character::CharacterController::PlayerManager;
 using Game::Character::CharacterController::Relations;
 using Game::Enemy::BaseStatusNPC;
 using Game::Enemy::RagdollStatus;
@@ -31,30 +35,49 @@ Routine DeInitRagdollLater(Ref<RagdollStatus> ragdoll) {
 }  // namespace
 
 template <class T>
-bool EntityManager::OrderedSet<T>::Add(T* item) {
-    auto found = index.find(item);
-    if (found != index.end()) {
-        // The same address may belong to a new object once the old one is gone.
-        if (order[found->second]) return false;
-        order[found->second] = item;
+typename std::vector<typename EntityManager::OrderedSet<T>::Entry>::const_iterator
+EntityManager::OrderedSet<T>::Find(const T* item) const {
+    const auto found = numbers.find(item);
+    if (found == numbers.end()) return order.end();
+    const auto at = std::lower_bound(order.begin(), order.end(), found->second,
+                                     [](const Entry& entry, std::uint64_t number) { return entry.number < number; });
+    return at != order.end() && at->number == found->second ? at : order.end();
+}
+
+template <class T>
+void EntityManager::OrderedSet<T>::DropGone() {
+    // Every change drops first, so no newer registration holds a gone entry's address yet.
+    std::erase_if(order, [this](const Entry& entry) {
+        if (entry.item) return false;
+        numbers.erase(entry.address);
         return true;
-    }
-    index.emplace(item, order.size());
-    order.emplace_back(item);
+    });
+}
+
+template <class T>
+bool EntityManager::OrderedSet<T>::Add(T* item) {
+    DropGone();
+    if (Contains(item)) return false;
+    const std::uint64_t number = nextNumber++;
+    numbers.insert_or_assign(item, number);
+    order.push_back({number, item, item});
     return true;
 }
 
 template <class T>
 bool EntityManager::OrderedSet<T>::Remove(T* item) {
-    auto found = index.find(item);
-    if (found == index.end()) return false;
-    const std::size_t at = found->second;
-    order.erase(order.begin() + static_cast<std::ptrdiff_t>(at));
-    index.erase(found);
-    for (auto& [key, position] : index) {
-        if (position > at) --position;
-    }
+    DropGone();
+    const auto at = Find(item);
+    if (at == order.end() || at->item.Get() != item) return false;
+    numbers.erase(item);
+    order.erase(at);
     return true;
+}
+
+template <class T>
+bool EntityManager::OrderedSet<T>::Contains(const T* item) const {
+    const auto at = Find(item);
+    return at != order.end() && at->item.Get() == item;
 }
 
 EntityManager& EntityManager::Instance() {
@@ -63,8 +86,8 @@ EntityManager& EntityManager::Instance() {
 }
 
 EntityManager::HitEntity* EntityManager::Player() const {
-    for (const Ref<HitEntity>& entry : players.items()) {
-        auto* human = dynamic_cast<Human*>(entry.Get());
+    for (const auto& entry : players.items()) {
+        auto* human = dynamic_cast<Human*>(entry.item.Get());
         if (human && !human->Remote()) return human;
     }
     return nullptr;
@@ -101,8 +124,8 @@ bool EntityManager::EntityWasKilled(HitEntity* entity) const {
 EntityManager::HitEntity* EntityManager::Find(Vector3 pos, float radius, std::string_view ignoreTag) const {
     HitEntity* nearest = nullptr;
     float best = radius * radius;
-    for (const Ref<HitEntity>& entry : enemies.items()) {
-        HitEntity* entity = entry.Get();
+    for (const auto& entry : enemies.items()) {
+        HitEntity* entity = entry.item.Get();
         // Pooled and switched-off bodies are not in the world.
         if (!entity || !entity->gameObject()->activeInHierarchy() || entity->CompareTag(ignoreTag)) continue;
         const float d = (entity->transform()->position() - pos).sqrMagnitude();
@@ -117,9 +140,12 @@ EntityManager::HitEntity* EntityManager::Find(Vector3 pos, float radius, std::st
 std::vector<BaseStatusNPC*> EntityManager::FindAllClosestNPCs(Vector3 aroundPosition, float radius,
                                                               bool onPlayerSignlineOnly) const {
     std::vector<BaseStatusNPC*> found;
-    for (const Ref<HitEntity>& entry : enemies.items()) {
-        auto* npc = dynamic_cast<BaseStatusNPC*>(entry.Get());
+    PlayerManager* sight = onPlayerSignlineOnly ? PlayerManager::Instance() : nullptr;
+    for (const auto& entry : enemies.items()) {
+        auto* npc = dynamic_cast<BaseStatusNPC*>(entry.item.Get());
         if (!npc || npc->Faction == Faction::Player || !ActiveWithin(npc, aroundPosition, radius)) continue;
+        // Without a hero in the scene nobody is in its sight.
+        if (onPlayerSignlineOnly && !(sight && sight->OnPlayerSignline(npc, radius))) continue;
         found.push_back(npc);
     }
     return found;
@@ -159,10 +185,10 @@ void EntityManager::SingleAlarm(HitEntity* disturber, HitEntity* victim) {
 
 void EntityManager::ReturnToPoolAllEnemiesAroundPoint(Vector3 point, float radius) {
     // Returning objects changes the registry; walk a copy.
-    const std::vector<Ref<HitEntity>> snapshot = enemies.items();
+    const auto snapshot = enemies.items();
     PoolManager* pools = PoolManager::TryInstance();
-    for (const Ref<HitEntity>& entry : snapshot) {
-        HitEntity* entity = entry.Get();
+    for (const auto& entry : snapshot) {
+        HitEntity* entity = entry.item.Get();
         if (!pools || !entity || !ActiveWithin(entity, point, radius)) continue;
         if (dynamic_cast<BaseStatusNPC*>(entity)) pools->ReturnToPool(entity->gameObject());
     }
@@ -170,9 +196,9 @@ void EntityManager::ReturnToPoolAllEnemiesAroundPoint(Vector3 point, float radiu
 }
 
 void EntityManager::ReturnAllLivingRagdollsAroundPoint(Vector3 point, float radius) {
-    const std::vector<Ref<RagdollStatus>> snapshot = livingRagdolls.items();
-    for (const Ref<RagdollStatus>& entry : snapshot) {
-        RagdollStatus* ragdoll = entry.Get();
+    const auto snapshot = livingRagdolls.items();
+    for (const auto& entry : snapshot) {
+        RagdollStatus* ragdoll = entry.item.Get();
         if (!ragdoll || !ActiveWithin(ragdoll, point, radius) || !ragdoll->gameObject()->activeInHierarchy()) continue;
         ragdoll->StartCoroutine(DeInitRagdollLater(ragdoll));
     }

@@ -3,13 +3,14 @@
 // It finds entities near a point, raises alarms among nearby NPCs when someone attacks (at most
 // once per 2 s per attacker), grants the hero experience for kills, reports the hero's kills and
 // sweeps NPCs, vehicles and ragdolls back to their pools around a point. It holds weak handles
-// only; the entities belong to the scene and the pools. Sets keep insertion order, so searches
+// only; the entities belong to the scene and the pools. Sets keep registration order, so searches
 // and ties do not depend on addresses.
 #pragma once
 
 #include "hero/hit_entity.h"
 #include "platform/engine.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -45,7 +46,8 @@ public:
 
     // The nearest active entity strictly inside radius, not tagged ignoreTag; ties keep the first.
     HitEntity* Find(engine::Vector3 pos, float radius, std::string_view ignoreTag) const;
-    // Active NPC statuses not of the hero's faction within radius, in registration order.
+    // Active NPC statuses not of the hero's faction within radius, in registration order; with
+    // onPlayerSignlineOnly, only those the hero can see (PlayerManager::OnPlayerSignline).
     std::vector<Enemy::BaseStatusNPC*> FindAllClosestNPCs(engine::Vector3 aroundPosition, float radius,
                                                           bool onPlayerSignlineOnly) const;
     void OverallAlarm(HitEntity* disturber, HitEntity* victim, engine::Vector3 position, float range);
@@ -54,18 +56,30 @@ public:
     void ReturnAllLivingRagdollsAroundPoint(engine::Vector3 point, float radius);
 
 private:
-    // A set of weak handles in insertion order.
+    // A set of weak handles in registration order. An entry is keyed by its registration number,
+    // not its place, and entries whose object is gone are dropped on every change: an address
+    // freed by a destroyed object can come back as a new one, which is a new registration.
     template <class T>
     class OrderedSet {
     public:
+        struct Entry {
+            std::uint64_t number;
+            const T* address;  // the key, still known once the object is gone
+            engine::Ref<T> item;
+        };
+
         bool Add(T* item);
         bool Remove(T* item);
-        bool Contains(const T* item) const { return index.contains(item); }
-        const std::vector<engine::Ref<T>>& items() const { return order; }
+        bool Contains(const T* item) const;
+        const std::vector<Entry>& items() const { return order; }
 
     private:
-        std::vector<engine::Ref<T>> order;
-        std::unordered_map<const T*, std::size_t> index;
+        typename std::vector<Entry>::const_iterator Find(const T* item) const;
+        void DropGone();
+
+        std::vector<Entry> order;  // ascending numbers
+        std::unordered_map<const T*, std::uint64_t> numbers;
+        std::uint64_t nextNumber = 0;
     };
 
     EntityManager() = default;

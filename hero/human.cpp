@@ -19,6 +19,19 @@ namespace Game::Character::CharacterController {
 
 namespace {
 
+// The speed check that knocks a body down runs this often.
+constexpr float kSpeedCheckPeriod = 1;
+// Wake-up components made ready in the pool for each body kind.
+constexpr int kWakeUperPoolCopies = 2;
+// Footsteps: a full-speed stride plays the clips at this rate; at or below the slow stride
+// they slow to the slow rate, and at or below the silent stride none play.
+constexpr float kFootstepRate = 2;
+constexpr float kSlowStride = 0.6f;
+constexpr float kSlowStrideRate = 0.25f;
+constexpr float kSilentStride = 0.1f;
+// A contact whose relative velocity points this far along the body's forward came from behind.
+constexpr float kFromBehindDot = 0.2f;
+
 Transform* FindPath(Transform* root, std::string_view path) {
     return root ? root->Find(path) : nullptr;
 }
@@ -82,12 +95,12 @@ const AttackState& Human::UpdateAttackState(bool attack) {
 
 void Human::Awake() {
     WarnOnDuplicateDefence();
-    slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, 1.0f);
+    slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, kSpeedCheckPeriod);
     lastPosition = transform()->position();
     if (chatacterLayerNumber == -1) chatacterLayerNumber = LayerMask::NameToLayer("Character");
     if (bigDynamicLayerNumber == -1) bigDynamicLayerNumber = LayerMask::NameToLayer("BigDynamic");
     if (RagdollWakeUper) {
-        if (PoolManager* pools = PoolManager::TryInstance()) pools->InitPoolingPrefab(RagdollWakeUper.Get(), 2);
+        if (PoolManager* pools = PoolManager::TryInstance()) pools->InitPoolingPrefab(RagdollWakeUper.Get(), kWakeUperPoolCopies);
     }
 }
 
@@ -127,9 +140,9 @@ void Human::Swim(float waterHeight) {
 
 void Human::Footsteps(float forwardAmount, float strafeAmount, bool onGroundOrInWater) {
     if (!onGroundOrInWater || !AudioSource) return;
-    float a = 2 * std::max(std::abs(forwardAmount), std::abs(strafeAmount));
-    if (a <= 0.6f) a *= 0.25f;
-    if (a <= 0.1f) return;
+    float a = kFootstepRate * std::max(std::abs(forwardAmount), std::abs(strafeAmount));
+    if (a <= kSlowStride) a *= kSlowStrideRate;
+    if (a <= kSilentStride) return;
     // A body without step sounds stays silent instead of reading past the list.
     if (footsteps.empty()) return;
     if (!AudioSource->isPlaying()) {
@@ -162,7 +175,7 @@ void Human::OnCollisionEnter(const Collision& collision) {
     if (collision.gameObject && collision.gameObject->layer() == bigDynamicLayerNumber && !IsHero()) {
         v *= OnBigDynamicCollisionForceCounter;
     }
-    if (Vector3::Dot(transform()->forward(), collision.relativeVelocity.normalized()) > 0.2f) {
+    if (Vector3::Dot(transform()->forward(), collision.relativeVelocity.normalized()) > kFromBehindDot) {
         v *= OnBackCollisionRelativeForceCouter;
     }
     if (std::abs(v) < OnCollisionKnockingTreshold) return;

@@ -23,6 +23,31 @@ using CameraEffects::SprintShake;
 
 ENGINE_TYPE(Player, Human)
 
+namespace {
+
+// Walking moves at this share of the stick's running speed.
+constexpr float kWalkMoveScale = 0.5f;
+// The character panel's sub-panels: the ground controls and the flight controls.
+constexpr int kGroundSubPanel = 0;
+constexpr int kFlightSubPanel = 1;
+// The point the hero looks at lies this far along the look direction.
+constexpr float kLookDistance = 100;
+// A fly press this soon after a toggle does not toggle back.
+constexpr float kFlightToggleInterval = 0.3f;
+// Stamina regenerates only below this forward amount (a walk).
+constexpr float kRestingForwardAmount = 0.5f;
+// The low-stamina warning loops below this share of the bar.
+constexpr float kLowStaminaShare = 0.15f;
+// A hard landing's damage: the squared speed above the threshold times the mass, over this.
+constexpr float kFallDamageDivisor = 75;
+// A hero without a rigid body lands as if it weighed this.
+constexpr float kMassWithoutBody = 1;
+// The landings of the scene's first seconds (the hero dropping onto its spawn) stay still.
+constexpr float kFallEffectGrace = 5;
+constexpr float kSuperheroLandingGrace = 2;
+
+}  // namespace
+
 void Player::Describe(TypeBuilder<Player>& t) {
     t.Field("stats", &Player::stats);
     t.Field("StaminaAduioSource", &Player::StaminaAduioSource);
@@ -163,7 +188,7 @@ void Player::FixedUpdate() {
 
     if (move.magnitude() > 1) move = move.normalized();
     const bool walk = inputManager && inputManager->GetInput<bool>(InputType::Walk, false);
-    if (walk != WalkByDefault) move *= 0.5f;
+    if (walk != WalkByDefault) move *= kWalkMoveScale;
 
     if (Dead && cameras) cameras->SetMode(::Type::Dead);
     if (inputs.reset) {
@@ -177,9 +202,9 @@ void Player::FixedUpdate() {
     const MoveState prev = state;
     ChooseMoveState(attackState.Aim);
     if (prev != MoveState::Fly && state == MoveState::Fly) {
-        Controls::SetControlsSubPanel(ControlsType::Character, 1);
+        Controls::SetControlsSubPanel(ControlsType::Character, kFlightSubPanel);
     } else if (prev != MoveState::Default && state == MoveState::Default) {
-        Controls::SetControlsSubPanel(ControlsType::Character, 0);
+        Controls::SetControlsSubPanel(ControlsType::Character, kGroundSubPanel);
     }
     if (state != prev) {
         SetCameraConfigOfState();
@@ -188,7 +213,7 @@ void Player::FixedUpdate() {
     }
 
     attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
-    lookPos = transform()->position() + LookVector() * 100;
+    lookPos = transform()->position() + LookVector() * kLookDistance;
     if (IsSwiming) {
         attackState.MeleeAttackState = MeleeAttackState::None;
         attackState.RangedAttackState = RangedAttackState::None;
@@ -254,7 +279,7 @@ void Player::ChooseMoveState(bool aiming) {
 void Player::FlightToggle() {
     if (flyWasHeld) return;
     const float now = Time::time();
-    if (now - moveStateSwitchTime <= 0.3f) return;
+    if (now - moveStateSwitchTime <= kFlightToggleInterval) return;
     if (defMoveState == MoveState::Fly) {
         ResetMoveState();
         needToSwitchDefMoveState = true;
@@ -289,7 +314,7 @@ void Player::ProceedStamina() {
 
     StaminaRefillDelay -= dt;
     if (StaminaRefillDelay <= 0 && !inputs.sprint && !inputs.jump && !IsSwiming &&
-        animController->GetForwardAmount() < 0.5f) {
+        animController->GetForwardAmount() < kRestingForwardAmount) {
         stamina.DoFixedUpdate();
     }
     if (IsSwiming) stamina.SetAmount(-StaminaPerSwim * dt);
@@ -301,7 +326,7 @@ void Player::ProceedStamina() {
     if (inputs.sprint) inputs.moveInput.y = 1;
 
     if (StaminaAduioSource) {
-        const bool low = stamina.Current < stamina.Max * 0.15f;
+        const bool low = stamina.Current < stamina.Max * kLowStaminaShare;
         if (low && !StaminaAduioSource->isPlaying()) StaminaAduioSource->Play();
         if (!low && StaminaAduioSource->isPlaying()) StaminaAduioSource->Stop();
     }
@@ -337,18 +362,17 @@ void Player::OnFallImpact(Vector3 velocity) {
     const float a = Mathf::Abs(velocity.y);
     if (a > FallVelocityTreshhold && !IsInWater) {
         const float over = a - FallVelocityTreshhold;
-        const float mass = rigidbody ? rigidbody->mass() : 1;
-        OnHit(DamageType::Collision, nullptr, over * over * mass / 75, transform()->position(), transform()->up(), 0);
+        const float mass = rigidbody ? rigidbody->mass() : kMassWithoutBody;
+        OnHit(DamageType::Collision, nullptr, over * over * mass / kFallDamageDivisor, transform()->position(), transform()->up(), 0);
         if (!RDCollInvul()) ReplaceOnRagdoll(true, false);
     }
-    // The landings of the scene's first seconds (the hero dropping onto its spawn) stay still.
-    if (Time::timeSinceLevelLoad() > 5) PlayFallEffect(a);
+    if (Time::timeSinceLevelLoad() > kFallEffectGrace) PlayFallEffect(a);
 }
 
 // A superhero lands unhurt and stays on its feet; only a hard landing moves the camera.
 void Player::OnFallImpactSuperhero(Vector3 velocity) {
     const float s = Vector3::Scale(velocity, TriggerSpeedMults).magnitude();
-    if (Time::timeSinceLevelLoad() > 2 && s >= TriggerSpeed && !IsInWater) PlayFallEffect(s);
+    if (Time::timeSinceLevelLoad() > kSuperheroLandingGrace && s >= TriggerSpeed && !IsInWater) PlayFallEffect(s);
 }
 
 void Player::PlayFallEffect(float impactVelocity) {

@@ -2,6 +2,7 @@
 
 #include "camera/camera_manager.h"
 #include "hero/animation_controller.h"
+#include "hero/hit_entity.h"
 #include "hero/player.h"
 #include "hero/player_initializer.h"
 #include "hero/player_setuper_helper.h"
@@ -28,6 +29,8 @@ void PlayerSetuperHelper::Describe(TypeBuilder<PlayerSetuperHelper>& t) {
 void PlayerManager::Describe(TypeBuilder<PlayerManager>& t) {
     t.Field("DefaulAnimationController", &PlayerManager::DefaulAnimationController);
     t.Field("DefaulPlayer", &PlayerManager::DefaulPlayer);
+    t.Field("PlayerSignlineMask", &PlayerManager::PlayerSignlineMask);
+    t.Field("PlayerSignlineRadius", &PlayerManager::PlayerSignlineRadius);
     t.Field("Player", &PlayerManager::Player);
     t.Field("AnimationController", &PlayerManager::AnimationController);
 }
@@ -54,6 +57,24 @@ void PlayerManager::SetDefualtPlayer() {
     defaultHelper = hero->GetComponent<PlayerSetuperHelper>();
     if (defaultHelper && defaultHelper->Initializer) defaultHelper->Initializer->Initialaize();
     if (CameraManager* cameras = CameraManager::Instance()) defaulCameraMode = cameras->ActivateModeOnStart;
+}
+
+bool PlayerManager::OnPlayerSignline(const Transform* target) const {
+    if (!Player || !target) return false;
+    return !Physics::Linecast(Player->transform()->position(), target->position(), PlayerSignlineMask);
+}
+
+bool PlayerManager::OnPlayerSignline(const HitEntity* target) const {
+    return OnPlayerSignline(target, PlayerSignlineRadius);
+}
+
+bool PlayerManager::OnPlayerSignline(const HitEntity* target, float maxDistance) const {
+    if (!Player || !target) return false;
+    const Vector3 from = Player->transform()->position() + Player->NPCShootVectorOffset();
+    const Vector3 to = target->transform()->position() + target->NPCShootVectorOffset();
+    const Vector3 way = to - from;
+    const float distance = Mathf::Min(way.magnitude(), maxDistance);
+    return !Physics::Raycast(from, way.normalized(), distance, PlayerSignlineMask);
 }
 
 GameObject* PlayerManager::PlayerRagdoll() {

@@ -10,6 +10,7 @@ class CameraMode;
 namespace Game::Character::CharacterController {
 
 class AnimationController;
+class HitEntity;
 class Player;
 class PlayerSetuperHelper;
 
@@ -28,10 +29,20 @@ public:
     bool PlayerIsDefault() const { return Player && Player == DefaulPlayer; }
     bool IsOriginalPlayer() const { return currPlayerInstance && currPlayerInstance == defaultPlayerInstance; }
 
+    // Line of sight from the current hero: nothing on PlayerSignlineMask between the two. The
+    // transform form tests the segment between the positions; the entity forms aim between the
+    // two bodies' shooting points over at most maxDistance (PlayerSignlineRadius by default),
+    // so a target beyond it counts as seen when that much of the way is clear. False without a hero.
+    bool OnPlayerSignline(const engine::Transform* target) const;
+    bool OnPlayerSignline(const HitEntity* target) const;
+    bool OnPlayerSignline(const HitEntity* target, float maxDistance) const;
+
     static void Describe(engine::TypeBuilder<PlayerManager>& t);
 
     engine::Ref<CharacterController::AnimationController> DefaulAnimationController;
     engine::Ref<CharacterController::Player> DefaulPlayer;
+    int PlayerSignlineMask = 0;  // the layers that block the hero's sight; the scene sets them
+    float PlayerSignlineRadius = 50;
     engine::Ref<CharacterController::Player> Player;
     engine::Ref<CharacterController::AnimationController> AnimationController;
 

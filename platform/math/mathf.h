@@ -14,6 +14,9 @@ struct Mathf {
     static constexpr float PI = 3.14159265358979f;
     static constexpr float Deg2Rad = 0.017453292f;
     static constexpr float Rad2Deg = 57.29578f;
+    // Camera pitches are degrees with the opposite sign to the angle: a positive pitch looks down.
+    static constexpr float Rad2Pitch = -Rad2Deg;
+    static constexpr float Pitch2Rad = -Deg2Rad;
     // The smallest positive float: a comparison against it means "non-zero".
     static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
     static constexpr float Infinity = std::numeric_limits<float>::infinity();

@@ -37,6 +37,7 @@ TEST_F(EntityManagerTest, ARemoteBodyIsNotTheHero) {
 }
 
 TEST_F(EntityManagerTest, AlarmsAtMostOncePerTwoSecondsPerAttacker) {
+    MakeOnlooker();
     HitEntity* victim = Make("Victim", Faction::Civilian);
     CountingNPC* coward = MakeNPC("Coward", Faction::Gang, {3, 0, 0}, ActionType::Coward);
     HitEntity* attacker = Make("Attacker", Faction::Mafia);
@@ -64,6 +65,7 @@ TEST_F(EntityManagerTest, WhoHearsAnAlarm) {
         Vector3 position;
         int alarms;
     };
+    MakeOnlooker();
     factions->NpcRelationsList.push_back({Faction::Gang, Faction::Civilian, Relations::Friendly});
     HitEntity* victim = Make("Victim", Faction::Civilian);
     const Case cases[] = {
@@ -85,12 +87,14 @@ TEST_F(EntityManagerTest, WhoHearsAnAlarm) {
 }
 
 TEST_F(EntityManagerTest, TheAttackerItselfIsNotAlarmed) {
+    MakeOnlooker();
     CountingNPC* attacker = MakeNPC("Attacker", Faction::Police, {1, 0, 0}, ActionType::Coward);
     registry.OverallAlarm(attacker, nullptr, Vector3::zero, 20);
     EXPECT_EQ(attacker->alarms, 0);
 }
 
 TEST_F(EntityManagerTest, HittingAHumanAlarmsAroundIt) {
+    MakeOnlooker();
     Human* body = Make<Human>("Body", Faction::Civilian, {0, 0, 0});
     CountingNPC* cop = MakeNPC("Cop", Faction::Police, {5, 0, 0}, ActionType::Agressive);
     body->OnHit(DamageType::MeleeHit, Make("Attacker", Faction::Gang), 5, Vector3::zero, Vector3::zero, 0);
@@ -108,6 +112,43 @@ TEST_F(EntityManagerTest, FindTakesTheNearestActiveEntityStrictlyInside) {
     EXPECT_EQ(registry.Find(Vector3::zero, 5, "Player"), near);
     near->gameObject()->SetTag("Player");
     EXPECT_EQ(registry.Find(Vector3::zero, 5, "Player"), nullptr);
+}
+
+TEST_F(EntityManagerTest, OnlyNPCsTheHeroCanSeeHearAnAlarm) {
+    MakeOnlooker();
+    MakeWall(5);
+    CountingNPC* inSight = MakeNPC("InSight", Faction::Police, {-3, 0, 0}, ActionType::Coward);
+    CountingNPC* behindTheWall = MakeNPC("BehindTheWall", Faction::Police, {8, 0, 0}, ActionType::Coward);
+    registry.OverallAlarm(Make("Attacker", Faction::Gang), nullptr, Vector3::zero, 20);
+    EXPECT_EQ(inSight->alarms, 1);
+    EXPECT_EQ(behindTheWall->alarms, 0);
+}
+
+TEST_F(EntityManagerTest, WithoutAHeroNoNPCIsInSight) {
+    CountingNPC* cop = MakeNPC("Cop", Faction::Police, {3, 0, 0}, ActionType::Coward);
+    EXPECT_TRUE(registry.FindAllClosestNPCs(Vector3::zero, 20, true).empty());
+    EXPECT_EQ(registry.FindAllClosestNPCs(Vector3::zero, 20, false), std::vector<Game::Enemy::BaseStatusNPC*>{cop});
+}
+
+TEST_F(EntityManagerTest, AnEntityAtTheAddressOfADestroyedOneRanksAsRegisteredLast) {
+    HitEntity* gone = Make("Gone", Faction::Civilian, {0, 0, 9});
+    HitEntity* earlier = Make("Earlier", Faction::Civilian, {0, 0, 2});
+    const void* freed = gone;
+    Destroy(gone->gameObject());
+    Step(1);
+    // Objects are freed to the heap: a new one of the same kind soon takes the address back.
+    HitEntity* reborn = nullptr;
+    for (int i = 0; i < 64 && !reborn; ++i) {
+        HitEntity* candidate = Make("Later", Faction::Civilian, {0, 0, -2});
+        if (candidate == freed) {
+            reborn = candidate;
+        } else {
+            candidate->gameObject()->SetActive(false);
+        }
+    }
+    if (!reborn) GTEST_SKIP() << "the heap did not hand the freed address back (a sanitizer keeps it)";
+    EXPECT_EQ(registry.Find(Vector3::zero, 5, "Player"), earlier) << "a tie goes to the earlier registration";
+    EXPECT_FALSE(registry.EntityWasKilled(reborn));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "hero/entity_manager.h"
 #include "hero/factions_manager.h"
 #include "hero/human.h"
+#include "hero/player.h"
+#include "hero/player_manager.h"
 
 #include <string>
 
@@ -51,6 +53,27 @@ protected:
         EntityManager::Instance().RegisterPlayer(hero);
         return hero;
     }
+
+    // The scene's hero manager with a hero at `position` whose sight walls on `blockingLayer` stop.
+    PlayerManager* MakeOnlooker(Vector3 position = Vector3::zero, int blockingLayer = kWallLayer) {
+        GameObject* hero = GameObject::Create("Onlooker");
+        hero->transform()->SetPosition(position);
+        hero->AddComponent<Player>();
+        auto* manager = GameObject::Create("Managers")->AddComponent<PlayerManager>();
+        manager->PlayerSignlineMask = 1 << blockingLayer;
+        return manager;
+    }
+
+    // A wall across the x axis at x, 10 units wide and high.
+    GameObject* MakeWall(float x, int layer = kWallLayer) {
+        GameObject* wall = GameObject::Create("Wall");
+        wall->SetLayer(layer);
+        wall->transform()->SetPosition({x, 0, 0});
+        wall->AddComponent<BoxCollider>()->SetSize({0.5f, 10, 10});
+        return wall;
+    }
+
+    static constexpr int kWallLayer = 8;
 
     FactionsManager* factions = nullptr;
 };

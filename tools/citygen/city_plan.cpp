@@ -671,7 +671,9 @@ private:
         walker.Add(Point("Run", {kHeroSpawn.x - 60, kSidewalkHeight, sidewalk}));
         walker.Add(Point("Sprint", {kGarage.x + 28, kSidewalkHeight, sidewalk}));
         walker.Add(Point("Crouch", {kGarage.x + 20, kSidewalkHeight, sidewalk}));
-        walker.Add(Point("RampFoot", {ramp.x + 1, kSidewalkHeight, north - 2}));
+        // Square in front of the ramp's foot: met from the side, its edge is a step the hero
+        // clears or not by a hair, and frame rates fall either way.
+        walker.Add(Point("RampFoot", {ramp.x, kSidewalkHeight, north + 1}));
         walker.Add(Point("RampTop", {ramp.x, roof, landing + 0.5f}));
         walker.Add(Point("RoofWest", {kGarage.x + 1, roof, landing + 0.5f}));
         walker.Add(Point("Street", {kGarage.x + 1, 0, kHeroStreet}));

@@ -1,0 +1,59 @@
+// The bots come to the same end whatever the frame rate: the simulation steps at its own fixed
+// rate, and the frames only decide how often the bots and the player look at it. Each run is
+// held against a run at 50 frames a second, one frame per physics step.
+#include "bot_run.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr double kReferenceFps = 50;
+
+const Json& Reference(const char* bot, double seconds) {
+    static std::map<std::string, Json> runs;
+    auto [run, added] = runs.try_emplace(bot);
+    if (added) run->second = app_testing::RunBot(bot, seconds, kReferenceFps);
+    return run->second;
+}
+
+class BotFrameRate : public ::testing::TestWithParam<double> {};
+
+TEST_P(BotFrameRate, TheWalkerCompletesTheSameRoute) {
+    const Json& reference = Reference("walker", 60);
+    const Json report = app_testing::RunBot("walker", 60, GetParam());
+    ASSERT_FALSE(reference.is_null());
+    ASSERT_FALSE(report.is_null());
+    EXPECT_EQ(report["errors"], 0);
+    ASSERT_TRUE(report.contains("hero"));
+    const Json& hero = report["hero"];
+    const float distance = reference["hero"]["distance"].get<float>();
+    EXPECT_NEAR(hero["distance"].get<float>(), distance, distance * 0.02f) << "the whole route, up the ramp included";
+    EXPECT_EQ(hero["moveStates"], reference["hero"]["moveStates"]);
+    EXPECT_EQ(hero["animatorStates"], reference["hero"]["animatorStates"]);
+    EXPECT_GT(hero["fallDamage"].get<float>(), 0) << "the drop off the roof";
+    EXPECT_EQ(hero["knockDowns"], 1);
+    EXPECT_GT(hero["health"].get<float>(), 0);
+}
+
+TEST_P(BotFrameRate, TheFlyOverStreamsTheSameSectors) {
+    const Json& reference = Reference("fly-over", 30);
+    const Json report = app_testing::RunBot("fly-over", 30, GetParam());
+    ASSERT_FALSE(reference.is_null());
+    ASSERT_FALSE(report.is_null());
+    EXPECT_EQ(report["errors"], 0);
+    for (const char* count : {"sectorChanges", "stashActivated", "stashDeactivated"}) {
+        EXPECT_EQ(report[count], reference[count]) << count;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, BotFrameRate, ::testing::Values(30.0, 60.0, 144.0),
+                         [](const ::testing::TestParamInfo<double>& rate) {
+                             return std::to_string(static_cast<int>(rate.param)) + "fps";
+                         });
+
+}  // namespace
