@@ -4,6 +4,7 @@
 #include "app/headless_runner.h"
 #include "platform/files.h"
 #include "platform/json.h"
+#include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ inline engine::Json RunBot(const std::string& bot, double seconds) {
     options.fps = 50;
     options.bot = bot;
     options.reportPath = (folder / "report.json").string();
+    const engine::TestDataFolder data;
     const int code = app::RunHeadless(options);
     const auto text = engine::Files::ReadAllText(folder / "report.json");
     std::filesystem::remove_all(folder);
