@@ -38,6 +38,14 @@ std::string WriteInto(const std::string& path, std::string_view text, int flags)
 
 }  // namespace
 
+std::string WriteToStandardOutput(std::string_view text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        return std::string("cannot write the report to standard output: ") + std::strerror(errno ? errno : EIO);
+    }
+    return {};
+}
+
 std::string WriteReportFile(const std::string& path, std::string_view text) {
     struct stat target {};
     if (::stat(path.c_str(), &target) != 0) {
@@ -47,20 +55,17 @@ std::string WriteReportFile(const std::string& path, std::string_view text) {
         if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) return WriteInto(path, text, O_CREAT | O_TRUNC);
         return engine::Files::WriteAllText(path, text) ? std::string() : Failure(path, std::strerror(errno ? errno : EIO));
     }
+    // The game's own standard output (/dev/stdout): a pipe another user made may not open again.
+    struct stat out {};
+    if (::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == target.st_dev && out.st_ino == target.st_ino) {
+        return WriteToStandardOutput(text);
+    }
     if (S_ISFIFO(target.st_mode) || S_ISCHR(target.st_mode)) return WriteInto(path, text, 0);
     if (!S_ISREG(target.st_mode)) return Failure(path, "not a file, a FIFO or a character device");
     // The new file replaces the one the links lead to, never a link.
     char real[PATH_MAX];
     if (!::realpath(path.c_str(), real)) return Failure(path, std::strerror(errno));
     return engine::Files::WriteAllText(real, text) ? std::string() : Failure(path, std::strerror(errno ? errno : EIO));
-}
-
-std::string WriteToStandardOutput(std::string_view text) {
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-        return std::string("cannot write the report to standard output: ") + std::strerror(errno ? errno : EIO);
-    }
-    return {};
 }
 
 }  // namespace app

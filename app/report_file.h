@@ -1,6 +1,6 @@
 // Writes the run report where --report points: a regular file is replaced atomically, a symlink
 // is written through to its target, a FIFO or a character device (a pipe, a terminal,
-// /dev/stdout) is written into directly.
+// /dev/stdout) is written into directly, the game's own standard output through its stream.
 // A write that fails is reported, never taken for done. Nothing but a regular file is ever replaced.
 #pragma once
 

@@ -180,7 +180,7 @@ TEST_F(Game, TheReportCountsTheErrorsOfTheStart) {
     EXPECT_EQ((*report)["errors"], 1);
 }
 
-TEST_F(Game, TheReportIsWrittenThroughALinkAndIntoAFifo) {
+TEST_F(Game, TheReportIsWrittenThroughALinkAndIntoStandardOutputOrAFifo) {
     engine::Files::WriteAllText(folder / "target.json", "{}");
     std::filesystem::create_symlink(folder / "target.json", folder / "link.json");
     ASSERT_EQ(Run(Headless((folder / "link.json").string())).code, 0);
@@ -194,6 +194,11 @@ TEST_F(Game, TheReportIsWrittenThroughALinkAndIntoAFifo) {
     ASSERT_EQ(Run(Headless((folder / "dangling.json").string())).code, 0);
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling.json"));
     EXPECT_TRUE(Report(folder / "later.json"));
+
+    // The game's own standard output, whoever made it.
+    ASSERT_EQ(Run(Headless("/dev/stdout"), {}, (folder / "out.json").string()).code, 0);
+    EXPECT_TRUE(Report(folder / "out.json"));
+    EXPECT_TRUE(std::filesystem::is_symlink("/dev/stdout"));
 
     const std::string fifo = (folder / "fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
