@@ -1,13 +1,39 @@
 #include "app/game_start.h"
 
-#include "platform/engine.h"
+#include "app/fly_over_bot.h"
+#include "app/walker_bot.h"
+#include "camera/camera_manager.h"
+#include "platform/input.h"
 #include "platform/notifications.h"
+
+#include <cstdio>
 
 namespace app {
 
 void ApplyStartOptions(const Options& options) {
     engine::Application::SetMobilePlatform(options.mobile);
     if (!options.openedFromNotification.empty()) engine::LaunchIntent::OpenedFromNotification(options.openedFromNotification);
+}
+
+bool StartGame(engine::Runtime& runtime, const Options& options, double dt) {
+    ApplyStartOptions(options);
+    auto& input = runtime.System<engine::InputSystem>();
+    if (!options.inputScript.empty()) input.SetDriver(engine::InputScript::Load(options.inputScript));
+    if (options.bot == "walker") input.SetDriver(std::make_unique<WalkerBot>());
+
+    const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
+    runtime.LoadScene(scene, engine::LoadSceneMode::Single);
+    runtime.Frame(dt);
+    if (engine::SceneManager::GetActiveScene().name() != scene) {
+        std::fprintf(stderr, "game: scene '%s' could not be loaded\n", scene.c_str());
+        return false;
+    }
+    if (options.bot == "fly-over") {
+        // The camera rig would pull the camera back behind the hero.
+        if (CameraManager* cameras = CameraManager::Instance()) cameras->SetMode(::Type::None, true);
+        engine::GameObject::Create("FlyOverBot")->AddComponent<FlyOverBot>();
+    }
+    return true;
 }
 
 }  // namespace app

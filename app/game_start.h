@@ -1,7 +1,11 @@
-// What both runners do before the first scene: the flags that set how the game starts.
+// What both runners do to start: the flags that set how the game starts, the first scene and
+// what plays it (an input script or a bot).
 #pragma once
 
 #include "app/options.h"
+#include "platform/engine.h"
+
+#include <string>
 
 namespace app {
 
@@ -9,5 +13,10 @@ namespace app {
 inline constexpr const char* kFirstScene = "Start";
 
 void ApplyStartOptions(const Options& options);
+
+// Sets up what plays the game, loads the first scene and runs its first frame of `dt` seconds.
+// False, with the message printed, when the scene could not be loaded. A bad input script
+// throws its ContentError.
+bool StartGame(engine::Runtime& runtime, const Options& options, double dt);
 
 }  // namespace app

@@ -5,7 +5,9 @@
 
 namespace app {
 
-// Returns the process exit code: 0, or 2 when the scene or the input script cannot be loaded.
-int RunHeadless(const Options& options);
+// Returns the process exit code: 0; 2 when the scene or the input script cannot be loaded; 1 when
+// the report cannot be written.
+// `startErrors`: the errors logged before the run (opening the store), counted in the report.
+int RunHeadless(const Options& options, int startErrors = 0);
 
 }  // namespace app

@@ -23,8 +23,10 @@ const AnimatorControllerLayer* BaseLayer(const Animator* animator) {
 }  // namespace
 
 void HeroRecorder::Attach() {
-    hero = FindObjectOfType<Player>();
-    if (!hero) return;
+    Player* found = FindObjectOfType<Player>();
+    if (!found || found == hero.Get()) return;
+    hero = found;
+    seen = true;
     animator = hero->GetComponent<Animator>();
     if (const AnimatorControllerLayer* layer = BaseLayer(animator.Get())) animatorStates.assign(layer->states.size(), false);
     last = hero->transform()->position();

@@ -18,12 +18,14 @@ namespace app {
 
 class HeroRecorder {
 public:
-    // Finds the hero; a scene without one records nothing. The hero's damage event keeps the
-    // recorder's listener, so the recorder must outlive the scene's objects or the runtime.
+    // Finds the hero, once per scene the run goes through; a scene without one records nothing.
+    // The hero's damage event keeps the recorder's listener, so the recorder must outlive the
+    // scene's objects or the runtime.
     void Attach();
     // Once per frame.
     void Sample();
-    bool attached() const { return static_cast<bool>(hero); }
+    // Whether the run met a hero.
+    bool attached() const { return seen; }
     engine::Json ToJson() const;
 
     float distance = 0;
@@ -34,6 +36,7 @@ private:
     engine::Ref<Game::Character::CharacterController::Player> hero;
     engine::Ref<engine::Animator> animator;
     engine::Vector3 last;
+    bool seen = false;
     bool wasDown = false;
     bool wasActive = true;
     std::bitset<8> moveStates;

@@ -16,12 +16,6 @@ engine::Json Summary(std::vector<T> values) {
 
 }  // namespace
 
-void RunReport::Reserve(std::size_t frames) {
-    frameSeconds.reserve(frames);
-    stepSeconds.reserve(frames * 2);
-    frameAllocations.reserve(frames);
-}
-
 void RunReport::AddFrame(const engine::RuntimeStats& stats, std::uint64_t allocations) {
     frameSeconds.push_back(stats.lastFrameSeconds);
     stepSeconds.insert(stepSeconds.end(), stats.lastStepSeconds.begin(), stats.lastStepSeconds.end());

@@ -12,7 +12,7 @@ namespace app {
 
 class RunReport {
 public:
-    void Reserve(std::size_t frames);
+    // The lists grow as the run goes, outside the frame's measured allocations.
     void AddFrame(const engine::RuntimeStats& stats, std::uint64_t allocations);
     std::string ToJson() const;
 

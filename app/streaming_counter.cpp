@@ -28,6 +28,8 @@ void StreamingCounter::Attach() {
     // The registered grid: the first to wake, when the scene has any.
     if (!FindObjectOfType<SectorManager>()) return;
     SectorManager* grid = &SectorManager::Instance();
+    if (grid == listened) return;
+    listened = grid;
     // Every change reports the newly active sectors, also when there are none.
     grid->AddOnActivateListener([this](std::span<const int> sectors) {
         ++sectorChanges;

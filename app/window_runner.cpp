@@ -1,6 +1,7 @@
 #include "app/window_runner.h"
 
 #include "app/game_start.h"
+#include "app/quit_signals.h"
 #include "platform/audio.h"
 #include "platform/sdk.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 namespace app {
@@ -19,24 +21,31 @@ using namespace engine;
 int RunWindow(const Options& options) {
     Runtime runtime(RuntimeOptions{options.contentDir});
     auto window = Window::Open({"Game", options.width, options.height, true}, runtime);
-    if (!window) return 1;
-    ApplyStartOptions(options);
+    if (!window) {
+        std::fprintf(stderr, "game: no window could be opened; --headless runs without one\n");
+        return 2;
+    }
     Sdk::SetWindowed(true);
     AudioSettings::SetOutputEnabled(true);
-    SceneManager::LoadScene(options.scene.empty() ? kFirstScene : options.scene);
+    const double fixedDt = 1.0 / 60.0;
+    // The scene is in before the first frame is shown, so even a one-frame screenshot has it.
+    if (!StartGame(runtime, options, fixedDt)) return 2;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
-        if (!window->BeginFrame() || Application::quitRequested()) break;
+        if (!window->BeginFrame() || Application::quitRequested() || QuitSignalled()) break;
         const auto now = Clock::now();
         const double real = std::chrono::duration<double>(now - last).count();
         last = now;
         if (!options.screenshot.empty() && frame == options.frames - 1) ScreenCapture::CaptureScreenshot(options.screenshot);
-        runtime.Frame(options.frames > 0 ? 1.0 / 60.0 : std::min(real, 0.25));
+        runtime.Frame(options.frames > 0 ? fixedDt : std::min(real, 0.25));
         window->EndFrame();
     }
-    if (!options.screenshot.empty() && !std::filesystem::exists(options.screenshot)) return 1;
+    if (!options.screenshot.empty() && !std::filesystem::exists(options.screenshot)) {
+        std::fprintf(stderr, "game: the screenshot %s was not written\n", options.screenshot.c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -5,7 +5,8 @@
 
 namespace app {
 
-// The process exit code: 0, or 1 when no window could be opened or the screenshot failed.
+// The process exit code: 0; 2 when no window could be opened or the scene cannot be loaded;
+// 1 when the screenshot failed.
 int RunWindow(const Options& options);
 
 }  // namespace app

@@ -1,10 +1,13 @@
 #include "platform/input.h"
 
+#include "platform/files.h"
 #include "platform/reflect.h"
 
 #include <charconv>
-#include <fstream>
+#include <cmath>
+#include <optional>
 #include <sstream>
+#include <type_traits>
 
 namespace engine {
 
@@ -49,6 +52,9 @@ public:
         N value{};
         auto [end, error] = std::from_chars(w.data(), w.data() + w.size(), value);
         if (error != std::errc{} || end != w.data() + w.size()) Fail("not a number: " + w);
+        if constexpr (std::is_floating_point_v<N>) {
+            if (!std::isfinite(value)) Fail("not a finite number: " + w);
+        }
         return value;
     }
 
@@ -139,11 +145,10 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
 }
 
 std::unique_ptr<InputScript> InputScript::Load(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) throw ContentError(path + ": cannot be read");
-    std::stringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path);
+    // A folder opens like a file and reads as nothing: it is refused, not taken for an empty script.
+    const std::optional<std::string> text = Files::ReadAllText(path);
+    if (!text) throw ContentError(path + ": cannot be read (a missing file, a folder or no permission)");
+    return Parse(*text, path);
 }
 
 bool InputScript::finished() const { return next == entries.size(); }

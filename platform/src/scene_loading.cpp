@@ -2,25 +2,16 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/runtime.h"
+#include "platform/files.h"
 #include "platform/src/scene_builder.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace engine {
 namespace {
 
 // Roots built per frame by an asynchronous load.
 constexpr std::size_t kRootsPerFrame = 64;
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Names come from code and content; they never climb out of the content folder.
 bool IsSafeScenePath(std::string_view path, bool allowFolders) {
@@ -56,7 +47,7 @@ void Runtime::LoadScene(std::string_view name, LoadSceneMode mode) {
 
 AsyncOperation* Runtime::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     const std::string path = content + "/scenes/" + std::string(name) + ".json";
-    if (!IsSafeScenePath(name, false) || !ReadFile(path)) {
+    if (!IsSafeScenePath(name, false) || !Files::ReadAllText(path)) {
         Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the content folder.");
         return nullptr;
     }
@@ -75,7 +66,7 @@ namespace {
 bool StartBuilding(Runtime& runtime, const std::string& name, std::unique_ptr<Scene>& scene,
                    std::unique_ptr<SceneBuilder>& builder) {
     const std::string source = runtime.contentDir() + "/scenes/" + name + ".json";
-    std::optional<std::string> text = IsSafeScenePath(name, false) ? ReadFile(source) : std::nullopt;
+    std::optional<std::string> text = IsSafeScenePath(name, false) ? Files::ReadAllText(source) : std::nullopt;
     if (!text) {
         Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not in the content folder.");
         return false;
@@ -167,7 +158,7 @@ TextAsset* Runtime::LoadText(std::string_view path) {
     if (!IsSafeScenePath(path, true)) return nullptr;
     const std::string base = content + "/resources/" + std::string(path);
     for (const char* extension : {".json", ".txt"}) {
-        if (std::optional<std::string> text = ReadFile(base + extension)) {
+        if (std::optional<std::string> text = Files::ReadAllText(base + extension)) {
             const std::size_t slash = path.rfind('/');
             std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
             auto asset = std::make_unique<TextAsset>(std::move(name), std::move(*text));
@@ -183,7 +174,7 @@ GameObject* Runtime::LoadTemplate(std::string_view path) {
     if (auto it = templateByPath.find(path); it != templateByPath.end()) return it->second;
     if (!IsSafeScenePath(path, true)) return nullptr;
     const std::string source = content + "/resources/" + std::string(path) + ".prefab.json";
-    std::optional<std::string> text = ReadFile(source);
+    std::optional<std::string> text = Files::ReadAllText(source);
     if (!text) return nullptr;
     GameObject* root = nullptr;
     try {

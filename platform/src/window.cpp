@@ -9,6 +9,8 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <string_view>
+
 namespace engine {
 
 namespace {
@@ -100,6 +102,15 @@ Window::~Window() = default;
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, Runtime& runtime) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Debug::LogError(std::string("No display: ") + SDL_GetError());
+        SDL_Quit();
+        return nullptr;
+    }
+    // Without a display SDL falls back to drawing off screen: a window nobody sees, which no
+    // one could close either. Only an explicit SDL_VIDEODRIVER asks for that.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        Debug::LogError("No display: DISPLAY and WAYLAND_DISPLAY are unset or unusable");
+        SDL_Quit();
         return nullptr;
     }
     auto s = std::make_unique<State>();

@@ -113,12 +113,16 @@ protected:
     }
 };
 
-TEST_F(HeadlessInputScript, TheGamePlaysTheScriptFromTheFirstScene) {
-    ASSERT_EQ(app::RunHeadless(Headless(kScript)), 0);
+TEST_F(HeadlessInputScript, TheGamePlaysTheScriptFromTheFirstSceneIntoTheCity) {
+    app::Options options = Headless(kScript);
+    options.seconds = 8;
+    ASSERT_EQ(app::RunHeadless(options), 0);
     const auto text = Files::ReadAllText(data / "report.json");
     ASSERT_TRUE(text);
     const Json report = ParseJson(*text, "report");
-    EXPECT_EQ(report["scene"], "Start");
+    // The report tells where the run ended, and the hero met on the way.
+    EXPECT_EQ(report["scene"], "Game");
+    EXPECT_TRUE(report.contains("hero"));
     EXPECT_EQ(report["errors"], 0);
     store->Restart();
     EXPECT_EQ(Prefs::GetInt("PrivacyPolicyAcceptedKey"), 1);

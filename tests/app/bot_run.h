@@ -4,6 +4,7 @@
 #include "app/headless_runner.h"
 #include "platform/files.h"
 #include "platform/json.h"
+#include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ inline engine::Json RunBot(const std::string& bot, double seconds, double fps = 
     options.bot = bot;
     options.dataDir = (folder / "data").string();
     options.reportPath = (folder / "report.json").string();
+    const engine::TestDataFolder data;
     const int code = app::RunHeadless(options);
     const auto text = engine::Files::ReadAllText(folder / "report.json");
     std::filesystem::remove_all(folder);

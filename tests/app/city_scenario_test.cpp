@@ -5,6 +5,7 @@
 #include "core/sector_manager.h"
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ protected:
         return on;
     }
 
+    TestDataFolder data;
     Runtime runtime;
     GameObject* city = nullptr;
 };

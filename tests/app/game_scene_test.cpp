@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/render.h"
+#include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,7 @@ protected:
     float Yaw() const { return camera->rotation().eulerAngles().y; }
 
     LogCapture log;
+    TestDataFolder data;
     Runtime runtime;
     InputSystem& keys = runtime.System<InputSystem>();
     CameraManager* manager = nullptr;

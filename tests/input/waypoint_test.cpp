@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/temp_folder.h"
 #include "tests/platform/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ namespace {
 // A camera 20 above the origin looking straight down on a ground slab whose top is at y 0.
 class WaypointTest : public engine::testing::EngineTest {
 protected:
+    engine::TestDataFolder data;  // the camera looks for its override there
     WaypointTest() {
         GameObject* ground = GameObject::Create("Ground");
         ground->transform()->SetPosition({0, -0.5f, 0});

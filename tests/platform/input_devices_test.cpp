@@ -189,6 +189,9 @@ TEST(InputScriptParse, MalformedLinesNameTheFileAndLine) {
         {"1 move 1 2 3", "walk.input:2: unexpected 3"},
         {"1 dance", "walk.input:2: unknown event dance"},
         {"0.25 key W down", "walk.input:2: time goes back"},
+        {"nan key W down", "walk.input:2: not a finite number: nan"},
+        {"inf key W down", "walk.input:2: not a finite number: inf"},
+        {"1 move nan 2", "walk.input:2: not a finite number: nan"},
     };
     for (const auto& [line, message] : cases) {
         SCOPED_TRACE(line);
@@ -199,6 +202,16 @@ TEST(InputScriptParse, MalformedLinesNameTheFileAndLine) {
         } catch (const ContentError& e) {
             EXPECT_EQ(std::string(e.what()), message);
         }
+    }
+}
+
+TEST(InputScriptLoad, AFolderIsRefusedNotReadAsAnEmptyScript) {
+    const std::string folder = ::testing::TempDir();
+    try {
+        InputScript::Load(folder);
+        ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), folder + ": cannot be read (a missing file, a folder or no permission)");
     }
 }
 

@@ -1,6 +1,8 @@
 // A fresh folder under the system's temporary folder, removed with everything in it.
 #pragma once
 
+#include "platform/files.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -28,6 +30,21 @@ public:
 
 private:
     std::filesystem::path root;
+};
+
+// The data folder of one test: a fresh temporary folder while it lives. Declared before the
+// runtime, it outlasts what the runtime writes as it shuts down.
+class TestDataFolder {
+public:
+    TestDataFolder() { DataFolders::SetDataDir(folder.path()); }
+    ~TestDataFolder() { DataFolders::SetDataDir({}); }
+    TestDataFolder(const TestDataFolder&) = delete;
+    TestDataFolder& operator=(const TestDataFolder&) = delete;
+
+    const std::filesystem::path& path() const { return folder.path(); }
+
+private:
+    TempFolder folder;
 };
 
 }  // namespace engine

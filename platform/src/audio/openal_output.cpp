@@ -1,13 +1,40 @@
 #include "platform/src/audio/openal_output.h"
 
+#include "platform/engine/log.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace engine {
 
-std::unique_ptr<OpenAlOutput> OpenAlOutput::Open() {
+namespace {
+
+// The sound libraries print a line for every backend they try and fail; on a machine without
+// sound that is a screenful. They speak to stderr only while the device is being looked for.
+ALCdevice* OpenDeviceQuietly() {
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const bool quiet = saved >= 0 && null >= 0 && ::dup2(null, STDERR_FILENO) >= 0;
+    if (null >= 0) ::close(null);
     ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) return nullptr;
+    if (quiet) ::dup2(saved, STDERR_FILENO);
+    if (saved >= 0) ::close(saved);
+    return device;
+}
+
+}  // namespace
+
+std::unique_ptr<OpenAlOutput> OpenAlOutput::Open() {
+    ALCdevice* device = OpenDeviceQuietly();
+    if (!device) {
+        Debug::LogWarning("No sound device: the game plays silently");
+        return nullptr;
+    }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
