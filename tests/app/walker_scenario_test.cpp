@@ -20,6 +20,7 @@ bool Has(const Json& list, const char* name) { return std::find(list.begin(), li
 
 // The route's legs end to end on the ground, from where the scene puts the hero.
 float RouteLength() {
+    const TestDataFolder data;
     Runtime runtime;
     runtime.LoadScene("Game", LoadSceneMode::Single);
     runtime.Frame(0.02);
