@@ -16,7 +16,8 @@ namespace {
 using enum WalkerBot::Pace;
 
 // The legs end at the scene's points "BotRoutes/Walker/<point>": along the sidewalk west from the
-// hero's spawn to the garage, over the kerb and up the ramp on its east side to the landing level
+// hero's spawn to the garage (a jump as it breaks into a run: a jump pressed while the hero still
+// rises from the crouch is refused), over the kerb and up the ramp on its east side to the landing level
 // with the roof, west across the roof, off its open north edge onto the street, up the kerb, and
 // back east along the sidewalk.
 struct LegPlan {
@@ -26,10 +27,10 @@ struct LegPlan {
 };
 constexpr std::array<LegPlan, 10> kPlan = {{
     {"Walk", Walk},
-    {"Run", Run},
+    {"Run", Run, true},
     {"Sprint", Sprint},
     {"Crouch", Crouch},
-    {"RampFoot", Run, true},
+    {"RampFoot", Run},
     {"RampTop", Run},
     {"RoofWest", Run},
     {"Street", Run},
