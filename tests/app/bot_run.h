@@ -1,4 +1,4 @@
-// Runs the "Game" scene headless with a bot at 50 frames a second and reads back its report.
+// Runs the "Game" scene headless with a bot (at 50 frames a second unless told) and reads back its report.
 #pragma once
 
 #include "app/headless_runner.h"
@@ -14,15 +14,16 @@
 namespace app_testing {
 
 // The report, or null when the run failed or wrote none (the failure is recorded).
-inline engine::Json RunBot(const std::string& bot, double seconds) {
+inline engine::Json RunBot(const std::string& bot, double seconds, double fps = 50) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / (bot + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     app::Options options;
     options.headless = true;
     options.scene = "Game";
     options.seconds = seconds;
-    options.fps = 50;
+    options.fps = fps;
     options.bot = bot;
+    options.dataDir = (folder / "data").string();
     options.reportPath = (folder / "report.json").string();
     const int code = app::RunHeadless(options);
     const auto text = engine::Files::ReadAllText(folder / "report.json");
