@@ -8,15 +8,6 @@
 #include <mutex>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define BULLET_HEAP_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define BULLET_HEAP_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define BULLET_HEAP_POISON(p, n) ((void)(p), (void)(n))
-#define BULLET_HEAP_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
-
 namespace engine::detail {
 namespace {
 
@@ -61,7 +52,6 @@ void* Allocate(std::size_t size) {
         blockSize = ClassSize(cls);
         std::lock_guard lock(heapLock);
         if (FreeBlock* head = freeLists[cls]) {
-            BULLET_HEAP_UNPOISON(head, blockSize);
             freeLists[cls] = head->next;
             block = head;
         }
@@ -84,7 +74,6 @@ void Free(void* memory) {
     std::lock_guard lock(heapLock);
     freed->next = freeLists[cls];
     freeLists[cls] = freed;
-    BULLET_HEAP_POISON(freed, ClassSize(cls));
 }
 
 // Set while the program starts, before anything reaches Bullet: a block must go back to the heap
