@@ -47,6 +47,8 @@ public:
     virtual void Render() {}
     virtual void BeginGUI() {}
     virtual void EndGUI() {}
+    // After a scene's objects are built, before they wake: a system sizes what they will need.
+    virtual void SceneBuilt(Scene& scene) {}
     // Before a scene's objects are destroyed by an unload.
     virtual void SceneUnloading(Scene& scene) {}
 };
@@ -210,10 +212,13 @@ private:
     struct BehaviourList {
         std::vector<Behaviour*> items;
         std::vector<Behaviour*> added;
+        // The merge of the two, kept so that a merge allocates nothing.
+        std::vector<Behaviour*> merged;
         bool holes = false;
         void Add(Behaviour* b) { added.push_back(b); }
         void Remove(Behaviour* b);
         void Prepare();
+        void Reserve(std::size_t more);
     };
 
     struct DelayedCall {
@@ -259,6 +264,8 @@ private:
     void FinishFrame();
     void AdvanceAsyncLoads();
     void ActivateLoadedScene(PendingLoad& load);
+    // Room in the frame's lists for every behaviour and transform of the scene, active or not.
+    void ReserveFor(const Scene& scene);
     void UnloadScene(Scene& scene);
     void BroadcastToBehaviours(const std::function<void(Behaviour&)>& message);
     void PlaceCopy(GameObject& copy, Transform* parent);

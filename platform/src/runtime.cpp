@@ -6,9 +6,11 @@
 #include "platform/src/scene_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -223,7 +225,44 @@ void Runtime::BehaviourList::Prepare() {
         return a->enableOrder < b->enableOrder;
     };
     std::sort(items.begin() + static_cast<std::ptrdiff_t>(mid), items.end(), less);
-    std::inplace_merge(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(mid), items.end(), less);
+    merged.clear();
+    std::merge(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(mid), items.begin() + static_cast<std::ptrdiff_t>(mid),
+               items.end(), std::back_inserter(merged), less);
+    items.swap(merged);
+}
+
+void Runtime::BehaviourList::Reserve(std::size_t more) {
+    const std::size_t total = items.size() + added.size() + more;
+    items.reserve(total);
+    added.reserve(added.size() + more);
+    merged.reserve(total);
+}
+
+void Runtime::ReserveFor(const Scene& scene) {
+    std::size_t transforms = 0;
+    std::size_t behaviours = 0;
+    // By message bit: Update, FixedUpdate, LateUpdate, OnGUI.
+    std::array<std::size_t, 4> listed{};
+    std::vector<const GameObject*> open(scene.GetRootGameObjects().begin(), scene.GetRootGameObjects().end());
+    while (!open.empty()) {
+        const GameObject* object = open.back();
+        open.pop_back();
+        ++transforms;
+        for (int i = 0; i < object->componentCount(); ++i) {
+            const auto* b = dynamic_cast<const Behaviour*>(object->GetComponentAt(i));
+            if (!b) continue;
+            ++behaviours;
+            for (std::size_t list = 0; list < listed.size(); ++list) {
+                if (b->type().messages() & (1u << list)) ++listed[list];
+            }
+        }
+        const Transform* t = object->transform();
+        for (int i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i)->gameObject());
+    }
+    startQueue.reserve(startQueue.size() + behaviours);
+    startBatch.reserve(startQueue.capacity());
+    for (std::size_t list = 0; list < listed.size(); ++list) ListFor(1u << list)->Reserve(listed[list]);
+    changed.reserve(changed.size() + transforms);
 }
 
 Runtime::BehaviourList* Runtime::ListFor(std::uint32_t message) {

@@ -131,6 +131,11 @@ void Runtime::ActivateLoadedScene(PendingLoad& load) {
         active = scene;
         time.levelLoadTime = time.time;
     }
+    ReserveFor(*scene);
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        EngineSystem* system = systems[i].get();
+        Contain(nullptr, [&] { system->SceneBuilt(*scene); });
+    }
     // By index: Awake may create or destroy roots.
     for (std::size_t i = 0; i < scene->roots.size(); ++i) {
         GameObject* root = scene->roots[i];

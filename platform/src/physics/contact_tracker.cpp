@@ -14,6 +14,8 @@ namespace {
 
 // Points closer than this count as touching; triggers need an overlap.
 constexpr float kContactOffset = 0.01f;
+// Pairs the tracker holds room for from the start.
+constexpr std::size_t kPairsKept = 1024;
 
 void SendToObject(GameObject& object, void (*message)(Behaviour&, const void*), const void* arg) {
     // By index: a message may add components.
@@ -48,8 +50,10 @@ void SendToReceivers(Component& receiver, Rigidbody* body, void (*message)(Behav
 }
 
 ContactTracker::ContactTracker() {
-    pairs.reserve(1024);
-    spare.reserve(1024);
+    pairs.reserve(kPairsKept);
+    spare.reserve(kPairsKept);
+    // Nodes made now: a step that meets more pairs than any before takes one of these.
+    for (std::uint64_t key = 0; key < kPairsKept; ++key) spare.push_back(pairs.extract(pairs.try_emplace(key).first));
     events.reserve(1024);
     points.reserve(4096);
     flipped.reserve(64);

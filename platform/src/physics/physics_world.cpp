@@ -28,6 +28,7 @@ namespace {
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 constexpr const char* kSettingsFile = "content/settings/project.json";
+constexpr int kPairSearchStack = 1024;
 
 struct Side {
     std::uint32_t layers = 0;
@@ -112,7 +113,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
       configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
-      solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver(std::make_unique<detail::KeptSolver>()),
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get())) {
     world->setGravity(btVector3(0, -9.81f, 0));
     // Static objects only change when we move them, and then we update their bounds ourselves.
@@ -123,6 +124,10 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
     matrix.Load(runtime.projectSettings(), kSettingsFile);
     hitScratch.reserve(256);
     nodeStack.reserve(256);
+    // The broadphase's pair search grows its stack to the trees' depth; a city's never goes past this.
+    for (btDbvt& tree : broadphase->m_sets) tree.m_stkStack.reserve(kPairSearchStack);
+    // The world comes with the first scene that has physics, while that scene wakes.
+    for (const auto& scene : runtime.loadedScenes()) Reserve(*scene);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -144,6 +149,59 @@ detail::ColliderProxy* PhysicsWorld::ColliderOf(const btCollisionObject* object,
 
 void PhysicsWorld::ReadPose(Transform& transform, btTransform& out) const {
     out = ToBt(transform.position(), transform.rotation());
+}
+
+void PhysicsWorld::SceneBuilt(Scene& scene) { Reserve(scene); }
+
+void PhysicsWorld::Reserve(const Scene& scene) {
+    std::vector<Collider*>& colliders = colliderScratch;
+    std::vector<Rigidbody*> rigidbodies;
+    std::vector<Joint*> sceneJoints;
+    colliders.clear();
+    for (GameObject* root : scene.GetRootGameObjects()) {
+        root->GetComponentsInChildren(colliders, true);
+        root->GetComponentsInChildren(rigidbodies, true);
+        root->GetComponentsInChildren(sceneJoints, true);
+    }
+    colliderPool.Reserve(colliders.size());
+    bodyPool.Reserve(rigidbodies.size());
+    jointPool.Reserve(sceneJoints.size());
+    bodies.reserve(bodies.size() + rigidbodies.size());
+    solver->ReserveBodies(static_cast<int>(bodies.capacity()));
+    joints.reserve(joints.size() + sceneJoints.size());
+
+    btCollisionObjectArray& inWorld = world->getCollisionObjectArray();
+    inWorld.reserve(inWorld.size() + static_cast<int>(colliders.size() + rigidbodies.size()));
+
+    // Bullet's blocks, all made before any is freed, so that its free lists hold one of each: for
+    // a body its compound shape and Bullet body, for a collider its shape and collision object,
+    // and for both a broadphase proxy with its two nodes.
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btStridingMeshInterface>> meshes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<void*> blocks;
+    shapes.reserve(colliders.size() + rigidbodies.size());
+    meshes.reserve(colliders.size());
+    objects.reserve(colliders.size() + rigidbodies.size());
+    blocks.reserve((colliders.size() + rigidbodies.size()) * 3);
+    auto broadphaseBlocks = [&] {
+        blocks.push_back(btAlignedAlloc(sizeof(btDbvtProxy), 16));
+        blocks.push_back(btAlignedAlloc(sizeof(btDbvtNode), 16));
+        blocks.push_back(btAlignedAlloc(sizeof(btDbvtNode), 16));
+    };
+    for (std::size_t i = 0; i < rigidbodies.size(); ++i) {
+        shapes.push_back(std::make_unique<btCompoundShape>(false));
+        objects.push_back(std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &emptyShape)));
+        broadphaseBlocks();
+    }
+    for (Collider* collider : colliders) {
+        std::unique_ptr<btStridingMeshInterface> triangles;
+        shapes.push_back(detail::BuildShape(*collider, AbsScale(*collider->transform()), triangles));
+        meshes.push_back(std::move(triangles));
+        objects.push_back(std::make_unique<btCollisionObject>());
+        broadphaseBlocks();
+    }
+    for (void* block : blocks) btAlignedFree(block);
 }
 
 // ---- Stepping ----
@@ -286,11 +344,14 @@ void PhysicsWorld::AddCollider(Collider& collider) {
         Debug::LogError("A MeshCollider under a non-kinematic Rigidbody must be convex; \"" + collider.name() + "\" is left out", &collider);
         return;
     }
-    auto proxy = std::make_unique<ColliderProxy>();
+    std::unique_ptr<ColliderProxy> proxy = colliderPool.Take();
     proxy->collider = &collider;
     proxy->scale = AbsScale(*collider.transform());
     proxy->shape = detail::BuildShape(collider, proxy->scale, proxy->triangles);
-    if (!proxy->shape) return;
+    if (!proxy->shape) {
+        colliderPool.Give(std::move(proxy));
+        return;
+    }
     proxy->shape->setUserPointer(proxy.get());
     proxy->serial = ++colliderSerial;
     proxy->trigger = collider.isTrigger();
@@ -354,7 +415,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     } else {
         world->removeCollisionObject(proxy->object.get());
     }
-    delete proxy;
+    colliderPool.Give(std::unique_ptr<ColliderProxy>(proxy));
 }
 
 void PhysicsWorld::PlaceCollider(ColliderProxy& proxy) {
@@ -398,7 +459,7 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
 
 void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
     if (rigidbody.proxy || !InWorldCandidate(rigidbody)) return;
-    auto owned = std::make_unique<BodyProxy>();
+    std::unique_ptr<BodyProxy> owned = bodyPool.Take();
     BodyProxy& proxy = *owned;
     proxy.rigidbody = &rigidbody;
     proxy.compound = std::make_unique<btCompoundShape>(false);
@@ -420,13 +481,17 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
     BodySettingsChanged(rigidbody);
 
     // Colliders, wheels and joints that were waiting for this body, or belonged to one above it.
-    for (Collider* collider : rigidbody.gameObject()->GetComponentsInChildren<Collider>()) {
+    colliderScratch.clear();
+    rigidbody.gameObject()->GetComponentsInChildren(colliderScratch);
+    for (Collider* collider : colliderScratch) {
         if (collider->proxy && FindAttachedBody(*collider) == &rigidbody && collider->proxy->attached != &rigidbody) {
             RemoveCollider(*collider);
             AddCollider(*collider);
         }
     }
-    for (WheelCollider* wheel : rigidbody.gameObject()->GetComponentsInChildren<WheelCollider>()) {
+    wheelScratch.clear();
+    rigidbody.gameObject()->GetComponentsInChildren(wheelScratch);
+    for (WheelCollider* wheel : wheelScratch) {
         if (InWorldCandidate(*wheel)) {
             RemoveWheel(*wheel);
             AddWheel(*wheel);
@@ -441,16 +506,22 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
 void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
     BodyProxy* proxy = rigidbody.proxy;
     if (!proxy) return;
-    for (JointProxy* joint : std::vector<JointProxy*>(proxy->joints)) DropJoint(*joint);
-    std::vector<WheelCollider*> wheels;
+    // Dropping a joint takes it off this body's list.
+    while (!proxy->joints.empty()) DropJoint(*proxy->joints.back());
+    std::vector<WheelCollider*>& wheels = wheelScratch;
+    wheels.clear();
     for (WheelProxy* wheel : proxy->wheels) wheels.push_back(wheel->wheel);
     for (WheelCollider* wheel : wheels) RemoveWheel(*wheel);
-    std::vector<Collider*> colliders = rigidbody.gameObject()->GetComponentsInChildren<Collider>(true);
+    std::vector<Collider*>& colliders = colliderScratch;
+    colliders.clear();
+    rigidbody.gameObject()->GetComponentsInChildren(colliders, true);
     std::erase_if(colliders, [&](Collider* c) { return !c->proxy || c->proxy->attached != &rigidbody; });
     for (Collider* collider : colliders) RemoveCollider(*collider);
     if (proxy->inWorld) world->removeRigidBody(proxy->body.get());
     rigidbody.proxy = nullptr;
-    std::erase_if(bodies, [&](const auto& b) { return b.get() == proxy; });
+    const auto owned = std::find_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b.get() == proxy; });
+    bodyPool.Give(std::move(*owned));
+    bodies.erase(owned);
     // What the body held now stands alone, or joins a body further up.
     for (Collider* collider : colliders) AddCollider(*collider);
     for (WheelCollider* wheel : wheels) AddWheel(*wheel);
@@ -594,7 +665,7 @@ btTransform JointFrame(Vector3 origin, Vector3 primary, Vector3 secondary, int p
 
 void PhysicsWorld::AddJoint(Joint& joint) {
     if (joint.proxy || !InWorldCandidate(joint)) return;
-    auto proxy = std::make_unique<JointProxy>();
+    std::unique_ptr<JointProxy> proxy = jointPool.Take();
     proxy->joint = &joint;
     joint.proxy = proxy.get();
     joints.push_back(std::move(proxy));
@@ -606,7 +677,9 @@ void PhysicsWorld::RemoveJoint(Joint& joint) {
     if (!proxy) return;
     DropJoint(*proxy);
     joint.proxy = nullptr;
-    std::erase_if(joints, [&](const auto& j) { return j.get() == proxy; });
+    const auto owned = std::find_if(joints.begin(), joints.end(), [&](const auto& j) { return j.get() == proxy; });
+    jointPool.Give(std::move(*owned));
+    joints.erase(owned);
 }
 
 void PhysicsWorld::DropJoint(JointProxy& proxy) {

@@ -7,6 +7,7 @@
 #include "platform/src/physics/contact_tracker.h"
 #include "platform/src/physics/layer_matrix.h"
 #include "platform/src/physics/proxies.h"
+#include "platform/src/physics/proxy_pool.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -14,6 +15,16 @@
 #include <vector>
 
 namespace engine {
+
+namespace detail {
+
+// The solver, with room made ahead in its per-step body list.
+class KeptSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    void ReserveBodies(int count) { m_tmpSolverBodyPool.reserve(count + 1); }
+};
+
+}  // namespace detail
 
 class PhysicsWorld final : public EngineSystem {
 public:
@@ -23,6 +34,9 @@ public:
     static PhysicsWorld& Get() { return Runtime::Current().System<PhysicsWorld>(); }
 
     void Simulate() override;
+    // Sizes the proxies and Bullet's heap for every collider, body and joint of the scene, so that
+    // switching its objects on later allocates nothing.
+    void SceneBuilt(Scene& scene) override;
     // One step of `dt` seconds, then its messages.
     void Step(float dt);
     // Applies the transform changes listed since the last sync.
@@ -61,6 +75,7 @@ public:
     btAlignedObjectArray<const btDbvtNode*> nodeStack;
 
 private:
+    void Reserve(const Scene& scene);
     void ApplyGravity(Rigidbody& rigidbody);
     void ReadPose(Transform& transform, btTransform& out) const;
     Rigidbody* FindAttachedBody(const Component& component) const;
@@ -82,7 +97,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<detail::KeptSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;
     btEmptyShape emptyShape;
@@ -92,6 +107,12 @@ private:
     // Bodies parents first, so writing a pose back never moves a body already written.
     std::vector<std::unique_ptr<detail::BodyProxy>> bodies;
     std::vector<std::unique_ptr<detail::JointProxy>> joints;
+    detail::ProxyPool<detail::ColliderProxy> colliderPool;
+    detail::ProxyPool<detail::BodyProxy> bodyPool;
+    detail::ProxyPool<detail::JointProxy> jointPool;
+    // The lists a body's arrival and departure walk, kept between calls.
+    std::vector<Collider*> colliderScratch;
+    std::vector<WheelCollider*> wheelScratch;
     std::uint32_t colliderSerial = 0;
     std::uint32_t queryStamp = 0;
     float lastStep = 0.02f;

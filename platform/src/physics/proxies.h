@@ -49,6 +49,8 @@ struct ColliderProxy {
     Vector3 center = Vector3::zero;
     // The last query that reported it, for one hit per collider.
     std::uint32_t queryStamp = 0;
+
+    void Clear() { *this = ColliderProxy(); }
 };
 
 struct BodyProxy {
@@ -75,6 +77,22 @@ struct BodyProxy {
     // Velocities when the step began, for the contact messages.
     btVector3 velocityBefore{0, 0, 0};
     bool inWorld = false;
+
+    // As new, with room kept in the lists (a body holds a few of each).
+    void Clear() {
+        auto kept = [](auto& list) {
+            list.clear();
+            list.reserve(4);
+            return std::move(list);
+        };
+        auto keptColliders = kept(colliders);
+        auto keptJoints = kept(joints);
+        auto keptWheels = kept(wheels);
+        *this = BodyProxy();
+        colliders = std::move(keptColliders);
+        joints = std::move(keptJoints);
+        wheels = std::move(keptWheels);
+    }
 };
 
 struct JointProxy {
@@ -82,6 +100,8 @@ struct JointProxy {
     std::unique_ptr<btTypedConstraint> constraint;
     BodyProxy* bodyA = nullptr;
     BodyProxy* bodyB = nullptr;
+
+    void Clear() { *this = JointProxy(); }
 };
 
 struct WheelProxy {
