@@ -2,6 +2,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/runtime.h"
+#include "platform/json.h"
 #include "platform/src/scene_builder.h"
 
 #include <fstream>
