@@ -2,6 +2,7 @@
 
 #include "hero/player.h"
 #include "platform/animation.h"
+#include "platform/json.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 
 #include "platform/animation.h"
 #include "platform/engine.h"
-#include "platform/json.h"
+#include "platform/json_fwd.h"
 
 #include <bitset>
 #include <vector>

@@ -2,6 +2,7 @@
 // and routine resumes. Each frame benchmark also reports heap allocations per frame.
 #include "platform/allocations.h"
 #include "platform/engine.h"
+#include "platform/json.h"
 
 #include <benchmark/benchmark.h>
 

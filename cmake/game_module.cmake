@@ -1,14 +1,17 @@
 # The game is built from object libraries: one per source folder. A program links the objects of
 # the engine layer and of every game module directly (game_link_all), so every component that
 # registers itself from its own file is in, and no object file is linked twice.
+#
+# The game folders form one layer: they call each other both ways (input and camera, hero and
+# combat), which object libraries cannot state as links, and every program links them all
+# anyway. So a module names no dependencies; scripts/check-layers keeps the engine layer and the
+# tools free of game folders.
 
-# game_module(NAME DEPS dep...): the library of one source folder, built from every .cpp in it.
+# game_module(NAME): the library of one source folder, built from every .cpp in it.
 function(game_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_library(${name} OBJECT ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY GAME_MODULES ${name})
 endfunction()
 

@@ -1,6 +1,7 @@
 #include "core/privacy_policy_link.h"
 
 #include "platform/engine.h"
+#include "platform/json.h"
 
 std::string PrivacyPolicyLink() {
     const engine::Json& settings = engine::Runtime::Current().projectSettings();

@@ -25,6 +25,7 @@
 #include "core/enum_names.h"
 #include "core/sorvale_text.h"
 #include "core/sorvale_value.h"
+#include "platform/json.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,5 +1,6 @@
 #include "core/sorvale_text.h"
 
+#include "platform/json.h"
 #include "platform/text.h"
 
 #include <charconv>

@@ -3,7 +3,7 @@
 // texts, and the non-finite numbers written as "Infinity.0", "-Infinity.0" and "NaN.0").
 #pragma once
 
-#include "platform/json.h"
+#include "platform/json_fwd.h"
 
 #include <stdexcept>
 #include <string>

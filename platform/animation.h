@@ -103,7 +103,7 @@ struct AnimatorStateTransition {
 
 struct StateBehaviourEntry {
     const TypeInfo* type = nullptr;
-    Json fields;
+    std::shared_ptr<const Json> fields;  // the controller's object for it, "type" included
 };
 
 struct AnimatorState {
@@ -472,14 +472,14 @@ template <> Avatar* Resources::Load<Avatar>(std::string_view path);
 template <>
 struct FieldCodec<RuntimeAnimatorController*> {
     static void Read(const Json& v, RuntimeAnimatorController*& out, ReferenceResolver*);
-    static Json Write(const RuntimeAnimatorController* v) { return v ? Json(v->name()) : Json(nullptr); }
+    static void Write(const RuntimeAnimatorController* v, Json& out) { detail::WriteName(v, out); }
     static void Copy(RuntimeAnimatorController*& d, RuntimeAnimatorController* s, const CloneMap&) { d = s; }
 };
 
 template <>
 struct FieldCodec<Avatar*> {
     static void Read(const Json& v, Avatar*& out, ReferenceResolver*);
-    static Json Write(const Avatar* v) { return v ? Json(v->name()) : Json(nullptr); }
+    static void Write(const Avatar* v, Json& out) { detail::WriteName(v, out); }
     static void Copy(Avatar*& d, Avatar* s, const CloneMap&) { d = s; }
 };
 

@@ -3,22 +3,17 @@
 // `Json` is an ordered DOM: members keep the order they were written in, which the stored
 // texts and the plain-record utility rely on. `ParseJson` turns a parse failure into a
 // `JsonError` that names the source and the byte offset, so a bad content file can be reported.
+// The only header that includes the library itself: others name `Json` through json_fwd.h.
 #pragma once
+
+#include "platform/json_fwd.h"
 
 #include <nlohmann/json.hpp>
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace engine {
-
-using Json = nlohmann::ordered_json;
-
-class JsonError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Parses `text`; `source` names it in the error ("content/scenes/Game.json").
 Json ParseJson(std::string_view text, std::string_view source);

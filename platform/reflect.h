@@ -14,7 +14,7 @@
 #pragma once
 
 #include "platform/engine/object.h"
-#include "platform/json.h"
+#include "platform/json_fwd.h"
 #include "platform/math.h"
 
 #include <cstdint>
@@ -61,7 +61,7 @@ public:
 struct FieldInfo {
     std::string name;
     std::function<void(void* self, const Json& value, ReferenceResolver* refs)> read;
-    std::function<Json(const void* self)> write;
+    std::function<void(const void* self, Json& out)> write;
     std::function<void(void* self, const void* source, const CloneMap& map)> copy;
 };
 
@@ -109,7 +109,7 @@ public:
 
     // For records: fields on a plain struct.
     void ReadRecord(void* record, const Json& object, ReferenceResolver* refs) const;
-    Json WriteRecord(const void* record) const;
+    void WriteRecord(const void* record, Json& out) const;
 
 private:
     template <class T> friend class TypeBuilder;
@@ -154,7 +154,7 @@ public:
         f.read = [member](void* self, const Json& value, ReferenceResolver* refs) {
             FieldCodec<M>::Read(value, static_cast<T*>(self)->*member, refs);
         };
-        f.write = [member](const void* self) { return FieldCodec<M>::Write(static_cast<const T*>(self)->*member); };
+        f.write = [member](const void* self, Json& out) { FieldCodec<M>::Write(static_cast<const T*>(self)->*member, out); };
         f.copy = [member](void* self, const void* source, const CloneMap& map) {
             FieldCodec<M>::Copy(static_cast<T*>(self)->*member, static_cast<const T*>(source)->*member, map);
         };
@@ -173,7 +173,7 @@ public:
             FieldCodec<Value>::Read(json, value, refs);
             (static_cast<T*>(self)->*setter)(value);
         };
-        f.write = [getter](const void* self) { return FieldCodec<Value>::Write((static_cast<const T*>(self)->*getter)()); };
+        f.write = [getter](const void* self, Json& out) { FieldCodec<Value>::Write((static_cast<const T*>(self)->*getter)(), out); };
         f.copy = [getter, setter](void* self, const void* source, const CloneMap& map) {
             Value value{};
             FieldCodec<Value>::Copy(value, (static_cast<const T*>(source)->*getter)(), map);
@@ -311,88 +311,109 @@ template <class T>
 struct HasDescribe<T, std::void_t<decltype(static_cast<void (*)(TypeBuilder<T>&)>(&T::Describe))>> : std::true_type {};
 
 // ---- Field codecs ----
+//
+// A codec reads from `const Json&` and writes into a `Json&` the caller owns, so no template
+// here needs the complete JSON type: what touches a value is defined in platform/src/reflect.cpp.
 
 namespace detail {
 [[noreturn]] void ThrowFieldError(const std::string& expected, const Json& got);
-}
+void ReadFloats(const Json& v, float* out, int count, const char* expected);
+// Converted as the library converts numbers. `ReadInteger` names a value that is no number "a
+// number", a fractional one "a whole number"; `ReadWholeNumber` names both "a whole number".
+std::int64_t ReadInteger(const Json& v);
+std::int64_t ReadWholeNumber(const Json& v);
+float ReadFloat(const Json& v);
+double ReadDouble(const Json& v);
+void WriteNumber(std::int64_t v, Json& out);
+void WriteNumber(std::uint64_t v, Json& out);
+void WriteNumber(double v, Json& out);
+// Makes `out` an empty list; `AppendItem` adds a null to it and returns that item to write into.
+void WriteList(Json& out);
+Json& AppendItem(Json& list);
+// The number of items of the list `v` (throws ContentError when it is none), and one of them.
+std::size_t ListSize(const Json& v);
+const Json& ListItem(const Json& v, std::size_t index);
+// An object by its name, or null.
+void WriteName(const Object* object, Json& out);
+// The text form of a value, and the value from a text (false when the text is no JSON or does
+// not fit); `write` and `read` are the value's codec.
+std::string WriteText(const void* value, void (*write)(const void* value, Json& out));
+bool ReadText(std::string_view text, void* value, void (*read)(const Json& v, void* value));
+}  // namespace detail
 
 template <>
 struct FieldCodec<bool> {
-    static void Read(const Json& v, bool& out, ReferenceResolver*) {
-        if (!v.is_boolean()) detail::ThrowFieldError("true or false", v);
-        out = v.get<bool>();
-    }
-    static Json Write(bool v) { return v; }
+    static void Read(const Json& v, bool& out, ReferenceResolver*);
+    static void Write(bool v, Json& out);
     static void Copy(bool& d, bool s, const CloneMap&) { d = s; }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const Json& v, T& out, ReferenceResolver*) {
-        if (!v.is_number()) detail::ThrowFieldError("a number", v);
         if constexpr (std::is_integral_v<T>) {
-            if (!v.is_number_integer()) detail::ThrowFieldError("a whole number", v);
+            out = static_cast<T>(detail::ReadInteger(v));
+        } else if constexpr (std::is_same_v<T, float>) {
+            out = detail::ReadFloat(v);
+        } else {
+            out = static_cast<T>(detail::ReadDouble(v));
         }
-        out = v.get<T>();
     }
-    static Json Write(T v) { return v; }
+    static void Write(T v, Json& out) {
+        if constexpr (std::is_floating_point_v<T>) {
+            detail::WriteNumber(static_cast<double>(v), out);
+        } else if constexpr (std::is_signed_v<T>) {
+            detail::WriteNumber(static_cast<std::int64_t>(v), out);
+        } else {
+            detail::WriteNumber(static_cast<std::uint64_t>(v), out);
+        }
+    }
     static void Copy(T& d, T s, const CloneMap&) { d = s; }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    using Number = std::underlying_type_t<T>;
     static void Read(const Json& v, T& out, ReferenceResolver*) {
-        if (!v.is_number_integer()) detail::ThrowFieldError("a whole number", v);
-        out = static_cast<T>(v.get<std::underlying_type_t<T>>());
+        out = static_cast<T>(static_cast<Number>(detail::ReadWholeNumber(v)));
     }
-    static Json Write(T v) { return static_cast<std::underlying_type_t<T>>(v); }
+    static void Write(T v, Json& out) { FieldCodec<Number>::Write(static_cast<Number>(v), out); }
     static void Copy(T& d, T s, const CloneMap&) { d = s; }
 };
 
 template <>
 struct FieldCodec<std::string> {
-    static void Read(const Json& v, std::string& out, ReferenceResolver*) {
-        if (!v.is_string()) detail::ThrowFieldError("a text", v);
-        out = v.get<std::string>();
-    }
-    static Json Write(const std::string& v) { return v; }
+    static void Read(const Json& v, std::string& out, ReferenceResolver*);
+    static void Write(const std::string& v, Json& out);
     static void Copy(std::string& d, const std::string& s, const CloneMap&) { d = s; }
 };
 
-namespace detail {
-void ReadFloats(const Json& v, float* out, int count, const char* expected);
-}
-
 template <>
 struct FieldCodec<Vector2> {
-    static void Read(const Json& v, Vector2& out, ReferenceResolver*) { detail::ReadFloats(v, &out.x, 2, "[x, y]"); }
-    static Json Write(const Vector2& v) { return Json::array({v.x, v.y}); }
+    static void Read(const Json& v, Vector2& out, ReferenceResolver*);
+    static void Write(const Vector2& v, Json& out);
     static void Copy(Vector2& d, const Vector2& s, const CloneMap&) { d = s; }
 };
 
 template <>
 struct FieldCodec<Vector3> {
-    static void Read(const Json& v, Vector3& out, ReferenceResolver*) { detail::ReadFloats(v, &out.x, 3, "[x, y, z]"); }
-    static Json Write(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+    static void Read(const Json& v, Vector3& out, ReferenceResolver*);
+    static void Write(const Vector3& v, Json& out);
     static void Copy(Vector3& d, const Vector3& s, const CloneMap&) { d = s; }
 };
 
 template <>
 struct FieldCodec<Vector4> {
-    static void Read(const Json& v, Vector4& out, ReferenceResolver*) { detail::ReadFloats(v, &out.x, 4, "[x, y, z, w]"); }
-    static Json Write(const Vector4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+    static void Read(const Json& v, Vector4& out, ReferenceResolver*);
+    static void Write(const Vector4& v, Json& out);
     static void Copy(Vector4& d, const Vector4& s, const CloneMap&) { d = s; }
 };
 
 // Rotations are written as Euler angles in degrees.
 template <>
 struct FieldCodec<Quaternion> {
-    static void Read(const Json& v, Quaternion& out, ReferenceResolver*) {
-        Vector3 e;
-        detail::ReadFloats(v, &e.x, 3, "Euler angles [x, y, z]");
-        out = Quaternion::Euler(e);
-    }
-    static Json Write(const Quaternion& q) { return FieldCodec<Vector3>::Write(q.eulerAngles()); }
+    static void Read(const Json& v, Quaternion& out, ReferenceResolver*);
+    static void Write(const Quaternion& q, Json& out);
     static void Copy(Quaternion& d, const Quaternion& s, const CloneMap&) { d = s; }
 };
 
@@ -400,28 +421,27 @@ struct FieldCodec<Quaternion> {
 template <>
 struct FieldCodec<Color> {
     static void Read(const Json& v, Color& out, ReferenceResolver*);
-    static Json Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static void Write(const Color& c, Json& out);
     static void Copy(Color& d, const Color& s, const CloneMap&) { d = s; }
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void Read(const Json& v, std::vector<T>& out, ReferenceResolver* refs) {
-        if (!v.is_array()) detail::ThrowFieldError("a list", v);
+        const std::size_t count = detail::ListSize(v);
         out.clear();
-        out.resize(v.size());
-        for (std::size_t i = 0; i < v.size(); ++i) {
+        out.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
             try {
-                FieldCodec<T>::Read(v[i], out[i], refs);
+                FieldCodec<T>::Read(detail::ListItem(v, i), out[i], refs);
             } catch (const ContentError& e) {
                 throw ContentError("[" + std::to_string(i) + "]: " + e.what());
             }
         }
     }
-    static Json Write(const std::vector<T>& v) {
-        Json out = Json::array();
-        for (const T& item : v) out.push_back(FieldCodec<T>::Write(item));
-        return out;
+    static void Write(const std::vector<T>& v, Json& out) {
+        detail::WriteList(out);
+        for (const T& item : v) FieldCodec<T>::Write(item, detail::AppendItem(out));
     }
     static void Copy(std::vector<T>& d, const std::vector<T>& s, const CloneMap& map) {
         d.resize(s.size());
@@ -441,7 +461,7 @@ struct FieldCodec<Ref<T>> {
         GameObject* object = detail::ReadReference(v, refs);
         out = object ? Cast(object) : nullptr;
     }
-    static Json Write(const Ref<T>& v) { return v ? Json(v->name()) : Json(nullptr); }
+    static void Write(const Ref<T>& v, Json& out) { detail::WriteName(v.Get(), out); }
     static void Copy(Ref<T>& d, const Ref<T>& s, const CloneMap& map) {
         T* source = s.Get();
         if (!source) {
@@ -461,7 +481,7 @@ private:
 template <class T>
 struct FieldCodec<T, std::enable_if_t<HasDescribe<T>::value && !std::is_base_of_v<Object, T>>> {
     static void Read(const Json& v, T& out, ReferenceResolver* refs) { Info().ReadRecord(&out, v, refs); }
-    static Json Write(const T& v) { return Info().WriteRecord(&v); }
+    static void Write(const T& v, Json& out) { Info().WriteRecord(&v, out); }
     static void Copy(T& d, const T& s, const CloneMap&) { d = s; }
 
     static const TypeInfo& Info() {
@@ -477,22 +497,20 @@ struct FieldCodec<T, std::enable_if_t<HasDescribe<T>::value && !std::is_base_of_
 // The plain-record utility: members in field order, no whitespace.
 template <class T>
 std::string ToJson(const T& record) {
-    return DumpJson(FieldCodec<T>::Write(record));
+    return detail::WriteText(&record, [](const void* value, Json& out) {
+        FieldCodec<T>::Write(*static_cast<const T*>(value), out);
+    });
 }
 
 // Fills `record` from `text`; returns false (and leaves `record` as it was) when the text does not fit.
 template <class T>
 bool FromJson(std::string_view text, T& record) {
-    Json value = TryParseJson(text);
-    if (value.is_discarded()) return false;
     T parsed = record;
-    try {
-        FieldCodec<T>::Read(value, parsed, nullptr);
-    } catch (const ContentError&) {
-        return false;
-    }
-    record = std::move(parsed);
-    return true;
+    const bool read = detail::ReadText(text, &parsed, [](const Json& v, void* value) {
+        FieldCodec<T>::Read(v, *static_cast<T*>(value), nullptr);
+    });
+    if (read) record = std::move(parsed);
+    return read;
 }
 
 }  // namespace engine

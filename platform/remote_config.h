@@ -12,7 +12,7 @@
 // a JSON object, fails. Both continuations run as sdk.h delivers callbacks.
 #pragma once
 
-#include "platform/json.h"
+#include "platform/json_fwd.h"
 
 #include <cstdint>
 #include <functional>

@@ -544,7 +544,7 @@ private:
 template <>
 struct FieldCodec<Mesh*> {
     static void Read(const Json& v, Mesh*& out, ReferenceResolver*);
-    static Json Write(const Mesh* v) { return v ? Json(v->name()) : Json(nullptr); }
+    static void Write(const Mesh* v, Json& out) { detail::WriteName(v, out); }
     static void Copy(Mesh*& d, Mesh* s, const CloneMap&) { d = s; }
 };
 
@@ -552,7 +552,7 @@ struct FieldCodec<Mesh*> {
 template <>
 struct FieldCodec<Material*> {
     static void Read(const Json& v, Material*& out, ReferenceResolver*);
-    static Json Write(const Material* v) { return v ? FieldCodec<Color>::Write(v->color()) : Json(nullptr); }
+    static void Write(const Material* v, Json& out);
     static void Copy(Material*& d, Material* s, const CloneMap&) { d = s; }
 };
 

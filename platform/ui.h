@@ -69,7 +69,7 @@ template <class... Args>
 struct FieldCodec<UiEvent<Args...>> {
     using Calls = std::vector<PersistentCall>;
     static void Read(const Json& v, UiEvent<Args...>& out, ReferenceResolver* refs) { FieldCodec<Calls>::Read(v, out.persistentCalls, refs); }
-    static Json Write(const UiEvent<Args...>& v) { return FieldCodec<Calls>::Write(v.persistentCalls); }
+    static void Write(const UiEvent<Args...>& v, Json& out) { FieldCodec<Calls>::Write(v.persistentCalls, out); }
     static void Copy(UiEvent<Args...>& d, const UiEvent<Args...>& s, const CloneMap& map) {
         d.persistentCalls.resize(s.persistentCalls.size());
         for (std::size_t i = 0; i < s.persistentCalls.size(); ++i) {

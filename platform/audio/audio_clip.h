@@ -44,7 +44,7 @@ private:
 template <>
 struct FieldCodec<AudioClip*> {
     static void Read(const Json& v, AudioClip*& out, ReferenceResolver*);
-    static Json Write(const AudioClip* v) { return v ? Json(v->name()) : Json(nullptr); }
+    static void Write(const AudioClip* v, Json& out) { detail::WriteName(v, out); }
     static void Copy(AudioClip*& d, AudioClip* s, const CloneMap&) { d = s; }
 };
 

@@ -181,7 +181,7 @@ public:
     const std::array<std::string, 32>& layerNames() const { return layers; }
     const std::vector<std::string>& tagNames() const { return tags; }
     // The settings file's whole text, for systems that read their own part (the collision matrix).
-    const Json& projectSettings() const { return settings; }
+    const Json& projectSettings() const { return *settings; }
 
     struct Clock {
         double time = 0;
@@ -274,7 +274,7 @@ private:
     static Runtime* current;
 
     std::string content;
-    Json settings;
+    std::unique_ptr<Json> settings;
     std::array<std::string, 32> layers;
     std::vector<std::string> tags;
 

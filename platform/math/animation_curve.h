@@ -4,7 +4,7 @@
 // and after the last the curve holds their values.
 #pragma once
 
-#include "platform/json.h"
+#include "platform/json_fwd.h"
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "platform/reflect.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/json.h"
 
 #include <cxxabi.h>
 
@@ -50,6 +51,69 @@ void ReadFloats(const Json& v, float* out, int count, const char* expected) {
         if (!v[static_cast<std::size_t>(i)].is_number()) ThrowFieldError(expected, v);
         out[i] = v[static_cast<std::size_t>(i)].get<float>();
     }
+}
+
+std::int64_t ReadInteger(const Json& v) {
+    if (!v.is_number()) ThrowFieldError("a number", v);
+    return ReadWholeNumber(v);
+}
+
+std::int64_t ReadWholeNumber(const Json& v) {
+    if (!v.is_number_integer()) ThrowFieldError("a whole number", v);
+    return v.get<std::int64_t>();
+}
+
+float ReadFloat(const Json& v) {
+    if (!v.is_number()) ThrowFieldError("a number", v);
+    return v.get<float>();
+}
+
+double ReadDouble(const Json& v) {
+    if (!v.is_number()) ThrowFieldError("a number", v);
+    return v.get<double>();
+}
+
+void WriteNumber(std::int64_t v, Json& out) { out = v; }
+void WriteNumber(std::uint64_t v, Json& out) { out = v; }
+void WriteNumber(double v, Json& out) { out = v; }
+
+void WriteList(Json& out) { out = Json::array(); }
+
+Json& AppendItem(Json& list) {
+    list.push_back(nullptr);
+    return list.back();
+}
+
+std::size_t ListSize(const Json& v) {
+    if (!v.is_array()) ThrowFieldError("a list", v);
+    return v.size();
+}
+
+const Json& ListItem(const Json& v, std::size_t index) { return v[index]; }
+
+void WriteName(const Object* object, Json& out) {
+    if (object) {
+        out = object->name();
+    } else {
+        out = nullptr;
+    }
+}
+
+std::string WriteText(const void* value, void (*write)(const void* value, Json& out)) {
+    Json out;
+    write(value, out);
+    return DumpJson(out);
+}
+
+bool ReadText(std::string_view text, void* value, void (*read)(const Json& v, void* value)) {
+    const Json parsed = TryParseJson(text);
+    if (parsed.is_discarded()) return false;
+    try {
+        read(parsed, value);
+    } catch (const ContentError&) {
+        return false;
+    }
+    return true;
 }
 
 GameObject* ReadReference(const Json& v, ReferenceResolver* refs) {
@@ -158,11 +222,50 @@ void TypeInfo::ReadRecord(void* record, const Json& object, ReferenceResolver* r
     }
 }
 
-Json TypeInfo::WriteRecord(const void* record) const {
-    Json out = Json::object();
-    for (const FieldInfo& f : fields) out[f.name] = f.write(record);
-    return out;
+void TypeInfo::WriteRecord(const void* record, Json& out) const {
+    out = Json::object();
+    for (const FieldInfo& f : fields) f.write(record, out[f.name]);
 }
+
+void FieldCodec<bool>::Read(const Json& v, bool& out, ReferenceResolver*) {
+    if (!v.is_boolean()) detail::ThrowFieldError("true or false", v);
+    out = v.get<bool>();
+}
+
+void FieldCodec<bool>::Write(bool v, Json& out) { out = v; }
+
+void FieldCodec<std::string>::Read(const Json& v, std::string& out, ReferenceResolver*) {
+    if (!v.is_string()) detail::ThrowFieldError("a text", v);
+    out = v.get<std::string>();
+}
+
+void FieldCodec<std::string>::Write(const std::string& v, Json& out) { out = v; }
+
+void FieldCodec<Vector2>::Read(const Json& v, Vector2& out, ReferenceResolver*) {
+    detail::ReadFloats(v, &out.x, 2, "[x, y]");
+}
+
+void FieldCodec<Vector2>::Write(const Vector2& v, Json& out) { out = Json::array({v.x, v.y}); }
+
+void FieldCodec<Vector3>::Read(const Json& v, Vector3& out, ReferenceResolver*) {
+    detail::ReadFloats(v, &out.x, 3, "[x, y, z]");
+}
+
+void FieldCodec<Vector3>::Write(const Vector3& v, Json& out) { out = Json::array({v.x, v.y, v.z}); }
+
+void FieldCodec<Vector4>::Read(const Json& v, Vector4& out, ReferenceResolver*) {
+    detail::ReadFloats(v, &out.x, 4, "[x, y, z, w]");
+}
+
+void FieldCodec<Vector4>::Write(const Vector4& v, Json& out) { out = Json::array({v.x, v.y, v.z, v.w}); }
+
+void FieldCodec<Quaternion>::Read(const Json& v, Quaternion& out, ReferenceResolver*) {
+    Vector3 e;
+    detail::ReadFloats(v, &e.x, 3, "Euler angles [x, y, z]");
+    out = Quaternion::Euler(e);
+}
+
+void FieldCodec<Quaternion>::Write(const Quaternion& q, Json& out) { FieldCodec<Vector3>::Write(q.eulerAngles(), out); }
 
 void FieldCodec<Color>::Read(const Json& v, Color& out, ReferenceResolver*) {
     if (v.is_array() && v.size() == 3) {
@@ -172,5 +275,7 @@ void FieldCodec<Color>::Read(const Json& v, Color& out, ReferenceResolver*) {
     }
     detail::ReadFloats(v, &out.r, 4, "[r, g, b] or [r, g, b, a]");
 }
+
+void FieldCodec<Color>::Write(const Color& c, Json& out) { out = Json::array({c.r, c.g, c.b, c.a}); }
 
 }  // namespace engine

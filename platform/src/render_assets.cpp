@@ -1,4 +1,5 @@
 // Shaders, textures, sprites, materials and meshes.
+#include "platform/json.h"
 #include "platform/render.h"
 
 #include <algorithm>
@@ -142,6 +143,14 @@ void FieldCodec<Material*>::Read(const Json& v, Material*& out, ReferenceResolve
     Color color;
     FieldCodec<Color>::Read(v, color, refs);
     out = Store().ColorMaterial(color);
+}
+
+void FieldCodec<Material*>::Write(const Material* v, Json& out) {
+    if (v) {
+        FieldCodec<Color>::Write(v->color(), out);
+    } else {
+        out = nullptr;
+    }
 }
 
 void Material::SetShader(const Shader* shader) { shaderUsed = shader ? shader : Shader::Find("Standard"); }

@@ -1,4 +1,5 @@
 // The primitive shapes' meshes, built once per runtime.
+#include "platform/json.h"
 #include "platform/render.h"
 
 #include <cmath>

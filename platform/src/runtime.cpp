@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/json.h"
 #include "platform/prefs.h"
 #include "platform/src/scene_builder.h"
 
@@ -58,21 +59,22 @@ void Runtime::LoadSettings() {
     layers[5] = "UI";
     tags = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
 
+    settings = std::make_unique<Json>();
     std::ifstream file(content + "/settings/project.json");
     if (!file) return;
     std::stringstream text;
     text << file.rdbuf();
     const std::string source = content + "/settings/project.json";
-    settings = ParseJson(text.str(), source);
-    if (settings.contains("layers")) {
-        for (const auto& [index, name] : settings["layers"].items()) {
+    *settings = ParseJson(text.str(), source);
+    if (settings->contains("layers")) {
+        for (const auto& [index, name] : (*settings)["layers"].items()) {
             int layer = std::stoi(index);
             if (layer < 0 || layer >= 32 || !name.is_string()) throw ContentError(source + ": layers." + index + ": a layer 0..31 and its name");
             layers[static_cast<std::size_t>(layer)] = name.get<std::string>();
         }
     }
-    if (settings.contains("tags")) {
-        for (const auto& tag : settings["tags"]) {
+    if (settings->contains("tags")) {
+        for (const auto& tag : (*settings)["tags"]) {
             if (!tag.is_string()) throw ContentError(source + ": tags: names are texts");
             if (std::find(tags.begin(), tags.end(), tag.get<std::string>()) == tags.end()) tags.push_back(tag.get<std::string>());
         }

@@ -1,6 +1,7 @@
 #include "platform/src/scene_builder.h"
 
 #include "platform/engine/layers.h"
+#include "platform/json.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/engine/runtime.h"
+#include "platform/json.h"
 
 #include <map>
 #include <string>

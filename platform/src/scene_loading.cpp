@@ -3,6 +3,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/runtime.h"
 #include "platform/files.h"
+#include "platform/json.h"
 #include "platform/src/scene_builder.h"
 
 #include <optional>

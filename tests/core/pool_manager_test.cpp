@@ -1,5 +1,6 @@
 #include "core/initable.h"
 #include "core/pool_manager.h"
+#include "platform/json.h"
 
 #include "platform/engine_test_support.h"
 

@@ -1,5 +1,6 @@
 #include "core/sector_manager.h"
 #include "core/stash_manager.h"
+#include "platform/json.h"
 
 #include "platform/engine_test_support.h"
 #include "platform/render.h"

@@ -1,4 +1,5 @@
 #include "hero_fixture.h"
+#include "platform/json.h"
 
 #include "combat/ragdoll_drowning.h"
 #include "combat/ragdoll_status.h"

@@ -5,6 +5,7 @@
 #include "combat/ragdoll_status.h"
 #include "core/pool_manager.h"
 #include "input/input_manager.h"
+#include "platform/json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "animation_test_support.h"
+#include "platform/json.h"
 
 namespace engine::testing {
 namespace {

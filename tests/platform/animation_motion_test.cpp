@@ -1,5 +1,6 @@
 #include "animation_test_support.h"
 #include "math_near.h"
+#include "platform/json.h"
 #include "platform/physics.h"
 
 namespace engine::testing {

@@ -1,5 +1,6 @@
 #include "engine_test_support.h"
 #include "platform/audio.h"
+#include "platform/json.h"
 #include "platform/src/audio/spatial.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "engine_test_support.h"
+#include "platform/json.h"
 
 namespace engine::testing {
 namespace {

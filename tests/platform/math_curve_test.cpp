@@ -1,3 +1,4 @@
+#include "platform/json.h"
 #include "platform/math.h"
 
 #include <gtest/gtest.h>

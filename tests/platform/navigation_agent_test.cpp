@@ -1,4 +1,5 @@
 #include "navigation_fixture.h"
+#include "platform/json.h"
 
 #include <cmath>
 

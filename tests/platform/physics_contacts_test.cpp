@@ -1,4 +1,5 @@
 #include "physics_test_support.h"
+#include "platform/json.h"
 
 #include "platform/src/physics/layer_matrix.h"
 

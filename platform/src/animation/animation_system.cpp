@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
+#include "platform/json.h"
 
 #include <algorithm>
 

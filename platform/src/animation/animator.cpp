@@ -86,7 +86,7 @@ void Animator::CreateBehaviours() {
                 // The controller's reader made and filled one of each already, so this cannot fail.
                 std::unique_ptr<StateMachineBehaviour> b(static_cast<StateMachineBehaviour*>(entry.type->CreateObject()));
                 b->typeInfo = entry.type;
-                entry.type->ReadFields(*b, entry.fields, nullptr, {"type"});
+                entry.type->ReadFields(*b, *entry.fields, nullptr, {"type"});
                 behaviours.push_back(std::move(b));
             }
         }

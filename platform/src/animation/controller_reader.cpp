@@ -1,6 +1,7 @@
 // Reads controller and avatar descriptions. Every error names the place in the file, so a
 // typo in content stops the load with a message rather than a state machine that never moves.
 #include "platform/animation.h"
+#include "platform/json.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -241,7 +242,7 @@ private:
         } catch (const ContentError& e) {
             Fail(where, e.what());
         }
-        return {type, b};
+        return {type, std::make_shared<const Json>(b)};
     }
 
     void ReadLayerTransitions(AnimatorControllerLayer& layer, const Json& l, const std::string& where) {

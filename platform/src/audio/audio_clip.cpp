@@ -1,6 +1,7 @@
 #include "platform/audio/audio_clip.h"
 
 #include "platform/engine/runtime.h"
+#include "platform/json.h"
 #include "platform/src/audio/audio_system.h"
 
 #include <cstring>

@@ -1,5 +1,7 @@
 #include "platform/math/animation_curve.h"
 
+#include "platform/json.h"
+
 #include <algorithm>
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/layers.h"
 #include "platform/engine/log.h"
+#include "platform/json.h"
 
 #include <bit>
 #include <string>

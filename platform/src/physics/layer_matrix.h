@@ -1,7 +1,7 @@
 // Which layers touch which: 32 rows of bits, kept symmetric.
 #pragma once
 
-#include "platform/json.h"
+#include "platform/json_fwd.h"
 
 #include <array>
 #include <cstdint>

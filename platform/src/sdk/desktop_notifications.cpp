@@ -1,4 +1,5 @@
 // Local notifications on a desktop: the schedule is a file in the data folder.
+#include "platform/json.h"
 #include "platform/src/sdk/sdk_services.h"
 
 #include "platform/files.h"
