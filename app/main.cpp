@@ -21,5 +21,8 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) engine::DataFolders::SetDataDir(options.dataDir);
     engine::Prefs::SetStore(std::make_unique<engine::SqlitePrefsStore>(
         engine::DataFolders::persistentDataPath() / "prefs.db", [](std::string_view error) { engine::Debug::LogError(error); }));
-    return options.headless ? app::RunHeadless(options) : app::RunWindow(options);
+    const int code = options.headless ? app::RunHeadless(options) : app::RunWindow(options);
+    // Closed here, so that a save still pending is reported while the log exists.
+    engine::Prefs::SetStore(nullptr);
+    return code;
 }
