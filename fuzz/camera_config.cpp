@@ -5,7 +5,8 @@
 #include "platform/engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static engine::Runtime runtime(engine::RuntimeOptions{fuzz::Content().string()});
+    // Never destroyed: the stores it saves into at its end are gone by then.
+    static engine::Runtime& runtime = *new engine::Runtime(engine::RuntimeOptions{fuzz::Content().string()});
     static ThirdPersonConfig* config = engine::GameObject::Create("Camera")->AddComponent<ThirdPersonConfig>();
     fuzz::Write(config->DefaultConfigPath(), fuzz::Text(data, size));
     config->LoadDefault();

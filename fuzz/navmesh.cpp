@@ -4,7 +4,8 @@
 #include "platform/navigation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static engine::Runtime runtime(engine::RuntimeOptions{fuzz::Content().string()});
+    // Never destroyed: the stores it saves into at its end are gone by then.
+    static engine::Runtime& runtime = *new engine::Runtime(engine::RuntimeOptions{fuzz::Content().string()});
     const std::filesystem::path file = fuzz::Folder() / "Fuzz.navmesh";
     fuzz::Write(file, fuzz::Text(data, size));
     try {

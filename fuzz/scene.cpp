@@ -3,7 +3,8 @@
 #include "platform/engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static engine::Runtime runtime(engine::RuntimeOptions{fuzz::Content().string()});
+    // Never destroyed: the stores it saves into at its end are gone by then.
+    static engine::Runtime& runtime = *new engine::Runtime(engine::RuntimeOptions{fuzz::Content().string()});
     fuzz::Write(fuzz::Content() / "scenes/Fuzz.json", fuzz::Text(data, size));
     engine::SceneManager::LoadScene("Fuzz");
     runtime.Frame(0.02);

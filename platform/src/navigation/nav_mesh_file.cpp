@@ -71,6 +71,7 @@ public:
 private:
     void Take(void* out, std::size_t size, const char* what) {
         if (size > bytes.size() - offset) Fail(std::string(what) + " runs past the end of the file");
+        if (size == 0) return;  // an empty array has no storage to copy into
         std::memcpy(out, bytes.data() + offset, size);
         offset += size;
     }
