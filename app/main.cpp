@@ -35,10 +35,14 @@ int main(int argc, char** argv) {
                 engine::DataFolders::persistentDataPath() / "prefs.db", [](std::string_view error) { engine::Debug::LogError(error); }));
             startErrors = startLog.Count(engine::LogType::Error) + startLog.Count(engine::LogType::Exception);
         }
-        return options.headless ? app::RunHeadless(options, startErrors) : app::RunWindow(options);
+        const int code = options.headless ? app::RunHeadless(options, startErrors) : app::RunWindow(options);
+        // Closed here, so that a save still pending is reported while the log exists.
+        engine::Prefs::SetStore(nullptr);
+        return code;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "game: %s\n", error.what());
         engine::Prefs::Save();
+        engine::Prefs::SetStore(nullptr);
         return 2;
     }
 }

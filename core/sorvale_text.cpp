@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace Game::GlobalComponent::sorvale {
 
@@ -69,7 +71,9 @@ public:
     }
 
 private:
-    static constexpr int kMaxDepth = 256;
+    // Far above the deepest stored graph; low enough that the recursive readers and writers of
+    // what this returns stay well inside a thread's stack.
+    static constexpr int kMaxDepth = 4096;
 
     [[noreturn]] void Fail(std::string_view what) const {
         throw SorvaleError("JSON: " + std::string(what) + " at byte " + std::to_string(pos));
@@ -92,10 +96,10 @@ private:
     }
 
     engine::Json Value(int depth) {
-        if (depth > kMaxDepth) Fail("nesting too deep");
         SkipSpace();
         if (pos >= text.size()) Fail("unexpected end");
         const char c = text[pos];
+        if ((c == '{' || c == '[') && depth >= kMaxDepth) Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
         if (c == '{') return Object(depth);
         if (c == '[') return Array(depth);
         if (c == '"') return String();
@@ -107,26 +111,36 @@ private:
 
     engine::Json Object(int depth) {
         ++pos;
-        engine::Json object = engine::Json::object();
+        // The members are gathered first: the library's ordered map copies its members (their
+        // whole subtrees) each time it grows, which deep texts would pay at every level.
+        std::vector<std::pair<std::string, engine::Json>> members;
         SkipSpace();
         if (pos < text.size() && text[pos] == '}') {
             ++pos;
-            return object;
-        }
-        while (true) {
-            SkipSpace();
-            if (pos >= text.size() || text[pos] != '"') Fail("expected a member name");
-            std::string name = String();
-            Expect(':');
-            object[name] = Value(depth + 1);
-            SkipSpace();
-            if (pos < text.size() && text[pos] == ',') {
-                ++pos;
-                continue;
+        } else {
+            while (true) {
+                SkipSpace();
+                if (pos >= text.size() || text[pos] != '"') Fail("expected a member name");
+                std::string name = String();
+                Expect(':');
+                members.emplace_back(std::move(name), Value(depth + 1));
+                SkipSpace();
+                if (pos < text.size() && text[pos] == ',') {
+                    ++pos;
+                    continue;
+                }
+                Expect('}');
+                break;
             }
-            Expect('}');
-            return object;
         }
+        engine::Json object = engine::Json::object();
+        auto& map = object.get_ref<engine::Json::object_t&>();
+        map.reserve(members.size());
+        for (auto& [name, value] : members) {
+            // A repeated name keeps its last value.
+            if (auto [it, added] = map.emplace(std::move(name), std::move(value)); !added) it->second = std::move(value);
+        }
+        return object;
     }
 
     engine::Json Array(int depth) {

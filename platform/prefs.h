@@ -70,8 +70,11 @@ public:
     using ErrorCallback = std::function<void(std::string_view)>;
 
     // Opens or creates `file`. A file that is not a database is renamed with a ".corrupt"
-    // suffix and a new one started. Errors go to `onError` (stderr when empty).
+    // suffix and a new one started. While another process holds the file, opening and saving
+    // wait a moment for it; a store that could not open tries again at each save, and a failed
+    // save keeps every change pending. Errors go to `onError` (stderr when empty).
     explicit SqlitePrefsStore(std::filesystem::path file, ErrorCallback onError = {});
+    // Reports changes that are still pending: they are lost.
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
     SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
@@ -83,6 +86,8 @@ public:
     bool Save() override;
 
 private:
+    // Opens the file (keeping a broken one aside); false, reported, when it cannot.
+    bool Connect();
     // These return SQLite result codes.
     int Open();
     int Load();

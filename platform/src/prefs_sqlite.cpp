@@ -8,9 +8,17 @@
 namespace engine {
 namespace {
 
+// Another game on the same data folder holds the file only for its own short transactions; one
+// that holds it longer makes a save wait this long, then fail and stay pending for the next.
+constexpr int kBusyTimeoutMs = 2000;
+
+// The table is made under the write lock from the start: a reader that later wants to write
+// can be refused at once, without waiting, when another process is writing.
 constexpr const char* kSchema =
     "PRAGMA synchronous = FULL;"
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+    "COMMIT;";
 
 void WriteToStderr(std::string_view what) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(what.size()), what.data());
@@ -46,22 +54,37 @@ std::string Text(sqlite3_stmt* stmt, int column) {
 
 SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path file, ErrorCallback onError)
     : file(std::move(file)), onError(onError ? std::move(onError) : ErrorCallback(WriteToStderr)) {
+    Connect();
+}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    if (!pending.empty() || clearAll) {
+        Report("a save is still pending at exit; lost: " + std::to_string(pending.size()) + " changed keys" +
+               (clearAll ? " and the deletion of every key" : ""));
+    }
+    Close();
+}
+
+bool SqlitePrefsStore::Connect() {
     int rc = Open();
     if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
         Close();
         KeepAside();
         rc = Open();
     }
-    if (rc != SQLITE_OK) {
-        Report("cannot open the store; values will not be saved");
-        Close();
+    if (rc == SQLITE_OK) return true;
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        Report("cannot open the store: another process holds it; trying again at the next save");
+    } else {
+        Report("cannot open the store; values are not saved");
     }
+    Close();
+    return false;
 }
-
-SqlitePrefsStore::~SqlitePrefsStore() { Close(); }
 
 int SqlitePrefsStore::Open() {
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1, &upsert, nullptr);
@@ -71,24 +94,27 @@ int SqlitePrefsStore::Open() {
 }
 
 int SqlitePrefsStore::Load() {
+    PrefsMap stored;
     sqlite3_stmt* select = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
         rc = SQLITE_OK;
         std::string key = Text(select, 0);
         switch (sqlite3_column_type(select, 1)) {
-        case SQLITE_INTEGER: values.insert_or_assign(std::move(key), sqlite3_column_int(select, 1)); break;
+        case SQLITE_INTEGER: stored.insert_or_assign(std::move(key), sqlite3_column_int(select, 1)); break;
         case SQLITE_FLOAT:
-            values.insert_or_assign(std::move(key), static_cast<float>(sqlite3_column_double(select, 1)));
+            stored.insert_or_assign(std::move(key), static_cast<float>(sqlite3_column_double(select, 1)));
             break;
-        case SQLITE_TEXT: values.insert_or_assign(std::move(key), Text(select, 1)); break;
+        case SQLITE_TEXT: stored.insert_or_assign(std::move(key), Text(select, 1)); break;
         default: break;  // not written by this store
         }
     }
     sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) {
-        values.clear();
-        return rc;
+    if (rc != SQLITE_DONE) return rc;
+    // A store opened late keeps what was changed before it opened: those changes are newer.
+    if (clearAll) return SQLITE_OK;
+    for (auto& [key, value] : stored) {
+        if (!pending.contains(key)) values.insert_or_assign(key, std::move(value));
     }
     return SQLITE_OK;
 }
@@ -158,15 +184,12 @@ void SqlitePrefsStore::DeleteAll() {
 
 bool SqlitePrefsStore::Save() {
     if (pending.empty() && !clearAll) return true;
-    if (!db) {
-        Report("not saved: the store is not open");
-        return false;
-    }
+    if (!db && !Connect()) return false;
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = WritePending();
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        Report("save failed; the changes stay pending");
+        Report("save failed; " + std::to_string(pending.size()) + " changes stay pending");
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }

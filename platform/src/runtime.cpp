@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -31,7 +32,12 @@ std::string DefaultContentDir() {
 Runtime::Runtime(RuntimeOptions options) : content(options.contentDir.empty() ? DefaultContentDir() : options.contentDir) {
     if (current) throw std::logic_error("only one Runtime may live at a time");
     current = this;
-    LoadSettings();
+    try {
+        LoadSettings();
+    } catch (...) {
+        current = nullptr;  // no runtime lives: another may start
+        throw;
+    }
     scenes.push_back(std::make_unique<Scene>());
     active = scenes.back().get();
     active->sceneName = "Untitled";
@@ -68,8 +74,9 @@ void Runtime::LoadSettings() {
     *settings = ParseJson(text.str(), source);
     if (settings->contains("layers")) {
         for (const auto& [index, name] : (*settings)["layers"].items()) {
-            int layer = std::stoi(index);
-            if (layer < 0 || layer >= 32 || !name.is_string()) throw ContentError(source + ": layers." + index + ": a layer 0..31 and its name");
+            int layer = -1;
+            const auto [end, ec] = std::from_chars(index.data(), index.data() + index.size(), layer);
+            if (ec != std::errc() || end != index.data() + index.size() || layer < 0 || layer >= 32 || !name.is_string()) throw ContentError(source + ": layers." + index + ": a layer 0..31 and its name");
             layers[static_cast<std::size_t>(layer)] = name.get<std::string>();
         }
     }

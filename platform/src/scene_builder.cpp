@@ -3,6 +3,8 @@
 #include "platform/engine/layers.h"
 #include "platform/json.h"
 
+#include <algorithm>
+
 namespace engine {
 
 SceneBuilder::SceneBuilder(Runtime& runtime, std::string source, Json objects, Scene* scene)
@@ -23,7 +25,7 @@ float SceneBuilder::progress() const {
 void SceneBuilder::Build(std::size_t budget) {
     try {
         for (; next < objects.size() && budget > 0; ++next, --budget) {
-            roots.push_back(BuildObject(objects[next], nullptr, "objects[" + std::to_string(next) + "]"));
+            roots.push_back(BuildObject(objects[next], "objects[" + std::to_string(next) + "]"));
         }
         if (next == objects.size() && !done) {
             ReadAllFields();
@@ -47,94 +49,147 @@ void SceneBuilder::Discard() {
     pending.clear();
 }
 
-GameObject* SceneBuilder::BuildObject(const Json& d, Transform* parent, const std::string& place) {
-    if (!d.is_object()) Fail(place, "expected an object");
-    auto text = [&](const char* key, const std::string& fallback) {
-        auto it = d.find(key);
-        if (it == d.end()) return fallback;
-        if (!it->is_string()) Fail(place + "." + key, "expected a text");
-        return it->get<std::string>();
-    };
+namespace {
 
+// Far above any scene or template the game has; deeper trees are refused before the engine's own
+// walks over the hierarchy could run out of stack.
+constexpr int kMaxObjectDepth = 1000;
+
+// Levels of the tree under `root`, the root included.
+int TreeHeight(const Transform& root) {
+    int height = 0;
+    std::vector<std::pair<const Transform*, int>> open{{&root, 1}};
+    while (!open.empty()) {
+        const auto [t, level] = open.back();
+        open.pop_back();
+        height = std::max(height, level);
+        for (int i = 0; i < t->childCount(); ++i) open.emplace_back(t->GetChild(i), level + 1);
+    }
+    return height;
+}
+
+// The templates being built, innermost last: a template that contains itself is refused.
+thread_local std::vector<const std::string*> buildingSources;
+
+}  // namespace
+
+GameObject* SceneBuilder::BuildObject(const Json& d, const std::string& place) {
+    if (std::find_if(buildingSources.begin(), buildingSources.end(), [&](const std::string* s) { return *s == source; }) !=
+        buildingSources.end()) {
+        Fail(place, "the template contains itself");
+    }
+    buildingSources.push_back(&source);
+    struct Guard {
+        ~Guard() { buildingSources.pop_back(); }
+    } guard;
+
+    // Depth first, in file order, with our own stack: no nesting the file allows can exhaust the thread's.
+    struct Open {
+        const Json* description;
+        Transform* parent;
+        std::string place;
+        int depth;
+    };
+    std::vector<Open> open{{&d, nullptr, place, 1}};
+    GameObject* root = nullptr;
+    try {
+        while (!open.empty()) {
+            Open next = std::move(open.back());
+            open.pop_back();
+            GameObject* object = MakeObject(*next.description, next.parent, next.place, next.depth);
+            if (!root) root = object;
+            ReadMembers(*next.description, *object, next.place);
+            if (auto it = next.description->find("children"); it != next.description->end()) {
+                if (!it->is_array()) Fail(next.place + ".children", "expected a list");
+                for (std::size_t i = it->size(); i-- > 0;) {
+                    open.push_back({&(*it)[i], object->transform(), next.place + ".children[" + std::to_string(i) + "]", next.depth + 1});
+                }
+            }
+        }
+    } catch (...) {
+        if (root) runtime.DeleteDetached(root);
+        throw;
+    }
+    return root;
+}
+
+GameObject* SceneBuilder::MakeObject(const Json& d, Transform* parent, const std::string& place, int depth) {
+    if (!d.is_object()) Fail(place, "expected an object");
     GameObject* object = nullptr;
     if (auto it = d.find("template"); it != d.end()) {
         if (!it->is_string()) Fail(place + ".template", "expected a template path");
         GameObject* original = runtime.LoadTemplate(it->get<std::string>());
         if (!original) Fail(place + ".template", "no template '" + it->get<std::string>() + "'");
+        if (depth - 1 + TreeHeight(*original->transform()) > kMaxObjectDepth) {
+            Fail(place + ".template", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        }
         object = runtime.CloneDetached(*original, scene);
     } else {
+        if (depth > kMaxObjectDepth) Fail(place, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         if (!d.contains("name")) Fail(place, "an object needs a name");
-        object = runtime.NewDetached(text("name", ""), scene);
+        object = runtime.NewDetached("", scene);
     }
     if (parent) runtime.AttachDetached(*object, *parent);
-    if (d.contains("name")) object->SetName(text("name", ""));
-
-    try {
-        for (const auto& [key, value] : d.items()) {
-            const std::string at = place + "." + key;
-            if (key == "name" || key == "template" || key == "components" || key == "children") continue;
-            if (key == "id") {
-                if (!value.is_string()) Fail(at, "expected a text");
-                if (!ids.emplace(value.get<std::string>(), object).second) Fail(at, "the id '" + value.get<std::string>() + "' is used twice");
-            } else if (key == "active") {
-                if (!value.is_boolean()) Fail(at, "expected true or false");
-                object->activeSelfFlag = value.get<bool>();
-            } else if (key == "tag") {
-                if (!value.is_string() || Tags::IndexOf(value.get<std::string>()) < 0) Fail(at, "not a tag of the project settings");
-                object->tagIndex = Tags::IndexOf(value.get<std::string>());
-            } else if (key == "layer") {
-                int layer = value.is_string() ? LayerMask::NameToLayer(value.get<std::string>()) : value.is_number_integer() ? value.get<int>() : -1;
-                if (layer < 0 || layer > 31) Fail(at, "not a layer of the project settings");
-                object->layerIndex = layer;
-            } else if (key == "position" || key == "rotation" || key == "scale") {
-                Vector3 v;
-                try {
-                    FieldCodec<Vector3>::Read(value, v, nullptr);
-                } catch (const ContentError& e) {
-                    Fail(at, e.what());
-                }
-                Transform* t = object->transform();
-                if (key == "position") t->SetLocalPosition(v);
-                if (key == "rotation") t->SetLocalRotation(Quaternion::Euler(v));
-                if (key == "scale") t->SetLocalScale(v);
-            } else {
-                Fail(at, "unknown member");
-            }
-        }
-
-        if (auto it = d.find("components"); it != d.end()) {
-            if (!it->is_array()) Fail(place + ".components", "expected a list");
-            for (std::size_t i = 0; i < it->size(); ++i) {
-                const Json& c = (*it)[i];
-                const std::string at = place + ".components[" + std::to_string(i) + "]";
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) Fail(at, "a component needs a type");
-                const std::string typeName = c["type"].get<std::string>();
-                const TypeInfo* type = TypeInfo::Find(typeName);
-                if (!type) Fail(at, "unknown component type '" + typeName + "'");
-                if (type == &TypeInfo::Of<Transform>()) Fail(at, "every object has its transform; set position, rotation and scale");
-                Component* component = type->Create();
-                if (!component) Fail(at, "the type '" + typeName + "' cannot be created");
-                runtime.AddComponentTo(*object, component, *type);
-                if (auto e = c.find("enabled"); e != c.end()) {
-                    auto* b = dynamic_cast<Behaviour*>(component);
-                    if (!b || !e->is_boolean()) Fail(at + ".enabled", "only behaviours have enabled, true or false");
-                    b->enabledFlag = e->get<bool>();
-                }
-                pending.push_back({component, &c, at + " (" + typeName + ")"});
-            }
-        }
-
-        if (auto it = d.find("children"); it != d.end()) {
-            if (!it->is_array()) Fail(place + ".children", "expected a list");
-            for (std::size_t i = 0; i < it->size(); ++i) {
-                BuildObject((*it)[i], object->transform(), place + ".children[" + std::to_string(i) + "]");
-            }
-        }
-    } catch (...) {
-        if (!parent) runtime.DeleteDetached(object);
-        throw;
-    }
     return object;
+}
+
+void SceneBuilder::ReadMembers(const Json& d, GameObject& object, const std::string& place) {
+    for (const auto& [key, value] : d.items()) {
+        const std::string at = place + "." + key;
+        if (key == "template" || key == "components" || key == "children") continue;
+        if (key == "name") {
+            if (!value.is_string()) Fail(at, "expected a text");
+            object.SetName(value.get<std::string>());
+        } else if (key == "id") {
+            if (!value.is_string()) Fail(at, "expected a text");
+            if (!ids.emplace(value.get<std::string>(), &object).second) Fail(at, "the id '" + value.get<std::string>() + "' is used twice");
+        } else if (key == "active") {
+            if (!value.is_boolean()) Fail(at, "expected true or false");
+            object.activeSelfFlag = value.get<bool>();
+        } else if (key == "tag") {
+            if (!value.is_string() || Tags::IndexOf(value.get<std::string>()) < 0) Fail(at, "not a tag of the project settings");
+            object.tagIndex = Tags::IndexOf(value.get<std::string>());
+        } else if (key == "layer") {
+            int layer = value.is_string() ? LayerMask::NameToLayer(value.get<std::string>()) : value.is_number_integer() ? value.get<int>() : -1;
+            if (layer < 0 || layer > 31) Fail(at, "not a layer of the project settings");
+            object.layerIndex = layer;
+        } else if (key == "position" || key == "rotation" || key == "scale") {
+            Vector3 v;
+            try {
+                FieldCodec<Vector3>::Read(value, v, nullptr);
+            } catch (const ContentError& e) {
+                Fail(at, e.what());
+            }
+            Transform* t = object.transform();
+            if (key == "position") t->SetLocalPosition(v);
+            if (key == "rotation") t->SetLocalRotation(Quaternion::Euler(v));
+            if (key == "scale") t->SetLocalScale(v);
+        } else {
+            Fail(at, "unknown member");
+        }
+    }
+
+    if (auto it = d.find("components"); it != d.end()) {
+        if (!it->is_array()) Fail(place + ".components", "expected a list");
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            const Json& c = (*it)[i];
+            const std::string at = place + ".components[" + std::to_string(i) + "]";
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) Fail(at, "a component needs a type");
+            const std::string typeName = c["type"].get<std::string>();
+            const TypeInfo* type = TypeInfo::Find(typeName);
+            if (!type) Fail(at, "unknown component type '" + typeName + "'");
+            if (type == &TypeInfo::Of<Transform>()) Fail(at, "every object has its transform; set position, rotation and scale");
+            Component* component = type->Create();
+            if (!component) Fail(at, "the type '" + typeName + "' cannot be created");
+            runtime.AddComponentTo(object, component, *type);
+            if (auto e = c.find("enabled"); e != c.end()) {
+                auto* b = dynamic_cast<Behaviour*>(component);
+                if (!b || !e->is_boolean()) Fail(at + ".enabled", "only behaviours have enabled, true or false");
+                b->enabledFlag = e->get<bool>();
+            }
+            pending.push_back({component, &c, at + " (" + typeName + ")"});
+        }
+    }
 }
 
 void SceneBuilder::ReadAllFields() {

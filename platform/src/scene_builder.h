@@ -36,7 +36,12 @@ private:
         std::string place;
     };
 
-    GameObject* BuildObject(const Json& description, Transform* parent, const std::string& place);
+    // One root and everything under it.
+    GameObject* BuildObject(const Json& description, const std::string& place);
+    // The object itself (new or a template's copy), attached under `parent`; `depth` is 1 for a root.
+    GameObject* MakeObject(const Json& description, Transform* parent, const std::string& place, int depth);
+    // Its name, id, flags, transform and components (their fields are read once every object exists).
+    void ReadMembers(const Json& description, GameObject& object, const std::string& place);
     void ReadAllFields();
     void Discard();
     [[noreturn]] void Fail(const std::string& place, const std::string& message) const;

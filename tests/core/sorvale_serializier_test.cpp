@@ -245,3 +245,24 @@ TEST(SorvaleSerializier, ValueTreeRefusesWhatItCannotHold) {
 
 }  // namespace
 
+
+// Maps holding maps, `levels` deep, with null innermost.
+std::string NestedText(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"n":)";
+    text += "null";
+    return text + std::string(static_cast<std::size_t>(levels), '}');
+}
+
+TEST(SorvaleSerializier, DeepTextsReadUpToTheLimitAndFailNamedPastIt) {
+    // Each level of a road graph is three levels of text; cities run to hundreds of graph levels.
+    const SorvaleValue deep = SorvaleSerializier::JSONDeserialize<SorvaleValue>(NestedText(4096));
+    EXPECT_EQ(SorvaleSerializier::JSONDeserialize<SorvaleValue>(SorvaleSerializier::JSONSerialize(deep)), deep);
+
+    try {
+        SorvaleSerializier::JSONDeserialize<SorvaleValue>(NestedText(4097));
+        FAIL() << "no error";
+    } catch (const SorvaleError& e) {
+        EXPECT_STREQ(e.what(), "JSON: nested deeper than 4096 levels at byte 20480");
+    }
+}

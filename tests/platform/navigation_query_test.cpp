@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace engine::testing {
@@ -222,6 +223,81 @@ TEST_F(NavMeshQueryTest, AMalformedFileIsAContentErrorAndKeepsTheCurrentMesh) {
         EXPECT_TRUE(NavMesh::SamplePosition({100, 0, 0}, hit, 1, NavMesh::AllAreas));
     }
     EXPECT_THROW(NavMesh::Load((folder / "missing.navmesh").string()), ContentError);
+}
+
+// A baked tile's parts, as Detour lays them out: a 100-byte header, then 12 bytes per vertex, then
+// 32 bytes per polygon (first link, 6 corners, 6 neighbours, flags, corner count, area and kind).
+struct TileBytes {
+    std::size_t start;
+    std::int32_t polyCount;
+    std::int32_t vertCount;
+    std::size_t poly(int i) const { return start + 100 + 12 * static_cast<std::size_t>(vertCount) + 32 * static_cast<std::size_t>(i); }
+};
+
+TileBytes FirstTile(const std::string& file) {
+    const std::size_t start = file.find("VAND");
+    TileBytes tile{start, 0, 0};
+    std::memcpy(&tile.polyCount, file.data() + start + 24, 4);
+    std::memcpy(&tile.vertCount, file.data() + start + 28, 4);
+    return tile;
+}
+
+TEST_F(NavMeshQueryTest, ADamagedTileIsRefusedBeforeTheLibrarySeesIt) {
+    TempFolder folder;
+    const std::string good = (folder / "good.navmesh").string();
+    NavMesh::Build(WalledGround());
+    NavMesh::Save(good);
+    const std::string bytes = *Files::ReadAllText(good);
+    const TileBytes tile = FirstTile(bytes);
+    ASSERT_NE(tile.start, std::string::npos);
+    ASSERT_GT(tile.polyCount, 0);
+
+    struct Case {
+        std::size_t at;
+        std::vector<unsigned char> value;
+        const char* error;
+    } cases[] = {
+        {tile.poly(0) + 4, {0xff, 0xff}, "polygon 0 uses a vertex outside the tile"},
+        {tile.poly(0) + 16, {0x09, 0x80}, "polygon 0 has a bad neighbour"},
+        {tile.poly(0) + 16, {0xff, 0x7f}, "polygon 0 has a bad neighbour"},
+        {tile.poly(0) + 30, {7}, "polygon 0 has a bad corner count"},
+        {tile.poly(0) + 31, {0x40}, "polygon 0 has a bad area"},
+        {tile.start + 16, {1}, "says it lies elsewhere"},
+        {tile.start + 52, {1}, "has counts that do not match its size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::string damaged = bytes;
+        std::memcpy(damaged.data() + c.at, c.value.data(), c.value.size());
+        const std::string file = (folder / "bad.navmesh").string();
+        ASSERT_TRUE(Files::WriteAllText(file, damaged));
+        try {
+            NavMesh::Load(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(file + ": byte "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+
+    // Random damage of one to eight bytes anywhere in the tiles: refused or loaded, never a crash.
+    Random::InitState(14);
+    for (int seed = 0; seed < 200; ++seed) {
+        std::string damaged = bytes;
+        const int count = Random::Range(1, 9);
+        for (int i = 0; i < count; ++i) {
+            damaged[static_cast<std::size_t>(Random::Range(static_cast<int>(tile.start), static_cast<int>(bytes.size())))] =
+                static_cast<char>(Random::Range(0, 256));
+        }
+        const std::string file = (folder / "random.navmesh").string();
+        ASSERT_TRUE(Files::WriteAllText(file, damaged));
+        try {
+            NavMesh::Load(file);
+            NavMeshPath path;
+            NavMesh::CalculatePath({-10, 0, 8}, {10, 0, 8}, NavMesh::AllAreas, path);
+        } catch (const ContentError&) {
+        }
+    }
 }
 
 }  // namespace

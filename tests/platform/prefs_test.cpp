@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -139,7 +141,8 @@ TEST_F(SqlitePrefs, SavedValuesComeBackWithTheirTypesAndUnsavedOnesDoNot) {
     EXPECT_EQ(std::get<std::string>(*store->Find(awkwardKey)), binaryText);
     EXPECT_EQ(std::get<std::string>(*store->Find("empty")), "");
     EXPECT_EQ(store->Find("unsaved"), nullptr);
-    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("a save is still pending at exit; lost: 1 changed keys"), std::string::npos) << errors[0];
 }
 
 TEST_F(SqlitePrefs, DeletionsReachTheFileOnlyWithTheNextSave) {
@@ -171,7 +174,10 @@ TEST_F(SqlitePrefs, DeletionsReachTheFileOnlyWithTheNextSave) {
     EXPECT_EQ(store->Find("b"), nullptr);
     EXPECT_EQ(store->Find("c"), nullptr);
     EXPECT_NE(store->Find("after"), nullptr);
-    EXPECT_TRUE(errors.empty());
+    // The two stores closed with unsaved changes said so.
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("lost: 1 changed keys"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("lost: 1 changed keys and the deletion of every key"), std::string::npos) << errors[1];
 }
 
 TEST_F(SqlitePrefs, AFileThatIsNotADatabaseIsKeptAsideAndANewStoreStarted) {
@@ -241,6 +247,124 @@ TEST_F(SqlitePrefs, SavedValuesSurviveAKillAtAnyInstant) {
         EXPECT_EQ(std::get<std::string>(*store->Find("text")), std::to_string(counter));
         EXPECT_TRUE(errors.empty());
     }
+}
+
+// Waits for a child for at most `seconds`, then kills it; its exit code, or -1.
+int Reap(pid_t child, int seconds = 60) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        usleep(10000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A child that holds SQLite's lock bytes of `file` (as a writer finishing its commit does) for
+// `milliseconds`; returns once the lock is taken.
+pid_t HoldLock(const std::filesystem::path& file, int milliseconds) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        const int fd = open(file.c_str(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000000;  // the pending, reserved and shared bytes
+        lock.l_len = 512;
+        if (fd < 0 || fcntl(fd, F_SETLK, &lock) != 0) _exit(3);
+        const char c = 1;
+        if (write(ready[1], &c, 1) != 1) _exit(4);
+        usleep(static_cast<useconds_t>(milliseconds) * 1000);
+        _exit(0);
+    }
+    close(ready[1]);
+    char c = 0;
+    if (read(ready[0], &c, 1) != 1) c = 0;
+    close(ready[0]);
+    return c == 1 ? child : -1;
+}
+
+TEST_F(SqlitePrefs, AStoreHeldByAnotherProcessForAMomentWaitsForIt) {
+    {
+        auto store = OpenStore();
+        store->Set("old", 1);
+        ASSERT_TRUE(store->Save());
+    }
+    const pid_t holder = HoldLock(file, 300);
+    ASSERT_GT(holder, 0);
+    auto store = OpenStore();
+    ASSERT_NE(store->Find("old"), nullptr);
+    store->Set("new", 2);
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(Reap(holder), 0);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(SqlitePrefs, AStoreHeldLongerOpensLateAndLosesNoChange) {
+    {
+        auto store = OpenStore();
+        store->Set("old", 1);
+        store->Set("changed", 1);
+        ASSERT_TRUE(store->Save());
+    }
+    const pid_t holder = HoldLock(file, 4500);
+    ASSERT_GT(holder, 0);
+    auto store = OpenStore();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("another process holds it; trying again at the next save"), std::string::npos) << errors[0];
+    store->Set("changed", 2);
+    store->Set("new", 3);
+    EXPECT_FALSE(store->Save());  // still held: the changes stay pending
+    EXPECT_EQ(Reap(holder), 0);
+    EXPECT_TRUE(store->Save());
+    // What was stored comes in when the store opens; what changed before that wins.
+    EXPECT_EQ(std::get<int>(*store->Find("old")), 1);
+    EXPECT_EQ(std::get<int>(*store->Find("changed")), 2);
+    store.reset();
+    auto reopened = OpenStore();
+    EXPECT_EQ(std::get<int>(*reopened->Find("old")), 1);
+    EXPECT_EQ(std::get<int>(*reopened->Find("changed")), 2);
+    EXPECT_EQ(std::get<int>(*reopened->Find("new")), 3);
+}
+
+// Four games on one data folder, each saving its own keys and a shared one in a loop: every
+// open and every save succeeds, and each game's last values are in the file.
+TEST_F(SqlitePrefs, FourProcessesShareOneStoreWithoutLosingASave) {
+    constexpr int kGames = 4;
+    constexpr int kSaves = 40;
+    std::vector<pid_t> games;
+    for (int g = 0; g < kGames; ++g) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int failures = 0;
+            SqlitePrefsStore store(file, [&failures](std::string_view) { ++failures; });
+            for (int i = 1; i <= kSaves; ++i) {
+                store.Set("game " + std::to_string(g), i);
+                store.Set("shared", g);
+                if (!store.Save()) ++failures;
+                usleep(5000);  // a game between two saves; they are seconds apart in play
+            }
+            _exit(failures == 0 ? 0 : 3);
+        }
+        games.push_back(child);
+    }
+    for (pid_t game : games) EXPECT_EQ(Reap(game), 0);
+    auto store = OpenStore();
+    for (int g = 0; g < kGames; ++g) {
+        const PrefsValue* value = store->Find("game " + std::to_string(g));
+        ASSERT_NE(value, nullptr) << g;
+        EXPECT_EQ(std::get<int>(*value), kSaves);
+    }
+    EXPECT_NE(store->Find("shared"), nullptr);
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

@@ -344,7 +344,7 @@ std::unique_ptr<Avatar> Avatar::Parse(const Json& description, std::string name,
     const Json* bones = Member(description, "bones");
     if (!bones || !bones->is_object()) Fail(where, "expected an object of bone names");
     for (const auto& [bone, transformName] : bones->items()) {
-        auto it = std::find_if(kBoneNames.begin(), kBoneNames.end(), [&](const char* n) { return bone == n; });
+        auto it = std::find_if(kBoneNames.begin(), kBoneNames.end(), [&key = bone](const char* n) { return key == n; });
         if (it == kBoneNames.end()) Fail(where, "unknown bone '" + bone + "'");
         if (!transformName.is_string() || transformName.get<std::string>().empty()) Fail(where + "." + bone, "expected a transform name");
         avatar->bones[static_cast<std::size_t>(it - kBoneNames.begin())] = transformName.get<std::string>();

@@ -108,19 +108,26 @@ float NavTileGrid::borderWorldSize() const {
 }
 
 NavTileGrid NavTileGrid::Make(const NavGeometry& geometry, const NavMeshBuildSettings& settings) {
-    if (!(settings.voxelSize > 0) || settings.tileSize < 8 || !(settings.agentRadius >= 0) || !(settings.agentHeight > 0) ||
-        !(settings.agentClimb >= 0) || !(settings.agentSlope >= 0 && settings.agentSlope < 90)) {
+    // Sizes are counted in voxels as ints while building: no size may run past this many.
+    constexpr float kMaxVoxels = 4096;
+    const float most = settings.voxelSize * kMaxVoxels;
+    if (!(settings.voxelSize > 0 && most < 1e30f) || settings.tileSize < 8 || settings.tileSize > kMaxVoxels ||
+        !(settings.agentRadius >= 0 && settings.agentRadius <= most) || !(settings.agentHeight > 0 && settings.agentHeight <= most) ||
+        !(settings.agentClimb >= 0 && settings.agentClimb <= most) || !(settings.agentSlope >= 0 && settings.agentSlope < 90)) {
         throw std::invalid_argument("navigation build settings out of range");
     }
     NavTileGrid grid;
     grid.settings = settings;
     for (int axis = 0; axis < 3; ++axis) grid.origin[axis] = geometry.bmin[axis];
     const float tile = grid.tileWorldSize();
-    grid.width = std::max(1, static_cast<int>(std::ceil((geometry.bmax[0] - geometry.bmin[0]) / tile)));
-    grid.height = std::max(1, static_cast<int>(std::ceil((geometry.bmax[2] - geometry.bmin[2]) / tile)));
-    if (static_cast<long long>(grid.width) * grid.height > (1 << 14)) {
+    // In double, so that no count is cast to int before it is known to fit.
+    const double width = std::max(1.0, std::ceil((double(geometry.bmax[0]) - geometry.bmin[0]) / tile));
+    const double height = std::max(1.0, std::ceil((double(geometry.bmax[2]) - geometry.bmin[2]) / tile));
+    if (!(width * height <= (1 << 14))) {
         throw std::invalid_argument("navigation mesh needs more than 16384 tiles; use larger tiles or voxels");
     }
+    grid.width = static_cast<int>(width);
+    grid.height = static_cast<int>(height);
     grid.triangles.resize(static_cast<std::size_t>(grid.tileCount()));
     const float* v = geometry.vertices.data();
     for (int t = 0; t < geometry.triangleCount(); ++t) {
