@@ -1,6 +1,7 @@
 // Animator controllers and avatars, as the animation system reads them from the resources.
 #include "fuzz/fuzz_support.h"
 #include "platform/animation.h"
+#include "platform/json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
