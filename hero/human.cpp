@@ -99,9 +99,16 @@ void Human::Awake() {
     lastPosition = transform()->position();
     if (chatacterLayerNumber == -1) chatacterLayerNumber = LayerMask::NameToLayer("Character");
     if (bigDynamicLayerNumber == -1) bigDynamicLayerNumber = LayerMask::NameToLayer("BigDynamic");
-    if (RagdollWakeUper) {
-        if (PoolManager* pools = PoolManager::TryInstance()) pools->InitPoolingPrefab(RagdollWakeUper.Get(), kWakeUperPoolCopies);
-    }
+    FillWakeUperPool();
+}
+
+// The pool manager may wake after this human (the city's hero stands before the managers); by
+// Start every object of the scene woke, so the first knock-down finds its copies made.
+void Human::Start() { FillWakeUperPool(); }
+
+void Human::FillWakeUperPool() {
+    if (!RagdollWakeUper) return;
+    if (PoolManager* pools = PoolManager::TryInstance()) pools->InitPoolingPrefab(RagdollWakeUper.Get(), kWakeUperPoolCopies);
 }
 
 void Human::OnEnable() {
