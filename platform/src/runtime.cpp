@@ -457,6 +457,7 @@ void Runtime::Shutdown() {
         if (task->root) task->root.destroy();
     }
     tasks.clear();
+    spareTasks.clear();
     scenes.clear();
     active = persistent = nullptr;
 }
