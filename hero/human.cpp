@@ -99,6 +99,8 @@ void Human::Awake() {
     lastPosition = transform()->position();
     if (chatacterLayerNumber == -1) chatacterLayerNumber = LayerMask::NameToLayer("Character");
     if (bigDynamicLayerNumber == -1) bigDynamicLayerNumber = LayerMask::NameToLayer("BigDynamic");
+    // Room for every part of the ragdoll, so that a knock-down lists them without allocating.
+    if (Ragdoll) partsToPush.reserve(Ragdoll->GetComponentsInChildren<Rigidbody>(true).size());
     FillWakeUperPool();
 }
 

@@ -1,11 +1,14 @@
 // Bullet's heap. Every block goes through the free lists: broadphase proxies and nodes, shapes,
 // collision objects and pair caches come and go as objects are switched on and off, and reuse
 // the blocks of those that went before.
+#include "platform/src/physics/bullet_heap.h"
+
 #include "platform/src/free_lists.h"
 
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <cstddef>
+#include <mutex>
 
 namespace engine::detail {
 namespace {
@@ -29,6 +32,18 @@ void Free(void* memory) {
     void* block = static_cast<char*>(memory) - kHeader;
     heap.Give(*static_cast<int*>(block), block);
 }
+
+}  // namespace
+
+void StockBulletHeap() {
+    // The first contacts of new pairs of bodies (a ragdoll's first fall) make pair caches, child
+    // algorithm lists and longer solver and island lists all in one step: room for them is made
+    // with the first world, so that the step takes it from the lists.
+    static std::once_flag stocked;
+    std::call_once(stocked, [] { heap.Stock(8 * 1024, 32 * 1024); });
+}
+
+namespace {
 
 // Set while the program starts, before anything reaches Bullet: a block must go back to the heap
 // that gave it. (The platform is an object library, so this unit is always linked.)
