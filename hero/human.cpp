@@ -106,7 +106,16 @@ void Human::Awake() {
 
 // The pool manager may wake after this human (the city's hero stands before the managers); by
 // Start every object of the scene woke, so the first knock-down finds its copies made.
-void Human::Start() { FillWakeUperPool(); }
+void Human::Start() {
+    FillWakeUperPool();
+    // The wake-up copy joins the hero's ragdoll at the knock-down: room for it there now.
+    if (!RagdollWakeUper || !IsHero()) return;
+    PlayerManager* manager = PlayerManager::Instance();
+    GameObject* ragdoll = manager ? manager->PlayerRagdoll() : nullptr;
+    if (!ragdoll) return;
+    Transform* hips = GetHipsTransform(ragdoll);
+    (hips ? hips : ragdoll->transform())->ReserveChildren(1);
+}
 
 void Human::FillWakeUperPool() {
     if (!RagdollWakeUper) return;

@@ -46,11 +46,11 @@ public:
         return ::operator new(BlockSize(cls, size));
     }
 
-    // Every class up to `largest` bytes a block gets `bytes` of blocks (at least one) on its list.
+    // Every class up to `largest` bytes a block gets `bytes` of blocks, and at least one, on its list.
     void Stock(std::size_t bytes, std::size_t largest) {
         for (int cls = 0; cls < kClasses && BlockSize(cls, 0) <= largest; ++cls) {
             const std::size_t size = BlockSize(cls, 0);
-            for (std::size_t made = 0; made == 0 || made + size <= bytes; made += size) Give(cls, ::operator new(size));
+            for (std::size_t count = 0; count == 0 || (count + 1) * size <= bytes; ++count) Give(cls, ::operator new(size));
         }
     }
 

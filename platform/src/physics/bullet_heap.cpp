@@ -37,10 +37,10 @@ void Free(void* memory) {
 
 void StockBulletHeap() {
     // The first contacts of new pairs of bodies (a ragdoll's first fall) make pair caches, child
-    // algorithm lists and longer solver and island lists all in one step: room for them is made
-    // with the first world, so that the step takes it from the lists.
+    // algorithm lists and longer island lists all in one step: room for them is made with the
+    // first world, so that the step takes it from the lists.
     static std::once_flag stocked;
-    std::call_once(stocked, [] { heap.Stock(8 * 1024, 32 * 1024); });
+    std::call_once(stocked, [] { heap.Stock(8 * 1024, 8 * 1024); });
 }
 
 namespace {
