@@ -9,6 +9,8 @@
 #include "hero/ragdoll_helper.h"
 #include "platform/physics.h"
 
+#include <cstddef>
+
 using namespace engine;
 using Game::Character::CharacterController::HitEntity;
 using Game::Character::CharacterController::Human;
@@ -16,6 +18,18 @@ using Game::Character::CharacterController::RagdollHelper;
 using Game::Character::Extras::EntityManager;
 
 namespace Game::Enemy {
+
+namespace {
+// Room for the bones of a humanoid ragdoll.
+constexpr std::size_t kBoneRoom = 16;
+}  // namespace
+
+RagdollWakeUper::RagdollWakeUper() {
+    bones.reserve(kBoneRoom);
+    foundBones.reserve(kBoneRoom);
+    // Made and dropped unstarted: the frame's block waits for the first start.
+    [[maybe_unused]] Routine unstarted = CheckWakeUpAbility();
+}
 
 void RagdollWakeUper::Init(GameObject* root, float maxHp, float currentHp,
                            const Character::CharacterController::Defence& newDefence,
@@ -36,9 +50,10 @@ void RagdollWakeUper::Init(GameObject* root, float maxHp, float currentHp,
     canNotWakeUpSpeed = isHero ? RagdollStatus::CanNotWakeUpSpeedPlayer : RagdollStatus::CanNotWakeUpSpeedNpc;
     bones.clear();
     const auto* helper = GetComponentInParent<RagdollHelper>();
-    for (Rigidbody* bone : (helper ? helper->gameObject() : gameObject())->GetComponentsInChildren<Rigidbody>()) {
-        bones.emplace_back(bone);
-    }
+    foundBones.clear();
+    GameObject* skeleton = helper ? helper->gameObject() : gameObject();
+    if (skeleton->activeInHierarchy()) skeleton->GetComponentsInChildren(foundBones);
+    for (Rigidbody* bone : foundBones) bones.emplace_back(bone);
     StopAllCoroutines();
     StartCoroutine(CheckWakeUpAbility());
 }

@@ -24,6 +24,10 @@ class RagdollWakeUper : public engine::Behaviour {
 public:
     RagdollState CurrentState = RagdollState::Animated;
 
+    // Pooled copies are made at load: the knock-down that takes one finds its lists sized and the
+    // check routine's frame kept.
+    RagdollWakeUper();
+
     void Init(engine::GameObject* rootObject, float maxHp, float currentHp,
               const Character::CharacterController::Defence& newDefence,
               Character::CharacterController::Faction newFaction);
@@ -47,6 +51,7 @@ private:
     bool canWakeUp = true;
     float canNotWakeUpSpeed = 0;
     std::vector<engine::Ref<engine::Rigidbody>> bones;
+    std::vector<engine::Rigidbody*> foundBones;
 };
 
 }  // namespace Game::Enemy

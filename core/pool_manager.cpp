@@ -40,6 +40,8 @@ void PoolManager::InitPoolingPrefab(GameObject* prefab, int initialCount) {
     PoolConfig& config = *pool;
     poolConfigsByName.emplace(prefab->name(), std::move(pool));
     for (int i = 0; i < initialCount; ++i) MakeCopy(config);
+    // The copies made ahead can all be in use before a new one is made.
+    activeItems.reserve(activeItems.size() + static_cast<std::size_t>(initialCount));
 }
 
 void PoolManager::MakeCopy(PoolConfig& pool) {

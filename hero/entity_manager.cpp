@@ -37,30 +37,20 @@ Routine DeInitRagdollLater(Ref<RagdollStatus> ragdoll) {
 template <class T>
 typename std::vector<typename EntityManager::OrderedSet<T>::Entry>::const_iterator
 EntityManager::OrderedSet<T>::Find(const T* item) const {
-    const auto found = numbers.find(item);
-    if (found == numbers.end()) return order.end();
-    const auto at = std::lower_bound(order.begin(), order.end(), found->second,
-                                     [](const Entry& entry, std::uint64_t number) { return entry.number < number; });
-    return at != order.end() && at->number == found->second ? at : order.end();
+    return std::find_if(order.begin(), order.end(), [item](const Entry& entry) { return entry.address == item; });
 }
 
 template <class T>
 void EntityManager::OrderedSet<T>::DropGone() {
     // Every change drops first, so no newer registration holds a gone entry's address yet.
-    std::erase_if(order, [this](const Entry& entry) {
-        if (entry.item) return false;
-        numbers.erase(entry.address);
-        return true;
-    });
+    std::erase_if(order, [](const Entry& entry) { return !entry.item; });
 }
 
 template <class T>
 bool EntityManager::OrderedSet<T>::Add(T* item) {
     DropGone();
     if (Contains(item)) return false;
-    const std::uint64_t number = nextNumber++;
-    numbers.insert_or_assign(item, number);
-    order.push_back({number, item, item});
+    order.push_back({nextNumber++, item, item});
     return true;
 }
 
@@ -69,7 +59,6 @@ bool EntityManager::OrderedSet<T>::Remove(T* item) {
     DropGone();
     const auto at = Find(item);
     if (at == order.end() || at->item.Get() != item) return false;
-    numbers.erase(item);
     order.erase(at);
     return true;
 }

@@ -10,6 +10,7 @@
 #include "hero/hit_entity.h"
 #include "platform/engine.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -68,17 +69,22 @@ private:
             engine::Ref<T> item;
         };
 
+        // The sets live as long as the process: room for a city's entities is made once.
+        OrderedSet() { order.reserve(kRoom); }
+
         bool Add(T* item);
         bool Remove(T* item);
         bool Contains(const T* item) const;
         const std::vector<Entry>& items() const { return order; }
 
     private:
+        static constexpr std::size_t kRoom = 256;
+
         typename std::vector<Entry>::const_iterator Find(const T* item) const;
         void DropGone();
 
-        std::vector<Entry> order;  // ascending numbers
-        std::unordered_map<const T*, std::uint64_t> numbers;
+        // Ascending numbers; found by address, as the sets stay small and an entry made no node.
+        std::vector<Entry> order;
         std::uint64_t nextNumber = 0;
     };
 

@@ -99,9 +99,27 @@ void Human::Awake() {
     lastPosition = transform()->position();
     if (chatacterLayerNumber == -1) chatacterLayerNumber = LayerMask::NameToLayer("Character");
     if (bigDynamicLayerNumber == -1) bigDynamicLayerNumber = LayerMask::NameToLayer("BigDynamic");
-    if (RagdollWakeUper) {
-        if (PoolManager* pools = PoolManager::TryInstance()) pools->InitPoolingPrefab(RagdollWakeUper.Get(), kWakeUperPoolCopies);
-    }
+    // Room for every part of the ragdoll, so that a knock-down lists them without allocating.
+    if (Ragdoll) partsToPush.reserve(Ragdoll->GetComponentsInChildren<Rigidbody>(true).size());
+    FillWakeUperPool();
+}
+
+// The pool manager may wake after this human (the city's hero stands before the managers); by
+// Start every object of the scene woke, so the first knock-down finds its copies made.
+void Human::Start() {
+    FillWakeUperPool();
+    // The wake-up copy joins the hero's ragdoll at the knock-down: room for it there now.
+    if (!RagdollWakeUper || !IsHero()) return;
+    PlayerManager* manager = PlayerManager::Instance();
+    GameObject* ragdoll = manager ? manager->PlayerRagdoll() : nullptr;
+    if (!ragdoll) return;
+    Transform* hips = GetHipsTransform(ragdoll);
+    (hips ? hips : ragdoll->transform())->ReserveChildren(1);
+}
+
+void Human::FillWakeUperPool() {
+    if (!RagdollWakeUper) return;
+    if (PoolManager* pools = PoolManager::TryInstance()) pools->InitPoolingPrefab(RagdollWakeUper.Get(), kWakeUperPoolCopies);
 }
 
 void Human::OnEnable() {

@@ -89,6 +89,7 @@ public:
     const AttackState& UpdateAttackState(bool attack);
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
@@ -125,6 +126,7 @@ public:
 
 protected:
     void SlowUpdate();
+    void FillWakeUperPool();
     bool IsHero() const;
     // The ragdoll to swap in: the current one, a pooled damage-specific one, or the body's own.
     engine::GameObject* TakeRagdoll();

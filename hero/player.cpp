@@ -85,6 +85,7 @@ void Player::Initialization(bool setUpHealth) {
 }
 
 void Player::Start() {
+    Human::Start();
     if (smallDynamicLayerNumber == -1) smallDynamicLayerNumber = LayerMask::NameToLayer("SmallDynamic");
 }
 

@@ -302,6 +302,9 @@ private:
     std::vector<std::pair<Ref<Object>, double>> delayedDestroys;
 
     std::vector<std::unique_ptr<detail::RoutineTask>> tasks;
+    // Ended tasks, for the next starts to reuse.
+    std::vector<std::unique_ptr<detail::RoutineTask>> spareTasks;
+    static constexpr std::size_t kReadyTasks = 16;
     detail::RoutineTask* runningTask = nullptr;
     std::uint64_t taskCounter = 0;
     std::uint64_t updatePhaseSerial = 0;

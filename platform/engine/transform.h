@@ -47,6 +47,8 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     Transform* root() const;
     int childCount() const { return static_cast<int>(children.size()); }
+    // Room for `more` children beyond the present ones, made ahead for a child that joins later.
+    void ReserveChildren(int more) { children.reserve(children.size() + static_cast<std::size_t>(more)); }
     Transform* GetChild(int index) const { return children.at(static_cast<std::size_t>(index)); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -1,11 +1,24 @@
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "platform/src/free_lists.h"
 
 #include <stdexcept>
 
 namespace engine {
 
+namespace {
+constinit detail::FreeLists routineFrames;
+}  // namespace
+
 // ---- The coroutine type ----
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return routineFrames.Take(detail::FreeLists::ClassOf(size), size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    routineFrames.Give(detail::FreeLists::ClassOf(size), frame);
+}
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
@@ -77,7 +90,13 @@ Coroutine Runtime::StartCoroutine(Behaviour& owner, Routine routine) {
         Debug::LogError("Coroutine couldn't be started because the the game object '" + owner.name() + "' is inactive!", &owner);
         return {};
     }
-    auto task = std::make_unique<detail::RoutineTask>();
+    std::unique_ptr<detail::RoutineTask> task;
+    if (spareTasks.empty()) {
+        task = std::make_unique<detail::RoutineTask>();
+    } else {
+        task = std::move(spareTasks.back());
+        spareTasks.pop_back();
+    }
     task->id = ++taskCounter;
     task->owner = &owner;
     task->root = routine.Release();
@@ -187,7 +206,17 @@ void Runtime::RunRoutines(detail::WaitKind phase) {
         }
         if (due) ResumeTask(task);
     }
-    std::erase_if(tasks, [](const auto& task) { return task->finished && !task->running; });
+    // Ended tasks are kept, emptied, for the next starts.
+    std::size_t kept = 0;
+    for (auto& task : tasks) {
+        if (task->finished && !task->running) {
+            *task = detail::RoutineTask{};
+            spareTasks.push_back(std::move(task));
+        } else {
+            tasks[kept++].swap(task);
+        }
+    }
+    tasks.resize(kept);
 }
 
 }  // namespace engine

@@ -272,6 +272,10 @@ void Runtime::ReserveFor(const Scene& scene) {
     startBatch.reserve(startQueue.capacity());
     for (std::size_t list = 0; list < listed.size(); ++list) ListFor(1u << list)->Reserve(listed[list]);
     changed.reserve(changed.size() + transforms);
+    // A routine per behaviour fits the lists; a few tasks wait ready for the first starts.
+    tasks.reserve(tasks.size() + behaviours);
+    spareTasks.reserve(tasks.capacity());
+    while (spareTasks.size() < kReadyTasks) spareTasks.push_back(std::make_unique<detail::RoutineTask>());
 }
 
 Runtime::BehaviourList* Runtime::ListFor(std::uint32_t message) {
@@ -464,6 +468,7 @@ void Runtime::Shutdown() {
         if (task->root) task->root.destroy();
     }
     tasks.clear();
+    spareTasks.clear();
     scenes.clear();
     active = persistent = nullptr;
 }

@@ -1,5 +1,8 @@
 #include "engine_test_support.h"
+#include "platform/allocations.h"
 #include "platform/json.h"
+
+#include <cstdint>
 
 namespace engine::testing {
 namespace {
@@ -148,6 +151,18 @@ TEST_F(Objects, SetParentKeepsTheWorldPoseOrTheLocalOne) {
     EXPECT_EQ(a->parent(), nullptr);
     parent->SetParent(b);  // a loop is refused
     EXPECT_EQ(parent->parent(), nullptr);
+}
+
+TEST_F(Objects, AChildJoiningRoomMadeAheadAllocatesNothing) {
+    Transform* parent = GameObject::Create("P")->transform();
+    GameObject::Create("First")->transform()->SetParent(parent);
+    Transform* late = GameObject::Create("Late")->transform();
+    parent->ReserveChildren(1);
+    const std::uint64_t before = AllocationCount();
+    late->SetParent(parent);
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    ASSERT_EQ(parent->childCount(), 2);
+    EXPECT_EQ(parent->GetChild(1), late);
 }
 
 TEST_F(Objects, ReparentingUnderAnInactiveParentDisables) {

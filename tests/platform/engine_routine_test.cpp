@@ -1,4 +1,7 @@
 #include "engine_test_support.h"
+#include "platform/allocations.h"
+
+#include <cstdint>
 
 #include <stdexcept>
 
@@ -190,6 +193,29 @@ TEST_F(Routines, DestroyingTheOwnerEndsItsRoutines) {
     Destroy(runner->gameObject());
     Step(1);
     EXPECT_TRUE(destroyed);
+}
+
+Routine CountFrames(int* frames) {
+    for (int i = 0; i < 3; ++i) {
+        ++*frames;
+        co_await NextFrame();
+    }
+    co_await WaitForSeconds(0.05f);
+    ++*frames;
+}
+
+TEST_F(Routines, ARoutineStartedAgainAfterItEndedAllocatesNothing) {
+    int frames = 0;
+    auto run = [&] {
+        runner->StartCoroutine(CountFrames(&frames));
+        Step(10);
+    };
+    run();
+    ASSERT_EQ(frames, 4);
+    const std::uint64_t before = AllocationCount();
+    run();
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(frames, 8);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/src/physics/access.h"
+#include "platform/src/physics/bullet_heap.h"
 #include "platform/src/physics/bullet_math.h"
 #include "platform/src/physics/shapes.h"
 #include "platform/src/physics/vehicle.h"
@@ -115,6 +116,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<detail::KeptSolver>()),
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get())) {
+    detail::StockBulletHeap();
     world->setGravity(btVector3(0, -9.81f, 0));
     // Static objects only change when we move them, and then we update their bounds ourselves.
     world->setForceUpdateAllAabbs(false);

@@ -18,9 +18,23 @@ namespace engine {
 
 namespace detail {
 
-// The solver, with room made ahead in its per-step body list.
+// The solver, with room made ahead in its per-step lists.
 class KeptSolver final : public btSequentialImpulseConstraintSolver {
 public:
+    // Room for this many contact points and joint rows in one step: a city's heaviest steps (a
+    // ragdoll's first fall among the props) stay below.
+    static constexpr int kContactRoom = 1024;
+    static constexpr int kJointRowRoom = 512;
+
+    KeptSolver() {
+        m_tmpSolverContactConstraintPool.reserve(kContactRoom);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kContactRoom * 2);
+        m_orderTmpConstraintPool.reserve(kContactRoom);
+        m_orderFrictionConstraintPool.reserve(kContactRoom * 2);
+        m_tmpSolverNonContactConstraintPool.reserve(kJointRowRoom);
+        m_orderNonContactConstraintPool.reserve(kJointRowRoom);
+        m_tmpConstraintSizesPool.reserve(kJointRowRoom);
+    }
     void ReserveBodies(int count) { m_tmpSolverBodyPool.reserve(count + 1); }
 };
 
