@@ -5,6 +5,7 @@
 #include "platform/input.h"
 #include "tests/camera/camera_rig.h"
 #include "tests/platform/math_near.h"
+#include "tests/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,8 @@ TEST_F(CameraModeDebugTest, TheOverlayListsTheProfilerLinesAtTheTopRight) {
 }
 
 TEST_F(CameraModeDebugTest, F2OpensAndClosesTheConfigurationsLiveWindow) {
+    // The live window looks for the data folder's configuration files.
+    const TestDataFolder data;
     auto* mode = AddMode<EmptyCameraMode>("EmptyMode");
     mode->gameObject()->AddComponent<EmptyConfig>();
     Wake(mode);
