@@ -35,38 +35,31 @@ Routine DeInitRagdollLater(Ref<RagdollStatus> ragdoll) {
 }  // namespace
 
 template <class T>
-typename std::vector<typename EntityManager::OrderedSet<T>::Entry>::const_iterator
-EntityManager::OrderedSet<T>::Find(const T* item) const {
-    return std::find_if(order.begin(), order.end(), [item](const Entry& entry) { return entry.address == item; });
-}
-
-template <class T>
 void EntityManager::OrderedSet<T>::DropGone() {
-    // Every change drops first, so no newer registration holds a gone entry's address yet.
-    std::erase_if(order, [](const Entry& entry) { return !entry.item; });
+    std::erase_if(order, [](const Ref<T>& entry) { return !entry; });
 }
 
 template <class T>
 bool EntityManager::OrderedSet<T>::Add(T* item) {
     DropGone();
     if (Contains(item)) return false;
-    order.push_back({nextNumber++, item, item});
+    order.emplace_back(item);
     return true;
 }
 
 template <class T>
 bool EntityManager::OrderedSet<T>::Remove(T* item) {
     DropGone();
-    const auto at = Find(item);
-    if (at == order.end() || at->item.Get() != item) return false;
+    const auto at = std::find_if(order.begin(), order.end(), [item](const Ref<T>& entry) { return entry.Get() == item; });
+    if (at == order.end()) return false;
     order.erase(at);
     return true;
 }
 
 template <class T>
 bool EntityManager::OrderedSet<T>::Contains(const T* item) const {
-    const auto at = Find(item);
-    return at != order.end() && at->item.Get() == item;
+    // A gone entry holds no object, so a new object at its address is not mistaken for it.
+    return std::any_of(order.begin(), order.end(), [item](const Ref<T>& entry) { return entry.Get() == item; });
 }
 
 EntityManager& EntityManager::Instance() {
@@ -76,7 +69,7 @@ EntityManager& EntityManager::Instance() {
 
 EntityManager::HitEntity* EntityManager::Player() const {
     for (const auto& entry : players.items()) {
-        auto* human = dynamic_cast<Human*>(entry.item.Get());
+        auto* human = dynamic_cast<Human*>(entry.Get());
         if (human && !human->Remote()) return human;
     }
     return nullptr;
@@ -114,7 +107,7 @@ EntityManager::HitEntity* EntityManager::Find(Vector3 pos, float radius, std::st
     HitEntity* nearest = nullptr;
     float best = radius * radius;
     for (const auto& entry : enemies.items()) {
-        HitEntity* entity = entry.item.Get();
+        HitEntity* entity = entry.Get();
         // Pooled and switched-off bodies are not in the world.
         if (!entity || !entity->gameObject()->activeInHierarchy() || entity->CompareTag(ignoreTag)) continue;
         const float d = (entity->transform()->position() - pos).sqrMagnitude();
@@ -131,7 +124,7 @@ std::vector<BaseStatusNPC*> EntityManager::FindAllClosestNPCs(Vector3 aroundPosi
     std::vector<BaseStatusNPC*> found;
     PlayerManager* sight = onPlayerSignlineOnly ? PlayerManager::Instance() : nullptr;
     for (const auto& entry : enemies.items()) {
-        auto* npc = dynamic_cast<BaseStatusNPC*>(entry.item.Get());
+        auto* npc = dynamic_cast<BaseStatusNPC*>(entry.Get());
         if (!npc || npc->Faction == Faction::Player || !ActiveWithin(npc, aroundPosition, radius)) continue;
         // Without a hero in the scene nobody is in its sight.
         if (onPlayerSignlineOnly && !(sight && sight->OnPlayerSignline(npc, radius))) continue;
@@ -177,7 +170,7 @@ void EntityManager::ReturnToPoolAllEnemiesAroundPoint(Vector3 point, float radiu
     const auto snapshot = enemies.items();
     PoolManager* pools = PoolManager::TryInstance();
     for (const auto& entry : snapshot) {
-        HitEntity* entity = entry.item.Get();
+        HitEntity* entity = entry.Get();
         if (!pools || !entity || !ActiveWithin(entity, point, radius)) continue;
         if (dynamic_cast<BaseStatusNPC*>(entity)) pools->ReturnToPool(entity->gameObject());
     }
@@ -187,7 +180,7 @@ void EntityManager::ReturnToPoolAllEnemiesAroundPoint(Vector3 point, float radiu
 void EntityManager::ReturnAllLivingRagdollsAroundPoint(Vector3 point, float radius) {
     const auto snapshot = livingRagdolls.items();
     for (const auto& entry : snapshot) {
-        RagdollStatus* ragdoll = entry.item.Get();
+        RagdollStatus* ragdoll = entry.Get();
         if (!ragdoll || !ActiveWithin(ragdoll, point, radius) || !ragdoll->gameObject()->activeInHierarchy()) continue;
         ragdoll->StartCoroutine(DeInitRagdollLater(ragdoll));
     }

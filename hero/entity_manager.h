@@ -11,7 +11,6 @@
 #include "platform/engine.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -57,35 +56,27 @@ public:
     void ReturnAllLivingRagdollsAroundPoint(engine::Vector3 point, float radius);
 
 private:
-    // A set of weak handles in registration order. An entry is keyed by its registration number,
-    // not its place, and entries whose object is gone are dropped on every change: an address
-    // freed by a destroyed object can come back as a new one, which is a new registration.
+    // A set of weak handles in registration order. Entries whose object is gone are dropped on
+    // every change: an address freed by a destroyed object can come back as a new object, which is
+    // then a new registration at the end, not the old entry's place.
     template <class T>
     class OrderedSet {
     public:
-        struct Entry {
-            std::uint64_t number;
-            const T* address;  // the key, still known once the object is gone
-            engine::Ref<T> item;
-        };
-
         // The sets live as long as the process: room for a city's entities is made once.
         OrderedSet() { order.reserve(kRoom); }
 
         bool Add(T* item);
         bool Remove(T* item);
         bool Contains(const T* item) const;
-        const std::vector<Entry>& items() const { return order; }
+        const std::vector<engine::Ref<T>>& items() const { return order; }
 
     private:
         static constexpr std::size_t kRoom = 256;
 
-        typename std::vector<Entry>::const_iterator Find(const T* item) const;
         void DropGone();
 
-        // Ascending numbers; found by address, as the sets stay small and an entry made no node.
-        std::vector<Entry> order;
-        std::uint64_t nextNumber = 0;
+        // Searched in place: the sets stay small, and an index would make a node per entry.
+        std::vector<engine::Ref<T>> order;
     };
 
     EntityManager() = default;
