@@ -13,6 +13,7 @@ namespace {
 
 // Roots built per frame by an asynchronous load.
 constexpr std::size_t kRootsPerFrame = 64;
+constexpr std::size_t kSpareRoots = 256;
 
 // Names come from code and content; they never climb out of the content folder.
 bool IsSafeScenePath(std::string_view path, bool allowFolders) {
@@ -127,6 +128,8 @@ void Runtime::ActivateLoadedScene(PendingLoad& load) {
     scene->sceneName = load.name;
     scene->loaded = true;
     scene->roots = load.builder->TakeRoots();
+    // Pooled copies and objects made while playing join the roots: room for them comes with the scene.
+    scene->roots.reserve(scene->roots.size() + kSpareRoots);
     scenes.push_back(std::move(load.scene));
     if (load.mode == LoadSceneMode::Single) {
         active = scene;

@@ -35,7 +35,7 @@ constexpr int kWalkable = 0, kWater = 3;
 constexpr Color kLand{0.42f, 0.44f, 0.4f}, kSidewalk{0.66f, 0.66f, 0.63f}, kAsphalt{0.2f, 0.2f, 0.22f},
                 kZebra{0.88f, 0.88f, 0.85f}, kMud{0.36f, 0.33f, 0.26f}, kWaterColor{0.16f, 0.36f, 0.58f},
                 kConcrete{0.55f, 0.55f, 0.55f}, kFoliage{0.2f, 0.45f, 0.18f}, kStone{0.6f, 0.57f, 0.52f},
-                kHelipad{0.3f, 0.3f, 0.32f};
+                kHelipad{0.3f, 0.3f, 0.32f}, kDummyColor{0.85f, 0.7f, 0.3f};
 
 // The same numbers on every machine: no standard-library distribution is involved.
 class Seeded {
@@ -174,6 +174,15 @@ constexpr float kGarageWidth = 20, kGarageHeight = 8, kGarageDepth = 28;
 constexpr float kGarageDeck = kGarageHeight + 0.5f, kRampLanding = 4, kRampWidth = 5;
 constexpr float kRampX = kGarageWidth / 2 + kRampWidth / 2;  // from the garage's centre line
 
+// The yard of targets on the lot south of the hero's spawn, where a building would stand: a row
+// of dummies across it, two more among props at its far end for the blasts, and the gunner bot's
+// firing place at its open north side. Positions are relative to the lot's foot.
+constexpr Vector3 kYard{20, kSidewalkHeight, -180};
+constexpr Vector3 kDummySize{0.6f, 1.8f, 0.4f};
+constexpr std::array<float, 4> kDummyRow = {-10, -6, 6, 10};
+constexpr float kDummyRowZ = 0, kBlastZ = -12, kFiringZ = 14;
+constexpr float kDummyHealth = 10000;
+
 // The fly-over's loop: back and forth across the grid from the south-west, then to the middle.
 constexpr float kFlyOverHeight = 60, kFlyOverReach = 400;
 
@@ -216,6 +225,9 @@ public:
         City city;
         city.roots.push_back(Camera());
         city.roots.push_back(Hero());
+        // Before the managers: the physics keeps a body for each of the scene's bodies, and the
+        // pools' copies made while the managers wake would otherwise take the dummies' first.
+        city.roots.push_back(Yard());
         city.roots.push_back(Sun());
         city.roots.push_back(Managers());
         city.roots.push_back(std::move(root));
@@ -485,6 +497,8 @@ private:
                 // The north-west lot of a station block holds the station, of the garage block the garage.
                 if (dx < 0 && dz > 0 && (district == District::Garage || StationAt(foot))) continue;
                 const Vector3 size(random.Range(28, 36), random.Range(low, high), random.Range(28, 36));
+                // The yard takes the lot after its draw, so every other building stands as before.
+                if (foot == kYard) continue;
                 const bool stepped = district == District::Downtown && lot == 4;
                 const Color walls = WallColor(district, lot);
                 SceneNode building = Building("Building", foot, size, walls, stepped ? "ComplexStaticObject" : "SimpleStaticObject");
@@ -498,6 +512,42 @@ private:
                 block.Add(std::move(building));
             }
         }
+    }
+
+    // Damageable dummies standing in the yard; the first two of the row and one at the far end wear
+    // a defence. They are bodies, so that blasts knock them over.
+    SceneNode Yard() {
+        SceneNode yard = Point("Yard", kYard);
+        std::vector<Vector3> places;
+        for (float x : kDummyRow) places.emplace_back(x, 0, kDummyRowZ);
+        places.emplace_back(-3, 0, kBlastZ);
+        places.emplace_back(3, 0, kBlastZ);
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const bool armoured = i < 2 || i == 4;
+            yard.Add(Dummy("Dummy_" + std::to_string(i), places[i], armoured));
+        }
+        Count("dummies", static_cast<int>(places.size()));
+        return yard;
+    }
+
+    SceneNode Dummy(std::string name, Vector3 local, bool armoured) {
+        SceneNode dummy = Painted(Point(name, local + Vector3(0, kDummySize.y / 2, 0)), kDummyColor);
+        dummy.id = std::move(name);
+        dummy.layer = "Character";
+        dummy.scale = kDummySize;
+        dummy.components.push_back(Collider(false));
+        dummy.components.push_back({{"type", "Rigidbody"}, {"mass", 80}});
+        Json entity = {{"type", "HitEntity"},
+                       {"MainCollider", {{"ref", dummy.id}}},
+                       {"Health", {{"Name", "Health"}, {"Max", kDummyHealth}, {"Current", kDummyHealth}}}};
+        if (armoured) {
+            // Shares of bullets, blows and blasts the dummy absorbs (damage types 2, 1 and 3).
+            entity["Defence"] = {{"defencePrimitives", Json::array({{{"DamageType", 2}, {"DefenceMultiplier", 0.3}},
+                                                                    {{"DamageType", 1}, {"DefenceMultiplier", 0.2}},
+                                                                    {{"DamageType", 3}, {"DefenceMultiplier", 0.5}}})}};
+        }
+        dummy.components.push_back(std::move(entity));
+        return dummy;
     }
 
     bool StationAt(Vector3 lot) const {
@@ -680,6 +730,16 @@ private:
         walker.Add(Point("Kerb", {kGarage.x + 1, kSidewalkHeight, sidewalk}));
         walker.Add(Point("Back", {kGarage.x + 40, kSidewalkHeight, sidewalk}));
         routes.Add(std::move(walker));
+        // The gunner's: where it stands to fire, the chest it shoots at, where its grenade and
+        // rocket go, and where it stands to strike the row's west dummy.
+        SceneNode gunner = Container("Gunner");
+        const float chest = kSidewalkHeight + 1.3f;
+        gunner.Add(Point("Firing", kYard + Vector3(0, 0, kFiringZ)));
+        gunner.Add(Point("Target", kYard + Vector3(kDummyRow[3], chest - kYard.y, kDummyRowZ)));
+        gunner.Add(Point("Blast", kYard + Vector3(0, 0, kBlastZ)));
+        gunner.Add(Point("Melee", kYard + Vector3(kDummyRow[0], 0, kDummyRowZ + kDummySize.z / 2 + 0.6f)));
+        gunner.Add(Point("MeleeTarget", kYard + Vector3(kDummyRow[0], chest - kYard.y, kDummyRowZ)));
+        routes.Add(std::move(gunner));
         SceneNode flyOver = Container("FlyOver");
         const float r = kFlyOverReach, y = kFlyOverHeight;
         flyOver.Add(Point("SouthWest", {-r, y, -r}));
@@ -734,22 +794,31 @@ private:
 
     // ---- Stashed objects ----
 
-    // Street furniture along each side of every inner block, on the sidewalk clear of the walking lines.
+    struct PropKind {
+        const char* name;
+        float along;
+        float fromStreet;
+        Vector3 size;
+        Color color;
+    };
+
+    // A prop standing on the sidewalk at `at` (x and z), stashed with its sector.
+    void AddProp(SceneNode& props, const PropKind& kind, Vector3 at, Vector3 size) {
+        at.y = kSidewalkHeight + size.y / 2;
+        SceneNode prop = Painted(Box(std::string("Prop_") + kind.name, "SmallDynamic", at, size), kind.color);
+        Stashed(props.Add(std::move(prop)), stashedProps);
+        Count("props");
+    }
+
+    // Street furniture along each side of every inner block, on the sidewalk clear of the walking
+    // lines, and a few more among the yard's far dummies for the blasts to throw.
     SceneNode Props() {
         SceneNode props = Container("Props");
-        struct Kind {
-            const char* name;
-            float along;
-            float fromStreet;
-            Vector3 size;
-            Color color;
-        };
-        const std::array<Kind, 5> kinds = {{{"LampPost", -25, 7.5f, {0.3f, 5, 0.3f}, {0.25f, 0.26f, 0.28f}},
-                                            {"LampPost", 25, 7.5f, {0.3f, 5, 0.3f}, {0.25f, 0.26f, 0.28f}},
-                                            {"Bench", -8, 10.5f, {1.8f, 0.5f, 0.5f}, {0.45f, 0.3f, 0.18f}},
-                                            {"Bin", 8, 10.5f, {0.5f, 0.9f, 0.5f}, {0.18f, 0.35f, 0.22f}},
-                                            {"Hydrant", 35, 10.5f, {0.4f, 0.8f, 0.4f}, {0.8f, 0.15f, 0.12f}}}};
-        int total = 0;
+        const std::array<PropKind, 5> kinds = {{{"LampPost", -25, 7.5f, {0.3f, 5, 0.3f}, {0.25f, 0.26f, 0.28f}},
+                                                {"LampPost", 25, 7.5f, {0.3f, 5, 0.3f}, {0.25f, 0.26f, 0.28f}},
+                                                {"Bench", -8, 10.5f, {1.8f, 0.5f, 0.5f}, {0.45f, 0.3f, 0.18f}},
+                                                {"Bin", 8, 10.5f, {0.5f, 0.9f, 0.5f}, {0.18f, 0.35f, 0.22f}},
+                                                {"Hydrant", 35, 10.5f, {0.4f, 0.8f, 0.4f}, {0.8f, 0.15f, 0.12f}}}};
         for (int bx = 0; bx < 7; ++bx) {
             for (int bz = 0; bz < 7; ++bz) {
                 const float cx = -300.0f + 100.0f * static_cast<float>(bx), cz = -300.0f + 100.0f * static_cast<float>(bz);
@@ -757,7 +826,7 @@ private:
                 for (int side = 0; side < 4; ++side) {
                     for (std::size_t k = 0; k < kinds.size(); ++k) {
                         if (k == 4 && side % 2 == 1) continue;
-                        const Kind& kind = kinds[k];
+                        const PropKind& kind = kinds[k];
                         const float inset = 50 - kind.fromStreet;
                         Vector3 at;
                         Vector3 size = kind.size;
@@ -767,15 +836,16 @@ private:
                             case 2: at = {cx - inset, 0, cz + kind.along}; size = {size.z, size.y, size.x}; break;
                             default: at = {cx + inset, 0, cz - kind.along}; size = {size.z, size.y, size.x}; break;
                         }
-                        at.y = kSidewalkHeight + size.y / 2;
-                        SceneNode prop = Painted(Box(std::string("Prop_") + kind.name, "SmallDynamic", at, size), kind.color);
-                        Stashed(props.Add(std::move(prop)), stashedProps);
-                        ++total;
+                        AddProp(props, kind, at, size);
                     }
                 }
             }
         }
-        Count("props", total);
+        const std::array<std::pair<std::size_t, Vector3>, 4> yard = {{{0, {-6, 0, kBlastZ - 3}},
+                                                                     {2, {0, 0, kBlastZ - 2.5f}},
+                                                                     {3, {-2, 0, kBlastZ + 2}},
+                                                                     {4, {2, 0, kBlastZ + 3}}}};
+        for (const auto& [k, local] : yard) AddProp(props, kinds[k], kYard + local, kinds[k].size);
         return props;
     }
 
