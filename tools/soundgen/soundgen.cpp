@@ -99,6 +99,43 @@ int main(int argc, char** argv) {
         {"hit", 0.18, [](double t, Noise& n) { return (0.7 * std::sin(2 * kPi * 180 * t) + 0.4 * n.Next()) * std::exp(-t * 22); }},
         {"shot", 0.30, [](double t, Noise& n) { return (0.9 * n.Next() + 0.3 * std::sin(2 * kPi * 60 * t)) * std::exp(-t * 14); }},
         {"click", 0.03, [](double t, Noise&) { return 0.8 * std::sin(2 * kPi * 2000 * t) * std::exp(-t * 120); }},
+        // Shots by gun kind: a sharp crack for pistols, a longer body for rifles, a low boom for
+        // shotguns, a short burst for the heavy guns, a falling tone for lasers, a whoosh for launchers.
+        {"shot_pistol", 0.22, [](double t, Noise& n) { return (0.9 * n.Next() + 0.4 * std::sin(2 * kPi * 140 * t)) * std::exp(-t * 24); }},
+        {"shot_rifle", 0.35, [](double t, Noise& n) { return (0.9 * n.Next() + 0.3 * std::sin(2 * kPi * 90 * t)) * std::exp(-t * 11); }},
+        {"shot_shotgun", 0.45, [low = 0.0](double t, Noise& n) mutable {
+             low += (n.Next() - low) * 0.25;
+             return (1.6 * low + 0.5 * std::sin(2 * kPi * 55 * t)) * std::exp(-t * 8);
+         }},
+        {"shot_heavy", 0.12, [](double t, Noise& n) { return (0.8 * n.Next() + 0.5 * std::sin(2 * kPi * 70 * t)) * std::exp(-t * 30); }},
+        {"shot_laser", 0.25, [](double t, Noise&) { return 0.7 * std::sin(2 * kPi * (1800 - 5000 * t) * t) * std::exp(-t * 9); }},
+        {"launch", 0.6, [low = 0.0](double t, Noise& n) mutable {
+             low += (n.Next() - low) * 0.05;
+             return 3.0 * low * std::sin(kPi * t / 0.6);
+         }},
+        // Two clicks of the magazine going out and in.
+        {"reload", 0.5, [](double t, Noise& n) {
+             const double a = std::exp(-t * 60), b = t > 0.32 ? std::exp(-(t - 0.32) * 60) : 0;
+             return (0.5 * n.Next() + 0.5 * std::sin(2 * kPi * 1200 * t)) * (a + b);
+         }},
+        {"explosion", 1.4, [low = 0.0](double t, Noise& n) mutable {
+             low += (n.Next() - low) * 0.04;
+             return (4.0 * low + 0.4 * std::sin(2 * kPi * 38 * t)) * std::exp(-t * 2.5);
+         }},
+        // A thud and a rattle: a prop knocked loose and hitting the ground.
+        {"prop_fall", 0.4, [low = 0.0](double t, Noise& n) mutable {
+             low += (n.Next() - low) * 0.15;
+             return (2.0 * low + 0.5 * std::sin(2 * kPi * 110 * t)) * std::exp(-t * 9);
+         }},
+        {"punch", 0.15, [low = 0.0](double t, Noise& n) mutable {
+             low += (n.Next() - low) * 0.2;
+             return (1.8 * low + 0.6 * std::sin(2 * kPi * 120 * t)) * std::exp(-t * 28);
+         }},
+        // Air rushing past a swung weapon: noise rising and falling.
+        {"swing", 0.3, [low = 0.0](double t, Noise& n) mutable {
+             low += (n.Next() - low) * 0.3;
+             return 1.2 * low * std::sin(kPi * t / 0.3);
+         }},
     };
     for (const Clip& clip : clips) {
         const std::filesystem::path file = folder / (std::string(clip.name) + ".wav");
