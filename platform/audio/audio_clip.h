@@ -48,4 +48,16 @@ struct FieldCodec<AudioClip*> {
     static void Copy(AudioClip*& d, AudioClip* s, const CloneMap&) { d = s; }
 };
 
+// A kept handle to a clip reads the same name; clips are shared assets, so copies share it too.
+template <>
+struct FieldCodec<Ref<AudioClip>> {
+    static void Read(const Json& v, Ref<AudioClip>& out, ReferenceResolver* refs) {
+        AudioClip* clip = nullptr;
+        FieldCodec<AudioClip*>::Read(v, clip, refs);
+        out = clip;
+    }
+    static void Write(const Ref<AudioClip>& v, Json& out) { detail::WriteName(v.Get(), out); }
+    static void Copy(Ref<AudioClip>& d, const Ref<AudioClip>& s, const CloneMap&) { d = s; }
+};
+
 }  // namespace engine

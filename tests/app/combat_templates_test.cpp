@@ -1,0 +1,108 @@
+// The weapon and explosion templates load, carry the identity and slot kind of their name, and
+// have what their kind needs to work: a delay above 0, a muzzle for a gun, and the blast of the
+// table for an explosion.
+#include "combat/explosion.h"
+#include "combat/ranged_weapon.h"
+#include "hero/hit_entity.h"
+#include "platform/engine.h"
+#include "platform/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace engine;
+using Game::Effects::Explosion;
+using Game::Shop::WeaponNameList;
+using Game::Weapons::AmmoTypes;
+using Game::Weapons::RangedWeapon;
+using Game::Weapons::RangedWeaponType;
+using Game::Weapons::Weapon;
+using Game::Weapons::WeaponTypes;
+
+namespace {
+
+struct WeaponRow {
+    const char* name;
+    WeaponNameList id;
+    WeaponTypes type;
+    RangedWeaponType kind;
+    AmmoTypes ammo;
+};
+
+void PrintTo(const WeaponRow& row, std::ostream* out) { *out << row.name; }
+
+class WeaponTemplate : public ::testing::TestWithParam<WeaponRow> {};
+
+TEST_P(WeaponTemplate, LoadsAsItsKindWithItsIdentity) {
+    const WeaponRow row = GetParam();
+    const TestDataFolder data;
+    Runtime runtime;
+    GameObject* prefab = Resources::Load<GameObject>(std::string("Weapons/") + row.name);
+    ASSERT_NE(prefab, nullptr);
+    auto* weapon = prefab->GetComponent<RangedWeapon>();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->WeaponNameInList, row.id);
+    EXPECT_EQ(weapon->Type, row.type);
+    EXPECT_EQ(weapon->RangedWeaponType, row.kind);
+    EXPECT_EQ(weapon->AmmoType, row.ammo);
+    EXPECT_GT(weapon->AttackDelay, 0);
+    EXPECT_GT(weapon->Damage, 0);
+    EXPECT_GT(weapon->AmmoCartridgeCapacity, 0);
+    ASSERT_TRUE(weapon->Muzzle);
+    EXPECT_EQ(weapon->Muzzle->name(), "Muzzle");
+    EXPECT_TRUE(weapon->Tracer);
+    EXPECT_TRUE(weapon->SoundAttack && weapon->SoundHit && weapon->RechargeSound);
+    if (row.kind == RangedWeaponType::Shotgun) EXPECT_EQ(weapon->ShotgunBulletsCount, 8);
+}
+
+using enum WeaponTypes;
+using Kind = RangedWeaponType;
+using Ammo = AmmoTypes;
+using Id = WeaponNameList;
+INSTANTIATE_TEST_SUITE_P(Guns, WeaponTemplate,
+                         ::testing::Values(WeaponRow{"Glock", Id::Glock, Pistol, Kind::Pistol, Ammo::mm9},
+                                           WeaponRow{"Magnum", Id::Magnum, Pistol, Kind::Revolver, Ammo::Magnum357},
+                                           WeaponRow{"DesertEagle", Id::DesertEagle, Pistol, Kind::Pistol, Ammo::Magnum357},
+                                           WeaponRow{"Ak74", Id::Ak74, Rifle, Kind::AssaultRifle, Ammo::mm762},
+                                           WeaponRow{"M4A1", Id::M4A1, Rifle, Kind::AssaultRifle, Ammo::NATO556mm},
+                                           WeaponRow{"PKM", Id::PKM, Heavy, Kind::AssaultRifle, Ammo::mm762},
+                                           WeaponRow{"Shotgun", Id::Shotgun, Shotgun, Kind::Shotgun, Ammo::cal12},
+                                           WeaponRow{"ShortShotgun", Id::ShortShotgun, Shotgun, Kind::Shotgun, Ammo::cal12},
+                                           WeaponRow{"SPAS", Id::SPAS, Shotgun, Kind::Shotgun, Ammo::cal12},
+                                           WeaponRow{"Uzi", Id::Uzi, SMG, Kind::SemiRiffle, Ammo::mm9},
+                                           WeaponRow{"Blaster", Id::Blaster, Rifle, Kind::Lasergun, Ammo::Battery},
+                                           WeaponRow{"Lasergun", Id::Lasergun, Rifle, Kind::Lasergun, Ammo::Battery},
+                                           WeaponRow{"Railgun", Id::Railgun, Heavy, Kind::Lasergun, Ammo::HVBattery}),
+                         [](const ::testing::TestParamInfo<WeaponRow>& info) { return std::string(info.param.name); });
+
+struct BlastRow {
+    const char* name;
+    float range;
+    float damage;
+    float force;
+};
+
+TEST(ExplosionTemplates, CarryTheRangeDamageAndForceOfTheirTable) {
+    const TestDataFolder data;
+    Runtime runtime;
+    for (const BlastRow& row : {BlastRow{"ExplosionSmall", 6, 80, 800}, BlastRow{"ExplosionRocket", 8, 120, 1200},
+                                BlastRow{"ExplosionCar", 8, 100, 1500}, BlastRow{"LandingExplosion", 6, 50, 800},
+                                BlastRow{"HeroSmash", 4, 40, 600}, BlastRow{"RobotSmash", 4, 30, 500}}) {
+        GameObject* prefab = Resources::Load<GameObject>(std::string("Explosions/") + row.name);
+        ASSERT_NE(prefab, nullptr) << row.name;
+        const auto* explosion = prefab->GetComponent<Explosion>();
+        ASSERT_NE(explosion, nullptr) << row.name;
+        EXPECT_EQ(explosion->ExplosionRange, row.range) << row.name;
+        EXPECT_EQ(explosion->MaxDamage, row.damage) << row.name;
+        EXPECT_EQ(explosion->MaxForce, row.force) << row.name;
+        EXPECT_TRUE(explosion->ChangeHumanOnRagdoll) << row.name;
+        EXPECT_TRUE(explosion->ExplosionFxPrefab) << row.name;
+        // Bodies, props and characters are thrown; the city's ground and buildings shield them.
+        EXPECT_NE(explosion->AffectedLayerMask & (1 << LayerMask::NameToLayer("Character")), 0) << row.name;
+        EXPECT_NE(explosion->AffectedLayerMask & (1 << LayerMask::NameToLayer("SmallDynamic")), 0) << row.name;
+        EXPECT_NE(explosion->ExplosionBlockerLayerMask & (1 << LayerMask::NameToLayer("SimpleStaticObject")), 0) << row.name;
+    }
+}
+
+}  // namespace
