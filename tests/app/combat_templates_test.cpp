@@ -2,9 +2,12 @@
 // have what their kind needs to work: a delay above 0, a muzzle for a gun, and the blast of the
 // table for an explosion.
 #include "combat/explosion.h"
+#include "combat/melee_damage_trigger.h"
+#include "combat/melee_weapon.h"
 #include "combat/ranged_weapon.h"
 #include "hero/hit_entity.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,9 @@ using namespace engine;
 using Game::Effects::Explosion;
 using Game::Shop::WeaponNameList;
 using Game::Weapons::AmmoTypes;
+using Game::Weapons::MeleeDamageTrigger;
+using Game::Weapons::MeleeWeapon;
+using Game::Weapons::MeleeWeaponType;
 using Game::Weapons::RangedWeapon;
 using Game::Weapons::RangedWeaponType;
 using Game::Weapons::Weapon;
@@ -75,6 +81,50 @@ INSTANTIATE_TEST_SUITE_P(Guns, WeaponTemplate,
                                            WeaponRow{"Lasergun", Id::Lasergun, Rifle, Kind::Lasergun, Ammo::Battery},
                                            WeaponRow{"Railgun", Id::Railgun, Heavy, Kind::Lasergun, Ammo::HVBattery}),
                          [](const ::testing::TestParamInfo<WeaponRow>& info) { return std::string(info.param.name); });
+
+struct MeleeRow {
+    const char* name;
+    WeaponNameList id;
+    MeleeWeaponType kind;
+};
+
+void PrintTo(const MeleeRow& row, std::ostream* out) { *out << row.name; }
+
+class MeleeTemplate : public ::testing::TestWithParam<MeleeRow> {};
+
+// Every attack opens a trigger on the sensor layer, shut until its window.
+TEST_P(MeleeTemplate, LoadsWithItsAttacksAndTheirTriggers) {
+    const MeleeRow row = GetParam();
+    const TestDataFolder data;
+    Runtime runtime;
+    GameObject* prefab = Resources::Load<GameObject>(std::string("Weapons/") + row.name);
+    ASSERT_NE(prefab, nullptr);
+    auto* weapon = prefab->GetComponent<MeleeWeapon>();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->WeaponNameInList, row.id);
+    EXPECT_EQ(weapon->Type, WeaponTypes::Melee);
+    EXPECT_EQ(weapon->MeleeType, row.kind);
+    EXPECT_EQ(weapon->WeaponDamageType, Game::Character::CharacterController::DamageType::MeleeHit);
+    EXPECT_GT(weapon->AttackDelay, 0);
+    ASSERT_FALSE(weapon->MeleeAnimations.empty());
+    for (const MeleeWeapon::MeleeAnim& attack : weapon->MeleeAnimations) {
+        EXPECT_GT(attack.AnimationLength, 0);
+        ASSERT_TRUE(attack.DamageTrigger);
+        const Collider* trigger = attack.DamageTrigger->DamageTrigger.Get();
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_TRUE(trigger->isTrigger());
+        EXPECT_EQ(trigger->gameObject()->layer(), LayerMask::NameToLayer("Sensor"));
+    }
+}
+
+using Blow = MeleeWeaponType;
+INSTANTIATE_TEST_SUITE_P(Melee, MeleeTemplate,
+                         ::testing::Values(MeleeRow{"Fists", Id::Fists, Blow::Hand}, MeleeRow{"Baton", Id::Baton, Blow::DoubleHand},
+                                           MeleeRow{"Bat", Id::Bat, Blow::DoubleHand}, MeleeRow{"SmallKnife", Id::SmallKnife, Blow::Knife},
+                                           MeleeRow{"Crowbar", Id::Crowbar, Blow::DoubleHand}, MeleeRow{"GolfClub", Id::GolfClub, Blow::DoubleHand},
+                                           MeleeRow{"Knife", Id::Knife, Blow::Knife}, MeleeRow{"Axe", Id::Axe, Blow::BattleAxe},
+                                           MeleeRow{"PlasmaBlades", Id::PlasmaBlades, Blow::Knife}),
+                         [](const ::testing::TestParamInfo<MeleeRow>& info) { return std::string(info.param.name); });
 
 struct BlastRow {
     const char* name;

@@ -806,6 +806,8 @@ private:
     void AddProp(SceneNode& props, const PropKind& kind, Vector3 at, Vector3 size) {
         at.y = kSidewalkHeight + size.y / 2;
         SceneNode prop = Painted(Box(std::string("Prop_") + kind.name, "SmallDynamic", at, size), kind.color);
+        // Static until a hard knock or a blast makes it a body of its own.
+        prop.components.push_back({{"type", "PseudoDynamicObject"}, {"BodyMass", 100}, {"StayImpulse", 1000}, {"MaxVelocity", 75}});
         Stashed(props.Add(std::move(prop)), stashedProps);
         Count("props");
     }
