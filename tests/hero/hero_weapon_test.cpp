@@ -1,13 +1,15 @@
 #include "combat/melee_weapon.h"
 #include "combat/ranged_weapon.h"
 #include "combat/weapon_controller.h"
-#include "hero/animation_controller.h"
+#include "armed_fixture.h"
+#include "hero/shootin_ik_handler.h"
 #include "hero_fixture.h"
 #include "input/input_manager.h"
 
 #include <gtest/gtest.h>
 
 using namespace hero_test;
+using Game::Character::CharacterController::ShootinIKHandler;
 using Game::Weapons::MeleeWeapon;
 using Game::Weapons::MeleeWeaponType;
 using Game::Weapons::RangedWeapon;
@@ -54,15 +56,7 @@ protected:
 
     template <class W>
     W* Hold(const char* name) {
-        GameObject* object = GameObject::Create(name, body->transform());
-        GameObject::Create(RangedWeapon::MuzzleName, object->transform());
-        W* weapon = object->AddComponent<W>();
-        WeaponSlot slot;
-        slot.WeaponSlotType = WeaponSlotTypes::Main;
-        slot.WeaponPrefab = object;
-        slot.WeaponInstance = weapon;
-        controller->WeaponSet.Slots.push_back(slot);
-        return weapon;
+        return AddWeaponSlot<W>(controller, body->transform(), name);
     }
 
     void Take(const Game::Weapons::Weapon* weapon) {
@@ -182,24 +176,11 @@ namespace {
 class HeroWithGun : public engine::testing::EngineTest {
 protected:
     HeroWithGun() {
-        GameObject* street = GameObject::Create("Street");
-        street->SetLayer(LayerMask::NameToLayer("Terrain"));
-        street->transform()->SetPosition({0, -0.5f, 0});
-        street->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
-        GameObject* hero = Instantiate(runtime.LoadTemplate("Characters/Hero"));
+        GameObject* hero = HeroOnStreet(runtime);
         player = hero->GetComponent<Player>();
-        hero->GetComponent<AnimationController>()->Initialization();
-        player->Initialization(true);
         controller = hero->GetComponent<WeaponController>();
         if (!controller) controller = hero->AddComponent<WeaponController>();
-        GameObject* object = GameObject::Create("Gun", hero->transform());
-        GameObject::Create(RangedWeapon::MuzzleName, object->transform());
-        gun = object->AddComponent<ScriptedGun>();
-        WeaponSlot slot;
-        slot.WeaponSlotType = WeaponSlotTypes::Main;
-        slot.WeaponPrefab = object;
-        slot.WeaponInstance = gun;
-        controller->WeaponSet.Slots.assign(1, slot);
+        gun = AddWeaponSlot<ScriptedGun>(controller, hero->transform(), "Gun");
         controller->Owner = player;
         player->weaponController = controller;
         controller->ChooseSlot(0);
@@ -237,6 +218,34 @@ TEST_F(HeroWithGun, TheHeroAsksForAShotOnlyWhileFiringAndTheGunCanShoot) {
     EXPECT_TRUE(player->attackState.CanAttack);
     controller->AttackWithWeapon();
     EXPECT_EQ(gun->shots, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeroWithGun, WhileAimingTheLeftHandHoldsTheGun) {
+    Animator* animator = player->GetComponent<AnimationController>()->MainAnimator.Get();
+    ASSERT_NE(animator, nullptr);
+    auto* hands = animator->gameObject()->AddComponent<ShootinIKHandler>();
+    hands->DoIKAnimation = true;
+    hands->ikWeightElbow = 0.5f;
+    hands->leftIKHandTarget = GameObject::Create("Grip", gun->transform())->transform();
+    hands->leftIKHandTarget->SetLocalPosition({0, 0.1f, 0.3f});
+    hands->leftIKHandHint = GameObject::Create("Elbow", player->transform())->transform();
+    hands->leftIKHandHint->SetLocalPosition({-0.3f, 1, 0});
+    Step(40);
+    EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0) << "not aiming";
+
+    gun->state = RangedAttackState::Shoot;
+    Fire(true);
+    Step(5);
+    ASSERT_TRUE(player->GetComponent<AnimationController>()->IsAming());
+    EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 1);
+    EXPECT_NEAR(Vector3::Distance(animator->GetIKPosition(AvatarIKGoal::LeftHand), hands->leftIKHandTarget->position()), 0, 1e-4f);
+    EXPECT_FLOAT_EQ(animator->GetIKHintPositionWeight(AvatarIKHint::LeftElbow), 0.5f);
+    EXPECT_NEAR(Vector3::Distance(animator->GetIKHintPosition(AvatarIKHint::LeftElbow), hands->leftIKHandHint->position()), 0, 1e-4f);
+    EXPECT_FLOAT_EQ(animator->GetIKRotationWeight(AvatarIKGoal::LeftHand), 0) << "the rotation weight is not set here";
 }
 
 }  // namespace

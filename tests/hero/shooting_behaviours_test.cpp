@@ -1,5 +1,4 @@
-#include "combat/ranged_weapon.h"
-#include "combat/weapon_controller.h"
+#include "armed_fixture.h"
 #include "hero/real_fixed_joint.h"
 #include "hero/shooting_assistant.h"
 #include "platform/animation.h"
@@ -16,8 +15,6 @@ using Game::Character::ShootingAssistant;
 using Game::GlobalComponent::RealFixedJoint;
 using Game::Weapons::RangedWeapon;
 using Game::Weapons::WeaponController;
-using Game::Weapons::WeaponSlot;
-using Game::Weapons::WeaponSlotTypes;
 using Game::Character::CharacterController::HitEntity;
 
 namespace {
@@ -71,15 +68,8 @@ protected:
 
     CountingGun* Arm() {
         auto* weapons = body->AddComponent<WeaponController>();
-        GameObject* object = GameObject::Create("Gun", body->transform());
-        GameObject::Create(RangedWeapon::MuzzleName, object->transform());
-        auto* gun = object->AddComponent<CountingGun>();
+        auto* gun = hero_test::AddWeaponSlot<CountingGun>(weapons, body->transform(), "Gun");
         gun->AttackDelay = 0.25f;
-        WeaponSlot slot;
-        slot.WeaponSlotType = WeaponSlotTypes::Main;
-        slot.WeaponPrefab = object;
-        slot.WeaponInstance = gun;
-        weapons->WeaponSet.Slots.assign(1, slot);
         weapons->ChooseSlot(0);
         weapons->Attack();
         return gun;
