@@ -9,10 +9,18 @@
 #include "hero/human.h"
 #include "hero/player.h"
 #include "hero/player_manager.h"
+#include "input/input_manager.h"
 
 #include <string>
 
 namespace hero_test {
+
+// A logical input held until the next write, as the preset would leave it.
+inline void HoldInput(InputType type, InputValue value) {
+    Input& record = InputManager::Instance()->GetInput(type);
+    record.Valid = true;
+    record.Value = value;
+}
 
 // The hero's template on a flat street, set up as the hero switch does.
 inline engine::GameObject* HeroOnStreet(engine::Runtime& runtime) {

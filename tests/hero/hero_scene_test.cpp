@@ -1,7 +1,6 @@
 #include "hero/animation_controller.h"
 #include "hero/player.h"
 #include "hero_fixture.h"
-#include "input/input_manager.h"
 #include "platform/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +20,7 @@ protected:
         player = hero->GetComponent<Player>();
     }
 
-    static void Walk(Vector2 stick) {
-        Input& move = InputManager::Instance()->GetInput(InputType::Move);
-        move.Valid = true;
-        move.Value = stick;
-    }
+    static void Walk(Vector2 stick) { hero_test::HoldInput(InputType::Move, stick); }
 
     GameObject* hero = nullptr;
     AnimationController* controller = nullptr;

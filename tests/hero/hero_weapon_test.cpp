@@ -4,7 +4,6 @@
 #include "armed_fixture.h"
 #include "hero/shootin_ik_handler.h"
 #include "hero_fixture.h"
-#include "input/input_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -186,11 +185,7 @@ protected:
         controller->ChooseSlot(0);
     }
 
-    static void Fire(bool held) {
-        Input& fire = InputManager::Instance()->GetInput(InputType::Fire);
-        fire.Valid = true;
-        fire.Value = held;
-    }
+    static void Fire(bool held) { HoldInput(InputType::Fire, held); }
 
     Player* player = nullptr;
     WeaponController* controller = nullptr;
