@@ -112,7 +112,7 @@ bool RangedWeapon::AimsAtFriend(HitEntity* owner) {
     if (characterLayerMask == 0) return false;
     Ray ray;
     TargetManager* aim = TargetManager::Instance();
-    if (player && aim) {
+    if (player && aim && aim->Camera) {
         ray = aim->GetCameraScreenPointToRay();
     } else {
         ray = Ray{MuzzleOrSelf()->position(), owner->transform()->forward()};
