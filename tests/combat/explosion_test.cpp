@@ -124,7 +124,9 @@ TEST_F(ExplosionTest, DamageFallsOffLinearlyToNothingAtTheRange) {
         Take()->Init(nullptr);
         EXPECT_FLOAT_EQ(target->Health.Current, 100 - c.damage) << c.distance;
         EXPECT_EQ(hits, c.damage > 0 ? 1 : 0) << c.distance;
-        if (c.damage > 0) EXPECT_EQ(target->LastHitVector, Vector3::right);
+        if (c.damage > 0) {
+            EXPECT_EQ(target->LastHitVector, Vector3::right);
+        }
         Destroy(target->gameObject());
         Step();
     }
