@@ -182,7 +182,8 @@ protected:
         gun = AddWeaponSlot<ScriptedGun>(controller, hero->transform(), "Gun");
         controller->Owner = player;
         player->weaponController = controller;
-        controller->ChooseSlot(0);
+        // The template's own set comes first; the scripted gun is the last slot.
+        controller->ChooseSlot(static_cast<int>(controller->WeaponSet.Slots.size()) - 1);
     }
 
     static void Fire(bool held) { HoldInput(InputType::Fire, held); }
@@ -211,8 +212,7 @@ TEST_F(HeroWithGun, TheHeroAsksForAShotOnlyWhileFiringAndTheGunCanShoot) {
     Fire(true);
     Step(2);
     EXPECT_TRUE(player->attackState.CanAttack);
-    controller->AttackWithWeapon();
-    EXPECT_EQ(gun->shots, 1);
+    EXPECT_EQ(gun->shots, 1) << "the hero's shooting state fired the recorded shot";
 }
 
 }  // namespace
