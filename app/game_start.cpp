@@ -1,6 +1,7 @@
 #include "app/game_start.h"
 
 #include "app/fly_over_bot.h"
+#include "app/gunner_bot.h"
 #include "app/walker_bot.h"
 #include "camera/camera_manager.h"
 #include "platform/input.h"
@@ -20,6 +21,7 @@ bool StartGame(engine::Runtime& runtime, const Options& options, double dt) {
     auto& input = runtime.System<engine::InputSystem>();
     if (!options.inputScript.empty()) input.SetDriver(engine::InputScript::Load(options.inputScript));
     if (options.bot == "walker") input.SetDriver(std::make_unique<WalkerBot>());
+    if (options.bot == "gunner") input.SetDriver(std::make_unique<GunnerBot>());
 
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     runtime.LoadScene(scene, engine::LoadSceneMode::Single);

@@ -1,5 +1,6 @@
 #include "app/headless_runner.h"
 
+#include "app/combat_recorder.h"
 #include "app/game_start.h"
 #include "app/hero_recorder.h"
 #include "app/quit_signals.h"
@@ -22,6 +23,7 @@ int RunHeadless(const Options& options, int startErrors) {
     // and the log counts the errors of the start too.
     StreamingCounter streaming;
     HeroRecorder hero;
+    CombatRecorder combat;
     engine::LogCapture log;
     engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
     const double dt = 1.0 / options.fps;
@@ -43,6 +45,7 @@ int RunHeadless(const Options& options, int startErrors) {
         report.scene = active.name();
         streaming.Attach();
         hero.Attach();
+        combat.Attach();
     };
     followScene();
     const auto frames = static_cast<long long>(std::llround(options.seconds * options.fps));
@@ -52,6 +55,7 @@ int RunHeadless(const Options& options, int startErrors) {
         const std::uint64_t allocationsBefore = engine::AllocationCount();
         runtime.Frame(dt);
         hero.Sample();
+        combat.Sample();
         report.AddFrame(runtime.stats(), engine::AllocationCount() - allocationsBefore);
         followScene();
     }
@@ -64,6 +68,7 @@ int RunHeadless(const Options& options, int startErrors) {
     report.stashActivated = streaming.stashActivated;
     report.stashDeactivated = streaming.stashDeactivated;
     if (hero.attached()) report.hero = hero.ToJson();
+    if (combat.attached()) report.combat = combat.ToJson();
 
     const std::string text = report.ToJson() + "\n";
     const std::string failure = options.reportPath.empty() ? WriteToStandardOutput(text) : WriteReportFile(options.reportPath, text);

@@ -26,7 +26,8 @@ struct Options {
     int frames = 0;
     std::string screenshot;
     // A bot that plays the headless game: "fly-over" (the camera flies over the city), "walker"
-    // (the hero walks a route through the "Game" scene), or none.
+    // (the hero walks a route through the "Game" scene), "gunner" (the hero fires every kind of
+    // weapon in the yard of dummies), or none.
     std::string bot;
     // An input script (content/README.md) that plays the headless game.
     std::string inputScript;

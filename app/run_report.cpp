@@ -43,6 +43,7 @@ std::string RunReport::ToJson() const {
         {"stashDeactivated", stashDeactivated},
     };
     if (!hero.is_null()) out["hero"] = hero;
+    if (!combat.is_null()) out["combat"] = combat;
     return out.dump(2);
 }
 

@@ -28,6 +28,8 @@ public:
     std::uint64_t stashDeactivated = 0;
     // What the hero did, in a scene with a hero.
     engine::Json hero;
+    // What the hero's weapons did, in a scene with an armed hero.
+    engine::Json combat;
 
 private:
     std::vector<double> frameSeconds;

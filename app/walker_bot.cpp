@@ -1,5 +1,6 @@
 #include "app/walker_bot.h"
 
+#include "app/bot_steering.h"
 #include "hero/entity_manager.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -38,8 +39,6 @@ constexpr std::array<LegPlan, 10> kPlan = {{
     {"Back", Run},
 }};
 
-Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
-
 }  // namespace
 
 std::vector<WalkerBot::Leg> WalkerBot::Route() {
@@ -68,7 +67,7 @@ void WalkerBot::Drive(InputSystem& input, double time) {
     if (!hero || !camera || time < StartDelay || done) {
         input.SetAxis("Horizontal", 0);
         input.SetAxis("Vertical", 0);
-        for (const char* button : {"Walk", "Sprint", "Crouch", "Jump"}) Hold(input, button, false);
+        for (const char* button : {"Walk", "Sprint", "Crouch", "Jump"}) HoldButton(input, button, false);
         return;
     }
 
@@ -81,24 +80,11 @@ void WalkerBot::Drive(InputSystem& input, double time) {
         return;
     }
 
-    // The stick is camera-relative: the goal's direction in the camera's flat axes.
-    const Vector3 dir = toGoal.normalized();
-    const Vector3 forward = Flat(camera->transform()->forward()).normalized();
-    const Vector3 right = Flat(camera->transform()->right()).normalized();
-    input.SetAxis("Horizontal", Vector3::Dot(dir, right));
-    input.SetAxis("Vertical", Vector3::Dot(dir, forward));
-    Hold(input, "Walk", current.pace == Walk);
-    Hold(input, "Sprint", current.pace == Sprint);
-    Hold(input, "Crouch", current.pace == Crouch);
-    Hold(input, "Jump", current.jump && time - legStart < JumpPress);
-}
-
-void WalkerBot::Hold(InputSystem& input, const char* button, bool held) {
-    if (held) {
-        input.PressButton(button);
-    } else {
-        input.ReleaseButton(button);
-    }
+    StickTowards(input, *camera, hero->position(), current.to);
+    HoldButton(input, "Walk", current.pace == Walk);
+    HoldButton(input, "Sprint", current.pace == Sprint);
+    HoldButton(input, "Crouch", current.pace == Crouch);
+    HoldButton(input, "Jump", current.jump && time - legStart < JumpPress);
 }
 
 }  // namespace app

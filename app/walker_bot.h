@@ -38,8 +38,6 @@ public:
     std::size_t legsDone() const { return leg; }
 
 private:
-    void Hold(engine::InputSystem& input, const char* button, bool held);
-
     std::vector<Leg> route;
     bool routeRead = false;
     std::size_t leg = 0;

@@ -55,8 +55,12 @@ void AmmoManager::Init() {
     inited = true;
     for (JointAmmoContainer* container : gameObject()->GetComponentsInChildren<JointAmmoContainer>(true)) {
         ammoContainers.emplace_back(container);
-        if (container->GameItemAmmo) container->AmmoType = container->GameItemAmmo->AmmoType;
-        container->UpdateAmmo();
+        // A reserve authored with the scene starts as a created one: its stored count, else one pack.
+        if (container->GameItemAmmo) {
+            container->LoadFromItem();
+        } else {
+            container->UpdateAmmo();
+        }
     }
 }
 

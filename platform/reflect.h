@@ -110,6 +110,8 @@ public:
     // For records: fields on a plain struct.
     void ReadRecord(void* record, const Json& object, ReferenceResolver* refs) const;
     void WriteRecord(const void* record, Json& out) const;
+    // A record's copy within a copied tree: its references point into the copy too.
+    void CopyRecord(void* target, const void* source, const CloneMap& map) const;
 
 private:
     template <class T> friend class TypeBuilder;
@@ -482,7 +484,10 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<HasDescribe<T>::value && !std::is_base_of_v<Object, T>>> {
     static void Read(const Json& v, T& out, ReferenceResolver* refs) { Info().ReadRecord(&out, v, refs); }
     static void Write(const T& v, Json& out) { Info().WriteRecord(&v, out); }
-    static void Copy(T& d, const T& s, const CloneMap&) { d = s; }
+    static void Copy(T& d, const T& s, const CloneMap& map) {
+        d = s;
+        Info().CopyRecord(&d, &s, map);
+    }
 
     static const TypeInfo& Info() {
         static const TypeInfo& info = [] () -> const TypeInfo& {

@@ -14,15 +14,20 @@ namespace Game::Shop {
 
 namespace {
 
-struct BoughtItems {
+// The tables read from the stored settings live with the runtime that read them, so that another
+// runtime (another data folder) reads its own; without a runtime there is one set.
+struct BoughtItems : engine::EngineSystem {
+    BoughtItems() = default;
+    explicit BoughtItems(engine::Runtime&) {}
     std::map<int, int> coins;
     std::map<int, int> gems;
     bool loaded = false;
 };
 
 BoughtItems& Tables() {
-    static BoughtItems tables;
-    return tables;
+    if (engine::Runtime* runtime = engine::Runtime::TryCurrent()) return runtime->System<BoughtItems>();
+    static BoughtItems outside;
+    return outside;
 }
 
 std::string GemsKey(std::string_view key) { return std::string(ShopManager::GemsPrefix) + std::string(key); }

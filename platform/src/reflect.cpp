@@ -222,6 +222,10 @@ void TypeInfo::ReadRecord(void* record, const Json& object, ReferenceResolver* r
     }
 }
 
+void TypeInfo::CopyRecord(void* target, const void* source, const CloneMap& map) const {
+    for (const FieldInfo& f : fields) f.copy(target, source, map);
+}
+
 void TypeInfo::WriteRecord(const void* record, Json& out) const {
     out = Json::object();
     for (const FieldInfo& f : fields) f.write(record, out[f.name]);

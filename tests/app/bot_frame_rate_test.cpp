@@ -51,6 +51,28 @@ TEST_P(BotFrameRate, TheFlyOverStreamsTheSameSectors) {
     }
 }
 
+// Every kind of weapon fires and hits, the pistol reloads and both launches explode, at every rate.
+TEST_P(BotFrameRate, TheGunnerFiresAndHitsWithEveryKind) {
+    const Json& reference = Reference("gunner", 60);
+    const Json report = app_testing::RunBot("gunner", 60, GetParam());
+    ASSERT_FALSE(reference.is_null());
+    ASSERT_FALSE(report.is_null());
+    EXPECT_EQ(report["errors"], 0);
+    ASSERT_TRUE(report.contains("combat"));
+    const Json& combat = report["combat"];
+    for (const char* kind : {"Pistol", "Revolver", "Shotgun", "SemiRiffle", "AssaultRifle", "Launcher", "Lasergun",
+                             "RocketLauncher", "Minigun", "Melee"}) {
+        EXPECT_GE(combat["shots"].value(kind, 0), 1) << kind;
+        EXPECT_GE(combat["hits"].value(kind, 0), 1) << kind;
+    }
+    EXPECT_EQ(combat["shots"], reference["combat"]["shots"]) << "the same attacks, whatever the rate";
+    EXPECT_GE(combat["explosions"].get<int>(), 2);
+    EXPECT_GE(combat["reloads"].get<int>(), 1);
+    EXPECT_GT(combat["damage"].get<float>(), 0);
+    EXPECT_GE(combat["propsDynamic"].get<int>(), 1) << "the blasts throw the props among the far dummies";
+    EXPECT_LT(combat["ammunition"]["mm9"].get<int>(), 34) << "the pistol's reserve paid for the reload";
+}
+
 INSTANTIATE_TEST_SUITE_P(Rates, BotFrameRate, ::testing::Values(30.0, 60.0, 144.0),
                          [](const ::testing::TestParamInfo<double>& rate) {
                              return std::to_string(static_cast<int>(rate.param)) + "fps";

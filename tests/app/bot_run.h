@@ -4,11 +4,13 @@
 #include "app/headless_runner.h"
 #include "platform/files.h"
 #include "platform/json.h"
+#include "platform/prefs.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -27,7 +29,10 @@ inline engine::Json RunBot(const std::string& bot, double seconds, double fps = 
     options.dataDir = (folder / "data").string();
     options.reportPath = (folder / "report.json").string();
     const engine::TestDataFolder data;
+    // Each run starts with nothing stored, as the game does in a new data folder.
+    engine::Prefs::SetStore(std::make_unique<engine::MemoryPrefsStore>());
     const int code = app::RunHeadless(options);
+    engine::Prefs::SetStore(nullptr);
     const auto text = engine::Files::ReadAllText(folder / "report.json");
     std::filesystem::remove_all(folder);
     EXPECT_EQ(code, 0);

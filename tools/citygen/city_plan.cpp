@@ -182,6 +182,8 @@ constexpr Vector3 kDummySize{0.6f, 1.8f, 0.4f};
 constexpr std::array<float, 4> kDummyRow = {-10, -6, 6, 10};
 constexpr float kDummyRowZ = 0, kBlastZ = -12, kFiringZ = 14;
 constexpr float kDummyHealth = 10000;
+// Light enough that a blast's push tips it over.
+constexpr float kDummyMass = 40;
 
 // The fly-over's loop: back and forth across the grid from the south-west, then to the middle.
 constexpr float kFlyOverHeight = 60, kFlyOverReach = 400;
@@ -536,7 +538,7 @@ private:
         dummy.layer = "Character";
         dummy.scale = kDummySize;
         dummy.components.push_back(Collider(false));
-        dummy.components.push_back({{"type", "Rigidbody"}, {"mass", 80}});
+        dummy.components.push_back({{"type", "Rigidbody"}, {"mass", kDummyMass}});
         Json entity = {{"type", "HitEntity"},
                        {"MainCollider", {{"ref", dummy.id}}},
                        {"Health", {{"Name", "Health"}, {"Max", kDummyHealth}, {"Current", kDummyHealth}}}};
@@ -730,13 +732,15 @@ private:
         walker.Add(Point("Kerb", {kGarage.x + 1, kSidewalkHeight, sidewalk}));
         walker.Add(Point("Back", {kGarage.x + 40, kSidewalkHeight, sidewalk}));
         routes.Add(std::move(walker));
-        // The gunner's: where it stands to fire, the chest it shoots at, where its grenade and
-        // rocket go, and where it stands to strike the row's west dummy.
+        // The gunner's: where it stands to fire, the chest it shoots at, where its grenade and its
+        // rocket go (the chests of the far dummies, among the props), and where it stands to strike
+        // the row's west dummy.
         SceneNode gunner = Container("Gunner");
         const float chest = kSidewalkHeight + 1.3f;
         gunner.Add(Point("Firing", kYard + Vector3(0, 0, kFiringZ)));
         gunner.Add(Point("Target", kYard + Vector3(kDummyRow[3], chest - kYard.y, kDummyRowZ)));
-        gunner.Add(Point("Blast", kYard + Vector3(0, 0, kBlastZ)));
+        gunner.Add(Point("Grenade", kYard + Vector3(3, chest - kYard.y, kBlastZ)));
+        gunner.Add(Point("Rocket", kYard + Vector3(-3, chest - kYard.y, kBlastZ)));
         gunner.Add(Point("Melee", kYard + Vector3(kDummyRow[0], 0, kDummyRowZ + kDummySize.z / 2 + 0.6f)));
         gunner.Add(Point("MeleeTarget", kYard + Vector3(kDummyRow[0], chest - kYard.y, kDummyRowZ)));
         routes.Add(std::move(gunner));
