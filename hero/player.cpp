@@ -10,6 +10,7 @@
 #include "combat/weapon_controller.h"
 #include "hero/animation_controller.h"
 #include "hero/entity_manager.h"
+#include "hero/weapon_choice.h"
 #include "input/controls.h"
 #include "input/input_manager.h"
 
@@ -237,6 +238,15 @@ void Player::FixedUpdate() {
     record.fly = defMoveState == MoveState::Fly;
     record.AttackState = &attackState;
     animController->Move(record);
+}
+
+// Once a frame: a choice is made once per press or wheel notch, however many steps the frame has.
+void Player::Update() {
+    if (Remote() || Dead || !weaponController || !inputManager) return;
+    const float slot = inputManager->GetInput<float>(InputType::ChooseWeapon, -1);
+    const float step = inputManager->GetInput<float>(InputType::SwitchWeapon, 0);
+    if (slot < 0 && step == 0) return;
+    WeaponChoice::Choose(*weaponController, static_cast<int>(slot), static_cast<int>(step));
 }
 
 void Player::ReadInputs() {

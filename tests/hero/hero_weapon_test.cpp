@@ -3,6 +3,7 @@
 #include "combat/weapon_controller.h"
 #include "armed_fixture.h"
 #include "hero/shootin_ik_handler.h"
+#include "hero/weapon_choice.h"
 #include "hero_fixture.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,70 @@ TEST_F(HeroWithGun, WhileAimingTheLeftHandHoldsTheGun) {
     EXPECT_FLOAT_EQ(animator->GetIKHintPositionWeight(AvatarIKHint::LeftElbow), 0.5f);
     EXPECT_NEAR(Vector3::Distance(animator->GetIKHintPosition(AvatarIKHint::LeftElbow), hands->leftIKHandHint->position()), 0, 1e-4f);
     EXPECT_FLOAT_EQ(animator->GetIKRotationWeight(AvatarIKGoal::LeftHand), 0) << "the rotation weight is not set here";
+}
+
+}  // namespace
+
+namespace {
+
+// Slots: 0 fists, 1 empty, 2 the gun, 3 empty, 4 the blade.
+class WeaponChoiceTest : public ArmedHuman {
+protected:
+    WeaponChoiceTest() {
+        controller->WeaponSet.Slots.clear();
+        fists = AddWeaponSlot<ScriptedBlade>(controller, body->transform(), "Fists");
+        controller->WeaponSet.Slots[0].WeaponSlotType = WeaponSlotTypes::None;
+        controller->WeaponSet.Slots.emplace_back();
+        gun = AddWeaponSlot<ScriptedGun>(controller, body->transform(), "Gun");
+        controller->WeaponSet.Slots.emplace_back();
+        blade = AddWeaponSlot<ScriptedBlade>(controller, body->transform(), "Blade");
+        controller->ActivateFists();
+    }
+
+    ScriptedBlade* fists = nullptr;
+};
+
+TEST_F(WeaponChoiceTest, TheWheelStepsOverEmptySlotsAndWrapsRound) {
+    using Game::Character::CharacterController::WeaponChoice::Choose;
+    const struct {
+        int step;
+        const Game::Weapons::Weapon* expected;
+    } turns[] = {{1, gun}, {1, blade}, {1, fists}, {-1, blade}, {-1, gun}, {-1, fists}};
+    for (const auto& turn : turns) {
+        Choose(*controller, -1, turn.step);
+        EXPECT_EQ(controller->CurrentWeapon(), turn.expected);
+    }
+}
+
+TEST_F(WeaponChoiceTest, ANumberChoosesItsSlotAndOneBeyondTheSetChangesNothing) {
+    using Game::Character::CharacterController::WeaponChoice::Choose;
+    Choose(*controller, 4, 1);
+    EXPECT_EQ(controller->CurrentWeapon(), blade) << "the number wins over the wheel";
+    Choose(*controller, 5, 0);
+    EXPECT_EQ(controller->CurrentWeapon(), blade);
+    Choose(*controller, 1, 0);
+    EXPECT_EQ(controller->CurrentWeapon(), fists) << "an empty slot leaves the fists in hand";
+}
+
+TEST_F(WeaponChoiceTest, WithNoOtherWeaponTheWheelKeepsTheOneInHand) {
+    using Game::Character::CharacterController::WeaponChoice::NextSlot;
+    controller->WeaponSet.Slots.resize(2);
+    EXPECT_EQ(NextSlot(*controller, 1), -1);
+    EXPECT_EQ(NextSlot(*controller, -1), -1);
+    controller->WeaponSet.Slots.clear();
+    EXPECT_EQ(NextSlot(*controller, 1), -1);
+}
+
+TEST_F(HeroWithGun, TheHeroTakesTheWeaponOfTheChosenSlot) {
+    auto* blade = AddWeaponSlot<ScriptedBlade>(controller, player->transform(), "Blade");
+    Step();
+    HoldInput(InputType::ChooseWeapon, 1.0f);
+    Step();
+    EXPECT_EQ(controller->CurrentWeapon(), blade);
+    InputManager::Instance()->ResetInputArray();
+    HoldInput(InputType::SwitchWeapon, 1.0f);
+    Step();
+    EXPECT_EQ(controller->CurrentWeapon(), gun) << "the wheel wraps round to the first slot";
 }
 
 }  // namespace
