@@ -7,9 +7,11 @@
 #include "camera/spring_effects.h"
 #include "combat/ammo_manager.h"
 #include "combat/ragdoll_status.h"
+#include "combat/ranged_weapon.h"
 #include "combat/weapon_controller.h"
 #include "hero/animation_controller.h"
 #include "hero/entity_manager.h"
+#include "hero/target_manager.h"
 #include "hero/weapon_choice.h"
 #include "input/controls.h"
 #include "input/input_manager.h"
@@ -201,10 +203,19 @@ void Player::FixedUpdate() {
     }
 
     const bool fire = inputManager && inputManager->GetInput<bool>(InputType::Fire, false);
-    if (UpdateAttackState(fire && !Dead && animController->CanShootInCurrentState()).CanAttack) Attack();
+    const bool attack = fire && !Dead && animController->CanShootInCurrentState();
+    const bool aimInput = inputManager && inputManager->GetInput<bool>(InputType::Aim, false);
+    const bool aimByInput = aimInput && !Dead && !inputs.shootRope &&
+                            (animController->AnimOnGround() || defMoveState == MoveState::Fly) && HoldsRangedWeapon();
+    if (TargetManager* aiming = TargetManager::Instance(); aiming && aiming->UseAutoAim) {
+        // While firing the crosshair stays where the shots go.
+        aiming->MoveCrosshair = !attack && aiming->AutoAimTarget;
+        aiming->ColorCrosshair = aiming->MoveCrosshair;
+    }
+    if (UpdateAttackState(attack).CanAttack) Attack();
 
     const MoveState prev = state;
-    ChooseMoveState(attackState.Aim);
+    ChooseMoveState(attackState.Aim || aimByInput);
     if (prev != MoveState::Fly && state == MoveState::Fly) {
         Controls::SetControlsSubPanel(ControlsType::Character, kFlightSubPanel);
     } else if (prev != MoveState::Default && state == MoveState::Default) {
@@ -217,6 +228,7 @@ void Player::FixedUpdate() {
     }
 
     attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
+    Aim(attackState.Aim);
     lookPos = transform()->position() + LookVector() * kLookDistance;
     if (IsSwiming) {
         attackState.MeleeAttackState = MeleeAttackState::None;
@@ -267,6 +279,10 @@ void Player::AddAmmoForCurrentWeapon() {
     if (!weapon || !ammo) return;
     ammo->AddAmmo(weapon->AmmoType);
     weaponController->UpdateAmmoText();
+}
+
+bool Player::HoldsRangedWeapon() const {
+    return weaponController && dynamic_cast<const Weapons::RangedWeapon*>(weaponController->CurrentWeapon());
 }
 
 bool Player::CheckIsPlayerWeapon(const Weapons::Weapon* weapon) const {

@@ -98,6 +98,7 @@ public:
 
 private:
     void ReadInputs();
+    bool HoldsRangedWeapon() const;
     void ProceedStamina();
     void MoveToCarFunction(engine::Vector2 moveInput);
     void ChooseMoveState(bool aiming);

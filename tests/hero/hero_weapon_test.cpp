@@ -3,6 +3,7 @@
 #include "combat/weapon_controller.h"
 #include "armed_fixture.h"
 #include "hero/shootin_ik_handler.h"
+#include "hero/target_manager.h"
 #include "hero/weapon_choice.h"
 #include "hero_fixture.h"
 
@@ -306,6 +307,45 @@ TEST_F(HeroWithGun, TheHeroTakesTheWeaponOfTheChosenSlot) {
     HoldInput(InputType::SwitchWeapon, 1.0f);
     Step();
     EXPECT_EQ(controller->CurrentWeapon(), gun) << "the wheel wraps round to the first slot";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeroWithGun, TheAimButtonRaisesOnlyARangedWeapon) {
+    Step(40);
+    HoldInput(InputType::Aim, true);
+    Step(2);
+    EXPECT_EQ(player->moveState(), Player::MoveState::Aim);
+    EXPECT_TRUE(player->attackState.Aim);
+
+    auto* blade = AddWeaponSlot<ScriptedBlade>(controller, player->transform(), "Blade");
+    controller->ChooseSlot(1);
+    ASSERT_EQ(controller->CurrentWeapon(), blade);
+    Step(2);
+    EXPECT_EQ(player->moveState(), Player::MoveState::Default);
+    EXPECT_FALSE(player->attackState.Aim);
+}
+
+TEST_F(HeroWithGun, WithAutoAimTheCrosshairMarksTheTargetOnlyWhileTheHeroHoldsFire) {
+    auto* aiming = GameObject::Create("TargetManager")->AddComponent<TargetManager>();
+    Step(40);
+    aiming->UseAutoAim = true;
+    aiming->AutoAimTarget = GameObject::Create("Target")->transform();
+    Fire(false);
+    Step();
+    EXPECT_TRUE(aiming->MoveCrosshair);
+    EXPECT_TRUE(aiming->ColorCrosshair);
+    gun->state = RangedAttackState::Shoot;
+    Fire(true);
+    Step();
+    EXPECT_FALSE(aiming->MoveCrosshair);
+    EXPECT_FALSE(aiming->ColorCrosshair);
+    Fire(false);
+    aiming->AutoAimTarget = nullptr;
+    Step();
+    EXPECT_FALSE(aiming->MoveCrosshair) << "nothing to mark";
 }
 
 }  // namespace
