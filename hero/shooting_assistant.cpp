@@ -1,5 +1,6 @@
 #include "hero/shooting_assistant.h"
 
+#include "combat/weapon.h"
 #include "combat/weapon_controller.h"
 
 using namespace engine;

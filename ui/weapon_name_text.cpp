@@ -1,5 +1,6 @@
 #include "ui/weapon_name_text.h"
 
+#include "combat/weapon.h"
 #include "combat/weapon_controller.h"
 #include "hero/player.h"
 #include "hero/player_manager.h"

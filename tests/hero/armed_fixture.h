@@ -15,7 +15,7 @@ W* AddWeaponSlot(Game::Weapons::WeaponController* controller, engine::Transform*
     W* weapon = object->AddComponent<W>();
     Game::Weapons::WeaponSlot slot;
     slot.WeaponSlotType = Game::Weapons::WeaponSlotTypes::Main;
-    slot.WeaponPrefab = object;
+    slot.WeaponPrefab = weapon;
     slot.WeaponInstance = weapon;
     controller->WeaponSet.Slots.push_back(slot);
     return weapon;
