@@ -1,3 +1,5 @@
+#include "combat/ammo_manager.h"
+#include "combat/joint_ammo_container.h"
 #include "combat/melee_weapon.h"
 #include "combat/ranged_weapon.h"
 #include "combat/weapon_controller.h"
@@ -346,6 +348,38 @@ TEST_F(HeroWithGun, WithAutoAimTheCrosshairMarksTheTargetOnlyWhileTheHeroHoldsFi
     aiming->AutoAimTarget = nullptr;
     Step();
     EXPECT_FALSE(aiming->MoveCrosshair) << "nothing to mark";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeroWithGun, AnAmmunitionHelpAddsAPackOfTheHeldGunsKindOnly) {
+    GameObject* stock = GameObject::Create("AmmoManager");
+    auto* ammo = stock->AddComponent<Game::Weapons::AmmoManager>();
+    auto* reserve = GameObject::Create("mm9", stock->transform())->AddComponent<Game::Weapons::JointAmmoContainer>();
+    reserve->AmmoType = Game::Weapons::AmmoTypes::mm9;
+    gun->AmmoType = Game::Weapons::AmmoTypes::mm9;
+    ASSERT_EQ(ammo->GetContainer(Game::Weapons::AmmoTypes::mm9), reserve);
+    const int before = reserve->AmmoCount();
+    player->AddAmmoForCurrentWeapon();
+    EXPECT_EQ(reserve->AmmoCount(), before + reserve->PerStackAmount());
+
+    AddWeaponSlot<ScriptedBlade>(controller, player->transform(), "Blade");
+    controller->ChooseSlot(1);
+    player->AddAmmoForCurrentWeapon();
+    EXPECT_EQ(reserve->AmmoCount(), before + reserve->PerStackAmount()) << "a blade takes no ammunition";
+}
+
+TEST_F(HeroWithGun, GettingUpFillsAnEmptyCartridgeAtOnce) {
+    gun->IsFiniteAmmo = false;
+    gun->AmmoCartridgeCapacity = 7;
+    gun->SetAmmoInCartridgeCount(0);
+    player->CheckReloadOnWakeUp();
+    EXPECT_EQ(gun->AmmoInCartridgeCount(), 7);
+    gun->SetAmmoInCartridgeCount(3);
+    player->CheckReloadOnWakeUp();
+    EXPECT_EQ(gun->AmmoInCartridgeCount(), 3) << "a cartridge with rounds left waits for its reload";
 }
 
 }  // namespace
