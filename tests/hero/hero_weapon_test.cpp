@@ -183,6 +183,8 @@ protected:
         player = hero->GetComponent<Player>();
         controller = hero->GetComponent<WeaponController>();
         if (!controller) controller = hero->AddComponent<WeaponController>();
+        // The scripted gun alone in the set, whatever the template carries.
+        controller->WeaponSet.Slots.clear();
         gun = AddWeaponSlot<ScriptedGun>(controller, hero->transform(), "Gun");
         controller->Owner = player;
         player->weaponController = controller;
@@ -197,26 +199,24 @@ protected:
 };
 
 TEST_F(HeroWithGun, TheHeroAsksForAShotOnlyWhileFiringAndTheGunCanShoot) {
+    using Game::Weapons::AttackMethod;
     Step(40);
     gun->state = RangedAttackState::Shoot;
     Fire(false);
     Step(2);
-    controller->AttackWithWeapon();
-    EXPECT_EQ(gun->shots, 0) << "nothing was asked";
+    EXPECT_EQ(controller->AttackRequest().AttackMethod, AttackMethod::None) << "nothing was asked";
 
     gun->state = RangedAttackState::Recharge;
     Fire(true);
     Step(2);
     EXPECT_TRUE(player->attackState.Aim);
-    controller->AttackWithWeapon();
-    EXPECT_EQ(gun->shots, 0) << "reloading";
+    EXPECT_EQ(controller->AttackRequest().AttackMethod, AttackMethod::None) << "reloading";
 
     gun->state = RangedAttackState::Shoot;
     Fire(true);
     Step(2);
     EXPECT_TRUE(player->attackState.CanAttack);
-    controller->AttackWithWeapon();
-    EXPECT_EQ(gun->shots, 1);
+    EXPECT_EQ(controller->AttackRequest().AttackMethod, AttackMethod::Attack);
 }
 
 }  // namespace
