@@ -160,6 +160,15 @@ TEST_F(ArmedHuman, AnAttackIsRecordedAndCarriedOutWhenTheAnimationAsks) {
     controller->AttackWithWeapon();
     controller->AttackWithWeapon();
     EXPECT_EQ(gun->shots, 2) << "the request stays until the next one";
+
+    using Game::Weapons::AttackMethod;
+    HitEntity* victim = Make<HitEntity>("Victim", Faction::Police);
+    body->Attack(victim);
+    EXPECT_EQ(controller->AttackRequest().AttackMethod, AttackMethod::AttackEntity);
+    EXPECT_EQ(controller->AttackRequest().Victim.Get(), victim);
+    body->Attack(Vector3{0, 0, 1});
+    EXPECT_EQ(controller->AttackRequest().AttackMethod, AttackMethod::AttackByDirection);
+    EXPECT_EQ(controller->AttackRequest().Direction, Vector3(0, 0, 1));
 }
 
 TEST_F(ArmedHuman, OnlyTheWeaponInHandIsTheHerosWeapon) {
