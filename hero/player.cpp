@@ -258,6 +258,9 @@ void Player::Update() {
     const float slot = inputManager->GetInput<float>(InputType::ChooseWeapon, -1);
     const float step = inputManager->GetInput<float>(InputType::SwitchWeapon, 0);
     if (slot < 0 && step == 0) return;
+    // Taken: a frame without a refresh of the records must not choose again.
+    inputManager->GetInput(InputType::ChooseWeapon).Valid = false;
+    inputManager->GetInput(InputType::SwitchWeapon).Valid = false;
     WeaponChoice::Choose(*weaponController, static_cast<int>(slot), static_cast<int>(step));
 }
 

@@ -314,10 +314,11 @@ TEST_F(HeroWithGun, TheHeroTakesTheWeaponOfTheChosenSlot) {
     HoldInput(InputType::ChooseWeapon, 1.0f);
     Step();
     EXPECT_EQ(controller->CurrentWeapon(), blade);
-    InputManager::Instance()->ResetInputArray();
     HoldInput(InputType::SwitchWeapon, 1.0f);
     Step();
     EXPECT_EQ(controller->CurrentWeapon(), gun) << "the wheel wraps round to the first slot";
+    Step(3);
+    EXPECT_EQ(controller->CurrentWeapon(), gun) << "one notch, one step, however long the record stays";
 }
 
 }  // namespace
