@@ -1,4 +1,5 @@
-// The scene's shared ammunition reserves of the hero, one container per kind, as children.
+// The scene's shared ammunition reserves of the hero, one container per kind, as children. The
+// counts are stored on every change and again when the level screen pauses.
 #pragma once
 
 #include "combat/ammo_types.h"
@@ -6,6 +7,10 @@
 #include "platform/engine.h"
 
 #include <vector>
+
+namespace Game::Items {
+class GameItemAmmo;
+}
 
 namespace Game::Weapons {
 
@@ -17,16 +22,29 @@ public:
     static AmmoManager* Instance();
 
     void Awake() override { instance.Register(this); }
+    void Start() override;
+    void OnDestroy() override;
 
     JointAmmoContainer* GetContainer(AmmoTypes type);
+    // A reserve of the item's kind when none exists: a child named by the kind, holding the
+    // stored count (one pack when nothing is stored yet).
+    void CreateContainer(Items::GameItemAmmo* item);
+    // One pack of the item to the reserve of its kind; a new reserve when there is none.
+    void AddContainer(Items::GameItemAmmo* item);
+    // One pack to the reserve of the type, and the held gun's text when it uses that type.
     void AddAmmo(AmmoTypes type);
+    // The reserve of the type takes the purchases made since it was last read.
+    void UpdateAmmo(AmmoTypes type);
+    void SaveAll();
 
 private:
     void Init();
+    void RefreshAmmoText(AmmoTypes type) const;
 
     static inline SceneSingleton<AmmoManager> instance{"AmmoManager", SingletonWins::First};
     std::vector<engine::Ref<JointAmmoContainer>> ammoContainers;
     bool inited = false;
+    engine::EventToken pauseSubscription = 0;
 };
 
 }  // namespace Game::Weapons

@@ -9,16 +9,13 @@
 #include "combat/weapon_enums.h"
 #include "combat/weapon_name_list.h"
 #include "hero/damage_type.h"
+#include "hero/hit_entity.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 
 #include <string>
 #include <vector>
-
-namespace Game::Character::CharacterController {
-class HitEntity;
-}
 
 namespace Game::Weapons {
 

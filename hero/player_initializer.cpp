@@ -1,5 +1,6 @@
 #include "hero/player_initializer.h"
 
+#include "combat/weapon_controller.h"
 #include "hero/animation_controller.h"
 #include "hero/player.h"
 #include "hero/surface_sensor.h"
@@ -22,6 +23,7 @@ void PlayerInitializer::Initialaize() {
     if (!WaterSensor) WaterSensor = GetComponentInChildren<::SurfaceSensor>();
     if (PlayerAm) PlayerAm->Initialization();
     if (PlayerStatus) PlayerStatus->Initialization(true);
+    if (auto* weapons = GetComponent<Weapons::WeaponController>()) weapons->Initialization();
     if (WaterSensor) WaterSensor->Init();
 }
 

@@ -1,6 +1,7 @@
 #include "hero/player_manager.h"
 
 #include "camera/camera_manager.h"
+#include "combat/weapon_controller.h"
 #include "hero/animation_controller.h"
 #include "hero/hit_entity.h"
 #include "hero/player.h"
@@ -50,6 +51,7 @@ void PlayerManager::SetDefualtPlayer() {
     }
     Player = DefaulPlayer = hero;
     AnimationController = DefaulAnimationController = hero->GetComponent<CharacterController::AnimationController>();
+    WeaponController = DefaultWeaponController = hero->GetComponent<Weapons::WeaponController>();
     defaultPlayerInstance = currPlayerInstance = hero->gameObject();
     // Made now, so that the first knock-down does not build a ragdoll in the middle of play.
     if (!defaultRagdollInstance && hero->Ragdoll) defaultRagdollInstance = playerRagdollInstance = Instantiate(hero->Ragdoll.Get());

@@ -7,6 +7,10 @@
 
 class CameraMode;
 
+namespace Game::Weapons {
+class WeaponController;
+}
+
 namespace Game::Character::CharacterController {
 
 class AnimationController;
@@ -45,6 +49,9 @@ public:
     float PlayerSignlineRadius = 50;
     engine::Ref<CharacterController::Player> Player;
     engine::Ref<CharacterController::AnimationController> AnimationController;
+    // The weapon controllers of the default hero's body and of the current one.
+    engine::Ref<Weapons::WeaponController> DefaultWeaponController;
+    engine::Ref<Weapons::WeaponController> WeaponController;
 
 private:
     static inline SceneSingleton<PlayerManager> instance{"PlayerManager", SingletonWins::Last};

@@ -451,7 +451,9 @@ TEST_F(RangedWeaponTest, TheHerosShotGoesWhereTheCrosshairPoints) {
     gun->Attack(hero);
     EXPECT_FLOAT_EQ(target->Health.Current, 60);
     EXPECT_NEAR(gun->LastHitPosition.z, 9.5f, 1e-3f);
-    EXPECT_NEAR(Vector3::Angle(gun->LastHitDirectionVector, Vector3::forward), 0, 0.5f);
+    // From the hero's side at gun height to the point under the crosshair, past the hero's own box.
+    const Vector3 origin{0, aim->HumanoidWeaponHoldPosition.y, 0};
+    EXPECT_NEAR(Vector3::Angle(gun->LastHitDirectionVector, Vector3{0, 0, 9.5f} - origin), 0, 0.5f);
 }
 
 }  // namespace
