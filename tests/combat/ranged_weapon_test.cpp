@@ -145,8 +145,11 @@ TEST_F(RangedWeaponTest, TheAttackDelayKeepsShotsApart) {
         Step(1, 0.02);
         const RangedAttackState state = gun->GetRangedAttackState();
         const float since = Time::time() - gun->lastAttackTime;
-        if (since < 0.5f - 1e-3f) EXPECT_EQ(state, RangedAttackState::Idle) << since;
-        if (since > 0.5f + 1e-3f) EXPECT_EQ(state, RangedAttackState::Shoot) << since;
+        if (since < 0.5f - 1e-3f) {
+            EXPECT_EQ(state, RangedAttackState::Idle) << since;
+        } else if (since > 0.5f + 1e-3f) {
+            EXPECT_EQ(state, RangedAttackState::Shoot) << since;
+        }
         ++states[static_cast<int>(state)];
     }
     EXPECT_GT(states[static_cast<int>(RangedAttackState::Shoot)], 0);
@@ -186,7 +189,9 @@ TEST_F(RangedWeaponTest, AReloadMovesWhatTheReserveHoldsUpToTheCapacity) {
             EXPECT_EQ(gun->AmmoCount(), c.cartridgeAfter + c.reserveAfter);
             EXPECT_EQ(changed, 1);
             EXPECT_EQ(done, 1);
-            if (withContainer) EXPECT_EQ(gun->AmmoOutOfCartridgeCount, 30);
+            if (withContainer) {
+                EXPECT_EQ(gun->AmmoOutOfCartridgeCount, 30);
+            }
             shooter->gameObject()->SetActive(false);
         }
     }
