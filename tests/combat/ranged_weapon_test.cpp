@@ -6,6 +6,8 @@
 #include "combat/fire_eyes.h"
 #include "combat/joint_ammo_container.h"
 #include "combat/minigun_ranged_weapon.h"
+#include "combat/trace_sfx.h"
+#include "combat/weapon_manager.h"
 #include "hero/player_manager.h"
 #include "ui/helpfull_ads_manager.h"
 
@@ -522,6 +524,35 @@ TEST_F(RangedWeaponTest, TheHerosGunSharesTheReserveOfItsAmmunitionKind) {
         EXPECT_EQ(container->AmmoCount(), hero ? 15 : 25);
         owner->gameObject()->SetActive(false);
     }
+}
+
+TEST_F(RangedWeaponTest, AGunWithATracerLeavesTheTraceOfItsShotKind) {
+    auto* effects = GameObject::Create("Effects")->AddComponent<WeaponManager>();
+    auto makeTrace = [](const char* name) {
+        GameObject* object = GameObject::Create(name);
+        GameObject* sparks = GameObject::Create("Sparks", object->transform());
+        sparks->AddComponent<ParticleSystem>()->Stop();
+        return object->AddComponent<TraceSFX>();
+    };
+    effects->GunTraceSfx = makeTrace("GunTrace");
+    effects->LaserTraceSfx = makeTrace("LaserTrace");
+    HitEntity* shooter = Shooter();
+    shooter->transform()->SetPosition({2, 0, 0});
+    RangedWeapon* gun = GiveGun(shooter);
+    const Vector3 direction = Vector3{0, 1, 1}.normalized();
+    gun->Attack(shooter, direction);
+    // No tracer set: no trace.
+    EXPECT_EQ(effects->GunTraceSfx->transform()->position(), Vector3::zero);
+    gun->Tracer = gun->gameObject();
+    gun->ShotSfx = ShotSFXType::Laser;
+    Ready(gun);
+    gun->Attack(shooter, direction);
+    TraceSFX* laser = effects->LaserTraceSfx.Get();
+    EXPECT_EQ(laser->transform()->position(), gun->Muzzle->position());
+    EXPECT_NEAR(Vector3::Angle(laser->transform()->forward(), direction), 0, 0.01f);
+    ASSERT_EQ(laser->emmiters.size(), 1u);
+    EXPECT_TRUE(laser->emmiters[0]->isPlaying());
+    EXPECT_FALSE(effects->GunTraceSfx->emmiters[0]->isPlaying());
 }
 
 }  // namespace
