@@ -6,7 +6,7 @@
 
 using Game::GlobalComponent::PoolManager;
 
-void BloodHitEffect::Emit(engine::Vector3 position) {
+void SplashHitEffect::Emit(engine::Vector3 position) {
     transform()->SetPosition(position);
     if (BloodSFXPrefabs.empty()) return;
     const int pick = engine::Random::Range(0, static_cast<int>(BloodSFXPrefabs.size()));
@@ -16,9 +16,15 @@ void BloodHitEffect::Emit(engine::Vector3 position) {
     pools.ReturnToPoolWithDelay(pools.GetFromPool(prefab, position, engine::Quaternion::identity), DestructPrefabTime);
 }
 
-void BloodHitEffect::Describe(engine::TypeBuilder<BloodHitEffect>& t) {
-    t.Field("BloodSFXPrefabs", &BloodHitEffect::BloodSFXPrefabs);
+void SplashHitEffect::Describe(engine::TypeBuilder<SplashHitEffect>& t) {
+    t.Field("BloodSFXPrefabs", &SplashHitEffect::BloodSFXPrefabs);
 }
 
-ENGINE_TYPE(BloodHitEffect, engine::Behaviour)
-ENGINE_TYPE(SparksHitEffect, engine::Behaviour)
+ENGINE_TYPE(BaseHitEffect, engine::Behaviour)
+ENGINE_TYPE(SplashHitEffect, BaseHitEffect)
+ENGINE_TYPE(MovingHitEffect, BaseHitEffect)
+ENGINE_TYPE(BloodHitEffect, SplashHitEffect)
+ENGINE_TYPE(BloodSFX, SplashHitEffect)
+ENGINE_TYPE(SparksHitEffect, MovingHitEffect)
+ENGINE_TYPE(SparksSFX, MovingHitEffect)
+ENGINE_TYPE(WaterSpraySFX, MovingHitEffect)

@@ -50,7 +50,7 @@ public:
     void Attack(HitEntity*, HitEntity*) override {}
 
     // Idle on cool-down, None without animations, else a random animation's state.
-    MeleeAttackState GetMeleeAttackState();
+    virtual MeleeAttackState GetMeleeAttackState();
     void MeleeAttack(MeleeAttackState attackState);
     void HitAlarm();
 

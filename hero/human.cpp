@@ -1,8 +1,11 @@
 #include "hero/human.h"
 
 #include "camera/camera_manager.h"
+#include "combat/melee_weapon.h"
 #include "combat/ragdoll_drowning.h"
 #include "combat/ragdoll_wake_uper.h"
+#include "combat/ranged_weapon.h"
+#include "combat/weapon_controller.h"
 #include "core/pool_manager.h"
 #include "hero/animation_controller.h"
 #include "hero/entity_manager.h"
@@ -90,11 +93,61 @@ const AttackState& Human::UpdateAttackState(bool attack) {
     attackState.MeleeWeaponType = Weapons::MeleeWeaponType::Hand;
     attackState.Aim = false;
     attackState.CanAttack = false;
+    Weapons::Weapon* weapon = weaponController ? weaponController->CurrentWeapon() : nullptr;
+    auto* ranged = dynamic_cast<Weapons::RangedWeapon*>(weapon);
+    if (ranged) attackState.RangedWeaponType = ranged->RangedWeaponType;
+    if (!attack) return attackState;
+    if (ranged) {
+        attackState.Aim = true;
+        attackState.RangedAttackState = ranged->GetRangedAttackState();
+        attackState.CanAttack = attackState.RangedAttackState == RangedAttackState::Shoot;
+        return attackState;
+    }
+    auto* melee = dynamic_cast<Weapons::MeleeWeapon*>(weapon);
+    if (!melee) return attackState;
+    attackState.MeleeWeaponType = melee->MeleeType;
+    if (melee->IsOnCooldown()) {
+        attackState.MeleeAttackState = MeleeAttackState::Idle;
+        attackState.Aim = true;
+        return attackState;
+    }
+    attackState.MeleeAttackState = melee->GetMeleeAttackState();
+    if (attackState.MeleeAttackState == MeleeAttackState::None || attackState.MeleeAttackState == MeleeAttackState::Idle) {
+        return attackState;
+    }
+    attackState.CanAttack = true;
+    attackState.Aim = true;
     return attackState;
+}
+
+void Human::Attack() {
+    if (weaponController) weaponController->Attack();
+}
+
+void Human::Attack(HitEntity* victim) {
+    if (weaponController) weaponController->Attack(victim);
+}
+
+void Human::Attack(Vector3 direction) {
+    if (weaponController) weaponController->Attack(direction);
+}
+
+void Human::Aim(bool aim) {
+    if (!weaponController) return;
+    if (aim) {
+        weaponController->Aim();
+    } else {
+        weaponController->Hold();
+    }
+}
+
+void Human::CheckReloadOnWakeUp() {
+    if (weaponController) weaponController->CheckReloadOnWakeUp();
 }
 
 void Human::Awake() {
     WarnOnDuplicateDefence();
+    if (!weaponController) weaponController = GetComponent<Weapons::WeaponController>();
     slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, kSpeedCheckPeriod);
     lastPosition = transform()->position();
     if (chatacterLayerNumber == -1) chatacterLayerNumber = LayerMask::NameToLayer("Character");

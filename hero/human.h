@@ -85,8 +85,16 @@ public:
     virtual engine::Rigidbody* MainRigidbody();
     void SetRootModel(engine::GameObject* model) { rootModel = model; }
 
-    // Refilled each physics step by the hero.
+    // Refilled each physics step by the hero from the weapon in hand: what the body plays and
+    // whether the weapon may strike or fire now.
     const AttackState& UpdateAttackState(bool attack);
+    // The weapon controller records the request; the animation carries it out at its mark.
+    void Attack();
+    void Attack(HitEntity* victim);
+    void Attack(engine::Vector3 direction);
+    void Aim(bool aim);
+    // After getting up an empty cartridge is full again at once.
+    void CheckReloadOnWakeUp();
 
     void Awake() override;
     void Start() override;

@@ -5,7 +5,10 @@
 #include "camera/effect_manager.h"
 #include "camera/shake_effects.h"
 #include "camera/spring_effects.h"
+#include "combat/ammo_manager.h"
 #include "combat/ragdoll_status.h"
+#include "combat/weapon.h"
+#include "combat/weapon_controller.h"
 #include "hero/animation_controller.h"
 #include "hero/entity_manager.h"
 #include "input/controls.h"
@@ -198,7 +201,7 @@ void Player::FixedUpdate() {
     }
 
     const bool fire = inputManager && inputManager->GetInput<bool>(InputType::Fire, false);
-    UpdateAttackState(fire && !Dead && animController->CanShootInCurrentState());
+    if (UpdateAttackState(fire && !Dead && animController->CanShootInCurrentState()).CanAttack) Attack();
 
     const MoveState prev = state;
     ChooseMoveState(attackState.Aim);
@@ -247,6 +250,18 @@ void Player::ReadInputs() {
     inputs.jump = inputManager->GetInput<bool>(InputType::Jump, false);
     inputs.shootRope = inputManager->GetInput<bool>(InputType::ShootRope, false);
     inputs.fly = inputManager->GetInput<bool>(InputType::Fly, false);
+}
+
+void Player::AddAmmoForCurrentWeapon() {
+    Weapons::Weapon* weapon = weaponController ? weaponController->CurrentWeapon() : nullptr;
+    Weapons::AmmoManager* ammo = Weapons::AmmoManager::Instance();
+    if (!weapon || !ammo) return;
+    ammo->AddAmmo(weapon->AmmoType);
+    weaponController->UpdateAmmoText();
+}
+
+bool Player::CheckIsPlayerWeapon(const Weapons::Weapon* weapon) const {
+    return weaponController && weaponController->CheckIsThisWeaponControllerWeapon(weapon);
 }
 
 void Player::MoveToCarFunction(Vector2 moveInput) {

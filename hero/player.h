@@ -15,6 +15,10 @@
 class CameraMode;
 class InputManager;
 
+namespace Game::Weapons {
+class Weapon;
+}
+
 namespace Game::Character::CameraEffects {
 class SprintShake;
 }
@@ -60,6 +64,9 @@ public:
     void ResetMoveState();
     void ResetRotation();
     void AddHealth(float amount);
+    // One container's worth of the held weapon's ammunition, and the display refreshed.
+    void AddAmmoForCurrentWeapon();
+    bool CheckIsPlayerWeapon(const Weapons::Weapon* weapon) const;
     bool CheckSwiming();
     bool CheckDrowning();
 

@@ -11,9 +11,11 @@
 #include "hero/cast_result.h"
 #include "platform/engine.h"
 #include "platform/math.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
+#include <array>
 #include <vector>
 
 namespace Game::Weapons {
@@ -52,6 +54,22 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The crosshair glides toward its goal; it is shown, placed and coloured.
+    void Update() override;
+
+    // The target's aim offset in world axes; zero without a target.
+    engine::Vector3 TargetLocalOffset() const;
+    // The smoothed crosshair point the rope aims through.
+    engine::Vector2 RopeAimPosition() const { return ropeAimPosition; }
+    // Where the crosshair image is now (its rest point without an image).
+    engine::Vector2 CurrCrosshairPosition() const;
+    engine::Vector2 CrosshairImagePosition() const { return crosshairImagePosition; }
+
+    // One ray through the crosshair's rest point for a live entity to offer as the target.
+    void UpdateAutoAim();
+    void ChangeAutoAim();
+    void SaveAutoAim() const;
+    void LoadAutoAim();
 
     // Along the camera ray through the crosshair, from the weapon's muzzle (from the owner's side
     // at gun height for a humanoid shot). A distance of 0 or less means the camera's far clip.
@@ -70,14 +88,26 @@ public:
 
 private:
     float FarClip() const;
+    engine::Vector2 RestPoint() const;
     // The friend, owner and dead tests that make a hit an Enemy.
     bool IsEnemyOf(HitEntity* owner, HitEntity* entity) const;
+    // The nearest hit that is not one of the owner's own colliders.
+    bool CastPastOwner(const HitEntity* owner, engine::Vector3 origin, engine::Vector3 direction, float distance,
+                       int layerMask, engine::RaycastHit& hit);
+    // The record of a shot that could not be aimed, with the fault logged.
+    CastResult& Miss(HitEntity* owner, const char* why);
+    void UpdateCrosshair();
 
     static inline SceneSingleton<TargetManager> instance{"TargetManager", SingletonWins::Last};
     static inline int chatacterLayerNumber = -1;
 
     CastResult castResult;
     engine::Ref<Player> player;
+    engine::Vector2 crosshairImagePosition;
+    engine::Vector2 ropeAimPosition;
+    engine::Vector3 autoAimOffset;
+    // Room for every collider one shot can cross: the owner's own are looked through.
+    std::array<engine::RaycastHit, 32> hits;
 };
 
 }  // namespace Game::Character::CharacterController

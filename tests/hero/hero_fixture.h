@@ -3,15 +3,37 @@
 
 #include "combat/base_status_npc.h"
 #include "platform/engine_test_support.h"
+#include "hero/animation_controller.h"
 #include "hero/entity_manager.h"
 #include "hero/factions_manager.h"
 #include "hero/human.h"
 #include "hero/player.h"
 #include "hero/player_manager.h"
+#include "input/input_manager.h"
 
 #include <string>
 
 namespace hero_test {
+
+// A logical input held until the next write, as the preset would leave it.
+inline void HoldInput(InputType type, InputValue value) {
+    Input& record = InputManager::Instance()->GetInput(type);
+    record.Valid = true;
+    record.Value = value;
+}
+
+// The hero's template on a flat street, set up as the hero switch does.
+inline engine::GameObject* HeroOnStreet(engine::Runtime& runtime) {
+    using namespace engine;
+    GameObject* street = GameObject::Create("Street");
+    street->SetLayer(LayerMask::NameToLayer("Terrain"));
+    street->transform()->SetPosition({0, -0.5f, 0});
+    street->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
+    GameObject* hero = Instantiate(runtime.LoadTemplate("Characters/Hero"));
+    hero->GetComponent<Game::Character::CharacterController::AnimationController>()->Initialization();
+    hero->GetComponent<Game::Character::CharacterController::Player>()->Initialization(true);
+    return hero;
+}
 
 using namespace engine;
 using namespace Game::Character::CharacterController;

@@ -1,6 +1,6 @@
 #include "hero/animation_controller.h"
 #include "hero/player.h"
-#include "input/input_manager.h"
+#include "hero_fixture.h"
 #include "platform/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,23 +15,12 @@ namespace {
 class HeroSceneTest : public engine::testing::EngineTest {
 protected:
     HeroSceneTest() {
-        GameObject* street = GameObject::Create("Street");
-        street->SetLayer(LayerMask::NameToLayer("Terrain"));
-        street->transform()->SetPosition({0, -0.5f, 0});
-        street->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
-
-        hero = Instantiate(runtime.LoadTemplate("Characters/Hero"));
+        hero = hero_test::HeroOnStreet(runtime);
         controller = hero->GetComponent<AnimationController>();
         player = hero->GetComponent<Player>();
-        controller->Initialization();
-        player->Initialization(true);
     }
 
-    static void Walk(Vector2 stick) {
-        Input& move = InputManager::Instance()->GetInput(InputType::Move);
-        move.Valid = true;
-        move.Value = stick;
-    }
+    static void Walk(Vector2 stick) { hero_test::HoldInput(InputType::Move, stick); }
 
     GameObject* hero = nullptr;
     AnimationController* controller = nullptr;

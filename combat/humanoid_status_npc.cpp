@@ -1,0 +1,56 @@
+#include "combat/humanoid_status_npc.h"
+
+#include "combat/ragdoll_mark.h"
+#include "core/pool_manager.h"
+#include "platform/physics.h"
+
+#include <stdexcept>
+
+using namespace engine;
+using Game::GlobalComponent::PoolManager;
+
+namespace Game::Enemy {
+
+namespace {
+Transform* RagdollHips(GameObject& ragdoll) {
+    Transform* rig = ragdoll.transform()->Find("metarig");
+    if (!rig) return nullptr;
+    Transform* hips = rig->Find("hips");
+    return hips ? hips : rig->Find("mixamorig:Hips");
+}
+}  // namespace
+
+void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, Vector3 forceVector) {
+    GameObject* ragdoll = nullptr;
+    ReplaceOnRagdoll(canWakeUp, ragdoll);
+    Transform* hips = ragdoll ? RagdollHips(*ragdoll) : nullptr;
+    if (Rigidbody* body = hips ? hips->GetComponent<Rigidbody>() : nullptr) body->AddForce(forceVector, ForceMode::Impulse);
+}
+
+void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, GameObject*& ragdoll) {
+    ragdoll = nullptr;
+    if (!Ragdoll || currentRagdoll) return;
+    PoolManager& pools = PoolManager::Instance();
+    GameObject* copy = pools.GetFromPool(Ragdoll.Get());
+    if (!copy) throw std::runtime_error("Current ragdoll for object " + gameObject()->name() + " not inited!");
+    currentRagdoll = copy;
+    pools.AddBeforeReturnEvent(copy, {this, "HumanoidStatusNPC.currentRagdoll", [self = Ref<HumanoidStatusNPC>(this)](GameObject*) {
+                                          if (self) self->currentRagdoll = nullptr;
+                                      }});
+    copy->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
+    copy->transform()->SetParent(nullptr);
+    ragdoll = copy;
+    gameObject()->SetActive(false);
+    if (canWakeUp) return;
+    Transform* hips = RagdollHips(*copy);
+    if (hips && !hips->GetComponent<RagdollMark>()) hips->gameObject()->AddComponent<RagdollMark>();
+}
+
+void HumanoidStatusNPC::Describe(TypeBuilder<HumanoidStatusNPC>& t) {
+    t.Field("Ragdollable", &HumanoidStatusNPC::Ragdollable);
+    t.Field("Ragdoll", &HumanoidStatusNPC::Ragdoll);
+}
+
+}  // namespace Game::Enemy
+
+ENGINE_TYPE(Game::Enemy::HumanoidStatusNPC, Game::Enemy::BaseStatusNPC)

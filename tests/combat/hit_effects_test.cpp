@@ -1,0 +1,125 @@
+#include "combat/base_fx.h"
+#include "combat/blood_hit_effect.h"
+#include "combat/blood_screen_splash.h"
+#include "combat/sparks_hit_effect.h"
+#include "core/pool_manager.h"
+#include "hero/hero_fixture.h"
+#include "platform/json.h"
+
+using namespace hero_test;
+using Game::GlobalComponent::PoolManager;
+
+namespace {
+
+class HitEffectsTest : public HeroWorld {
+protected:
+    HitEffectsTest() {
+        pools = GameObject::Create("Pools")->AddComponent<PoolManager>();
+        blood = GameObject::Create("Blood")->AddComponent<BloodHitEffect>();
+        sparks = GameObject::Create("Sparks")->AddComponent<SparksHitEffect>();
+    }
+    PoolManager* pools = nullptr;
+    BloodHitEffect* blood = nullptr;
+    SparksHitEffect* sparks = nullptr;
+};
+
+TEST_F(HitEffectsTest, TheEntitysKindPicksTheEmitter) {
+    struct Case {
+        HitEffectType kind;
+        bool bleeds;
+        bool sparkles;
+    };
+    const Case cases[] = {{HitEffectType::Blood, true, false},
+                          {HitEffectType::Sparks, false, true},
+                          {static_cast<HitEffectType>(7), false, false}};
+    for (const Case& c : cases) {
+        blood->transform()->SetPosition(Vector3::zero);
+        sparks->transform()->SetPosition(Vector3::zero);
+        HitEntity* target = Make("Target", Faction::Civilian);
+        target->HitEffect = c.kind;
+        target->OnHit(DamageType::Bullet, nullptr, 10, {1, 2, 3}, Vector3::forward, 0);
+        EXPECT_EQ(blood->transform()->position() == Vector3(1, 2, 3), c.bleeds) << static_cast<int>(c.kind);
+        EXPECT_EQ(sparks->transform()->position() == Vector3(1, 2, 3), c.sparkles) << static_cast<int>(c.kind);
+    }
+    EXPECT_EQ(pools->ItemInUseCount, 0);  // a blood emitter without templates only moves
+}
+
+TEST_F(HitEffectsTest, ABloodSplashStaysFiveSeconds) {
+    GameObject* splash = runtime.CreateTemplate(Json::parse(R"({"name":"Splash"})"), "test");
+    blood->BloodSFXPrefabs = {splash};
+    blood->Emit({0, 1, 0});
+    GameObject* shown = GameObject::Find("Splash(Clone)");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->transform()->position(), Vector3(0, 1, 0));
+    Step(249);
+    EXPECT_TRUE(shown->activeSelf());
+    Step(2);
+    EXPECT_FALSE(shown->activeSelf());
+}
+
+TEST_F(HitEffectsTest, TheScreenSplashFadesFromItsMaximum) {
+    GameObject* object = GameObject::Create("Splash");
+    auto* image = object->AddComponent<Image>();
+    auto* splash = object->AddComponent<BloodScreenSplash>();
+    ASSERT_EQ(BloodScreenSplash::Instance(), splash);
+    splash->Hit();
+    Step();
+    EXPECT_FLOAT_EQ(image->color.a, 0.5f);
+    Step(25);
+    EXPECT_NEAR(image->color.a, 0.25f, 1e-4f);
+    Step(30);
+    EXPECT_FLOAT_EQ(image->color.a, 0);
+}
+
+struct TimingCase {
+    bool stackable;
+    float secondStart;  // seconds after the first
+    float runsFor;      // seconds from the first start
+};
+
+TEST_F(HitEffectsTest, AVisualStopsWhenItsTimeIsUp) {
+    const TimingCase cases[] = {{true, 2, 10}, {false, 2, 7}, {true, 6, 11}};
+    for (const TimingCase& c : cases) {
+        GameObject* object = GameObject::Create("Buff");
+        GameObject* glow = GameObject::Create("Glow", object->transform());
+        glow->SetActive(false);
+        auto* fx = object->AddComponent<BaseGameObjectsVFX>();
+        fx->GameObjects = {glow};
+        fx->StackableDuration = c.stackable;
+        const float start = Time::time();
+        fx->StartEffect();
+        EXPECT_TRUE(glow->activeSelf());
+        while (Time::time() - start < c.secondStart - 1e-4f) Step();
+        fx->StartEffect();
+        while (fx->IsActive() && Time::time() - start < 20) Step();
+        EXPECT_NEAR(Time::time() - start, c.runsFor, 0.03f) << c.stackable << " " << c.secondStart;
+        EXPECT_FALSE(glow->activeSelf());
+        Destroy(object);
+    }
+}
+
+TEST_F(HitEffectsTest, AVisualWithoutDurationRunsUntilStopped) {
+    GameObject* object = GameObject::Create("Combo");
+    auto* particles = GameObject::Create("Sparkle", object->transform())->AddComponent<ParticleSystem>();
+    particles->playOnAwake = false;
+    auto* burst = GameObject::Create("Burst", object->transform())->AddComponent<ParticleSystem>();
+    burst->playOnAwake = false;
+    auto* trail = GameObject::Create("Trail", object->transform())->AddComponent<TrailRenderer>();
+    trail->gameObject()->SetActive(false);
+    auto* fx = object->AddComponent<TrailedComboVFX>();
+    fx->EffectDuration = 0;
+    fx->ParticleEffects = {particles};
+    fx->OneshotParticles = {burst};
+    fx->Trails = {trail};
+    fx->StartEffect();
+    EXPECT_TRUE(particles->isPlaying());
+    EXPECT_EQ(burst->particleCount(), 1);
+    EXPECT_TRUE(trail->gameObject()->activeSelf());
+    Step(500);
+    EXPECT_TRUE(fx->IsActive());
+    fx->StopEffect();
+    EXPECT_FALSE(particles->isPlaying());
+    EXPECT_FALSE(trail->gameObject()->activeSelf());
+}
+
+}  // namespace
