@@ -41,6 +41,8 @@ void WeaponController::Initialization() {
     if (auto* sound = GetComponent<BaseSoundController>()) sound->IsInGameSound = true;
     if (auto* human = dynamic_cast<Character::CharacterController::Human*>(Owner.Get())) human->weaponController = this;
     attackTargetParameters.AttackMethod = AttackMethod::None;
+    // The hero's stats were read before its weapons were set up.
+    UpdatePlayerStats();
     if (auto* screen = UI::UIGame::Instance()) screen->OnExitInMenu.Subscribe([this] { OnExitToMenu(); }, this);
 }
 
