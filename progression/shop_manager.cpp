@@ -3,6 +3,7 @@
 #include "core/base_profile.h"
 #include "platform/render.h"
 #include "progression/game_item.h"
+#include "progression/items_manager.h"
 #include "progression/player_info_manager.h"
 
 #include <string>
@@ -62,7 +63,9 @@ ShopManager* ShopManager::Instance() { return instance.GetOrFind(); }
 
 void ShopManager::Awake() {
     instance.Register(this);
+    // The tables first: the catalogue's ammunition items make reserves that read them.
     LoadBI();
+    if (auto* catalogue = Items::ItemsManager::Instance()) catalogue->Init();
 }
 
 std::map<int, int>& ShopManager::Table(bool inGems) {

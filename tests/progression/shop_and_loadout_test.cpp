@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "progression/game_item.h"
+#include "progression/items_manager.h"
 #include "progression/loadout.h"
 #include "progression/player_info_manager.h"
 #include "progression/player_store_profile.h"
@@ -139,6 +140,25 @@ TEST_F(ShopAndLoadoutTest, ADamagedStoredLoadoutGivesAFreshOne) {
     PlayerStoreProfile::LoadLoadout();
     EXPECT_TRUE(PlayerStoreProfile::CurrentLoadout().Weapons.empty());
     EXPECT_EQ(PlayerStoreProfile::CurrentLoadout().Skin.size(), 23u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopAndLoadoutTest, ACollidingItemIDIsReplacedAndBothItemsAreListed) {
+    engine::GameObject* root = engine::GameObject::Create("Items");
+    auto* catalogue = root->AddComponent<Game::Items::ItemsManager>();
+    GameItem* first = MakeItem(5, 1, 1);
+    GameItem* second = MakeItem(5, 1, 1);
+    first->transform()->SetParent(root->transform());
+    second->transform()->SetParent(root->transform());
+    catalogue->Init();
+    EXPECT_EQ(first->ID, 5);
+    EXPECT_EQ(second->ID, second->gameObject()->GetInstanceID());
+    EXPECT_EQ(catalogue->GetItem(5), first);
+    EXPECT_EQ(catalogue->GetItem(second->ID), second);
+    EXPECT_EQ(catalogue->GetItem(6), nullptr);
 }
 
 }  // namespace
