@@ -43,7 +43,10 @@ void WeaponController::Initialization() {
     attackTargetParameters.AttackMethod = AttackMethod::None;
     // The hero's stats were read before its weapons were set up.
     UpdatePlayerStats();
-    if (auto* screen = UI::UIGame::Instance()) screen->OnExitInMenu.Subscribe([this] { OnExitToMenu(); }, this);
+    // Once per level screen, however often the body is set up.
+    if (auto* screen = UI::UIGame::Instance(); screen && !screen->OnExitInMenu.Contains(this, "OnExitToMenu")) {
+        screen->OnExitInMenu.Subscribe([this] { OnExitToMenu(); }, this, "OnExitToMenu");
+    }
 }
 
 void WeaponController::Deinitialization() {
