@@ -20,7 +20,7 @@ namespace {
 class MeleeWeaponTest : public ArsenalWorld {
 protected:
     // The hero holding a bat (delay 1) with one 0.8 s swing whose trigger sits on the hero's hand.
-    void MakeHeroWithBat(float attackSpeedStat) {
+    void MakeHeroWithBat(float attackSpeedStat, bool broughtIntoUse = true) {
         hits = performed = 0;
         hero = MakeEntity<Player>("Hero", Faction::Player);
         StatsMas speed;
@@ -42,7 +42,7 @@ protected:
             ++hits;
         });
         bat->PerformAttackEvent.Subscribe([this](Weapon*) { ++performed; });
-        bat->Init();
+        if (broughtIntoUse) bat->Init();
         Step();  // the first frame: the speed stat applies
     }
 
@@ -94,6 +94,11 @@ TEST_F(MeleeWeaponTest, ALowerSpeedLaterKeepsTheFasterTiming) {
         EXPECT_FLOAT_EQ(bat->AttackDelay, c.delay) << c.stat;
         EXPECT_FLOAT_EQ(bat->MeleeAnimations[0].AnimationLength, 0.8f * c.delay) << c.stat;
     }
+}
+
+TEST_F(MeleeWeaponTest, AWeaponInTheHandFromTheStartTakesTheHerosSpeed) {
+    MakeHeroWithBat(2, false);
+    EXPECT_FLOAT_EQ(bat->AttackDelay, 0.5f);
 }
 
 TEST_F(MeleeWeaponTest, AHeroWithoutTheSpeedStatSwingsAtTheTemplatesPace) {
