@@ -90,13 +90,14 @@ TEST_F(ShopAndLoadoutTest, ClearedTablesAreNotWrittenBackByTheNextSave) {
     EXPECT_EQ(ShopManager::GetBIValue(12, false), 3);
 }
 
-TEST_F(ShopAndLoadoutTest, ValuesShorterThanTheirKeysReadAsAnEmptyTable) {
+TEST_F(ShopAndLoadoutTest, ValuesShorterThanTheirKeysKeepThePairsThatExist) {
     BaseProfile::StoreArray(std::vector<int>{1, 2}, "BoughtItemsKeys");
     BaseProfile::StoreArray(std::vector<int>{5}, "BoughtItemsValues");
     engine::LogCapture log;
     ShopManager::LoadBI();
-    EXPECT_TRUE(ShopManager::BoughtItemsCoins().empty());
-    EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+    EXPECT_EQ(ShopManager::BoughtItemsCoins(), (std::map<int, int>{{1, 5}}));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "ShopManager: 1 stored BoughtItemsValues for 2 BoughtItemsKeys; the keys without a count are dropped"));
 }
 
 TEST_F(ShopAndLoadoutTest, WeaponSlotKeys) {
