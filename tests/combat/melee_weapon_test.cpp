@@ -177,3 +177,23 @@ TEST_F(MeleeWeaponTest, TheTriggersAreClosedAndShownOnlyWhileTheWeaponIsInUse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MeleeWeaponTest, TheHerosNewStatsReachTheMeleeFactorAndTheMeleeSlot) {
+    MakeHeroWithBat(1);
+    auto* controller = hero->gameObject()->AddComponent<WeaponController>();
+    controller->WeaponSet.Slots = {{WeaponSlotTypes::None, nullptr, nullptr, nullptr, nullptr},
+                                   {WeaponSlotTypes::Melee, bat, bat, nullptr, nullptr}};
+    controller->Initialization();
+    StatsMas damage;
+    damage.stat = StatsList::MeleeWeaponDamage;
+    damage.values = std::vector<float>(6, 1.5f);
+    hero->stats.upgradeValues.m_Details[0].values = std::vector<float>(6, 4.0f);
+    hero->stats.upgradeValues.m_Details.push_back(damage);
+    hero->UpdateStats();
+    EXPECT_FLOAT_EQ(controller->MeleeWeaponDamageMultipler(), 1.5f);
+    EXPECT_FLOAT_EQ(bat->AttackDelay, 0.25f);
+}
+
+}  // namespace
