@@ -177,3 +177,16 @@ TEST_F(AmmoTest, TheShopsStartGivesEachAmmunitionItemOfTheCatalogueItsReserve) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AmmoTest, AReserveStoresWhatItHoldsWhenItsSceneGoes) {
+    MakeAmmoItem(801, AmmoTypes::Magnum357, 12)->Init();
+    ammo->GetContainer(AmmoTypes::Magnum357)->ammoCount = 5;
+    Destroy(ammo->gameObject());
+    Step();
+    ShopManager::LoadBI();
+    EXPECT_EQ(ShopManager::GetBIValue(801, false), 5);
+}
+
+}  // namespace
