@@ -5,8 +5,12 @@
 
 #include "combat/weapon.h"
 #include "platform/audio.h"
+#include "platform/physics.h"
+
+#include <array>
 
 namespace Game::Character::CharacterController {
+class CastResult;
 class Player;
 enum class RangedAttackState;
 }  // namespace Game::Character::CharacterController
@@ -52,6 +56,10 @@ public:
     AttackEvent AfterAttackEvent;
 
     void Start() override;
+    // A reload stopped by putting the gun away must not leave it waiting in Recharge.
+    void OnDisable() override;
+    // The big gun's model follows its use.
+    void Update() override;
     void Init() override;
     void DeInit() override;
     void Attack(HitEntity* owner) override;
@@ -82,8 +90,37 @@ public:
     static void Describe(engine::TypeBuilder<RangedWeapon>& t);
 
 protected:
+    using CastResult = Character::CharacterController::CastResult;
+
+    // Rays per cartridge shot.
+    int RaysPerShot() const;
+    // Shots held in the container or in the gun's own reserve.
+    int Reserve() const;
+    void SetReserve(int value);
+    // The entity of a collider struck by the friendly check, by the kind of entity the gun spares.
+    virtual HitEntity* FriendlyCheckEntity(engine::Collider* collider) const;
+    // The answer of the attack state when the cartridge is empty.
+    virtual Character::CharacterController::RangedAttackState EmptyCartridgeState();
+    // Damage, trace, last hit, after-attack event and alarm of one ray.
+    void ResolveRay(HitEntity* owner, const CastResult& result, engine::Vector3 direction);
+    engine::Transform* MuzzleOrSelf() const { return Muzzle ? Muzzle.Get() : transform(); }
+
     // The hero when it owns the gun.
     engine::Ref<Character::CharacterController::Player> player;
+
+    static inline int characterLayerMask = 0;
+    static inline int charactetLayerNumber = -1;
+
+private:
+    bool AimsAtFriend(HitEntity* owner);
+    void ShowWeaponObjects(bool show);
+    // Saves the reserve of the default hero's container (the stored bought amount).
+    void SaveAmmo();
+    engine::Routine Recharge();
+
+    // The friendly check looks past the owner's own colliders.
+    static constexpr int kFriendlyCheckHits = 8;
+    std::array<engine::RaycastHit, kFriendlyCheckHits> friendlyHits{};
 };
 
 }  // namespace Game::Weapons

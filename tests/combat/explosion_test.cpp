@@ -3,6 +3,7 @@
 #include "combat/explosion_sfx.h"
 #include "combat/humanoid_status_npc.h"
 #include "combat/ragdoll_mark.h"
+#include "combat/ragdoll_status.h"
 #include "core/pool_manager.h"
 #include "core/pseudo_dynamic_object.h"
 #include "hero/hero_fixture.h"
@@ -20,6 +21,7 @@ using Game::Effects::ExplosionSFX;
 using Game::Enemy::BodyPartDamageReciever;
 using Game::Enemy::HumanoidStatusNPC;
 using Game::Enemy::RagdollMark;
+using Game::Enemy::RagdollStatus;
 using Game::GlobalComponent::PoolManager;
 using Game::GlobalComponent::PseudoDynamicObject;
 using Game::Vehicle::DrivableTank;
@@ -124,7 +126,9 @@ TEST_F(ExplosionTest, DamageFallsOffLinearlyToNothingAtTheRange) {
         Take()->Init(nullptr);
         EXPECT_FLOAT_EQ(target->Health.Current, 100 - c.damage) << c.distance;
         EXPECT_EQ(hits, c.damage > 0 ? 1 : 0) << c.distance;
-        if (c.damage > 0) EXPECT_EQ(target->LastHitVector, Vector3::right);
+        if (c.damage > 0) {
+            EXPECT_EQ(target->LastHitVector, Vector3::right);
+        }
         Destroy(target->gameObject());
         Step();
     }
@@ -218,6 +222,56 @@ TEST_F(ExplosionTest, ADeadNPCIsNotKnockedDown) {
     Take(Vector3::zero, true)->Init(nullptr);
     EXPECT_TRUE(npc->IsDead());
     EXPECT_TRUE(npc->knocks.empty());
+}
+
+TEST_F(ExplosionTest, ALyingRagdollIsPushedAtItsBody) {
+    // Hips with a body, a bone that forwards its hits, and the ragdoll's entity under the hips.
+    GameObject* hips = GameObject::Create("Hips");
+    hips->transform()->SetPosition({5.5f, 0, 0});
+    auto* body = hips->AddComponent<Rigidbody>();
+    body->SetMass(10);
+    GameObject* bone = GameObject::Create("Bone", hips->transform());
+    bone->transform()->SetLocalPosition(Vector3::zero);
+    bone->AddComponent<BoxCollider>();
+    GameObject* wakeUper = GameObject::Create("WakeUper", hips->transform());
+    auto* status = wakeUper->AddComponent<RagdollStatus>();
+    status->Initialization(true);
+    bone->AddComponent<BodyPartDamageReciever>()->RerouteEntity = status;
+    Take(Vector3::zero, true)->Init(nullptr);
+    Step();
+    EXPECT_FLOAT_EQ(status->Health.Current, 50);
+    // 1000 × 0.5 × 5 (ragdoll) on 10 kg.
+    EXPECT_NEAR(body->velocity().x, 250, 0.5f);
+}
+
+TEST_F(ExplosionTest, AnNPCIsSwappedForItsRagdollPushedAtTheHips) {
+    GameObject* ragdoll = runtime.CreateTemplate(Json::parse(R"({"name":"NpcRagdoll","children":[{"name":"metarig",
+        "children":[{"name":"hips","components":[{"type":"BoxCollider"},{"type":"Rigidbody","mass":10}]}]}]})"), "test");
+    auto* npc = Target<HumanoidStatusNPC>("Walker", 5);
+    npc->Ragdoll = ragdoll;
+    Take(Vector3::zero, true)->Init(nullptr);
+    GameObject* lying = npc->CurrentRagdoll();
+    ASSERT_NE(lying, nullptr);
+    EXPECT_FALSE(npc->gameObject()->activeSelf());
+    EXPECT_EQ(lying->transform()->position(), Vector3(5.5f, 0, 0));
+    Step();
+    auto* hips = lying->transform()->Find("metarig/hips")->GetComponent<Rigidbody>();
+    // (2500, 1, 0) on 10 kg.
+    EXPECT_NEAR(hips->velocity().x, 250, 0.5f);
+    EXPECT_EQ(hips->GetComponent<RagdollMark>(), nullptr);
+
+    // A second knock-down waits for this ragdoll to go back.
+    GameObject* again = nullptr;
+    npc->ReplaceOnRagdoll(false, again);
+    EXPECT_EQ(again, nullptr);
+    pools->ReturnToPool(lying);
+    EXPECT_EQ(npc->CurrentRagdoll(), nullptr);
+
+    // A dead body's ragdoll is left loose for blasts to push.
+    npc->gameObject()->SetActive(true);
+    npc->ReplaceOnRagdoll(false, again);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->transform()->Find("metarig/hips")->GetComponent<RagdollMark>(), nullptr);
 }
 
 TEST_F(ExplosionTest, LooseBodiesLighterThanTheLeastMassStayPut) {

@@ -1,7 +1,9 @@
+#include "combat/area_vfx.h"
 #include "combat/base_fx.h"
 #include "combat/blood_hit_effect.h"
 #include "combat/blood_screen_splash.h"
 #include "combat/sparks_hit_effect.h"
+#include "combat/triggerable_vfx.h"
 #include "core/pool_manager.h"
 #include "hero/hero_fixture.h"
 #include "platform/json.h"
@@ -120,6 +122,41 @@ TEST_F(HitEffectsTest, AVisualWithoutDurationRunsUntilStopped) {
     fx->StopEffect();
     EXPECT_FALSE(particles->isPlaying());
     EXPECT_FALSE(trail->gameObject()->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HitEffectsTest, AnAreaVisualScalesItsParticlesWithTheRadius) {
+    GameObject* object = GameObject::Create("Puddle");
+    auto* particles = GameObject::Create("Bubbles", object->transform())->AddComponent<ParticleSystem>();
+    auto* fx = object->AddComponent<AreaVFX>();
+    fx->GameObjects = {particles->gameObject()};
+    fx->ScaleMultiplier = {1, 0, 2};
+    fx->MinRadius = 2;
+    fx->MaxRadius = 3;
+    fx->GrowPerSecond = 1;
+    fx->EffectDuration = 0;
+    Step();  // its first frame, then a step of growth
+    EXPECT_TRUE(fx->IsActive());
+    EXPECT_NEAR(fx->CurrentRadius(), 2.02f, 1e-4f);
+    EXPECT_EQ(particles->transform()->localScale(), Vector3(2.02f, 1, 4.04f));
+    Step(100);
+    EXPECT_NEAR(fx->CurrentRadius(), 3.02f, 1e-3f);  // growth stops once past the maximum
+}
+
+TEST_F(HitEffectsTest, ATriggerableVisualStopsOnItsFirstFrameAndPlaysOnDemand) {
+    GameObject* object = GameObject::Create("Flight");
+    auto* particles = object->AddComponent<ParticleSystem>();
+    auto* fx = object->AddComponent<TriggerableVFX>();
+    fx->ParticleSystems = {particles};
+    Step();
+    EXPECT_FALSE(particles->isPlaying());
+    fx->StartVFX();
+    EXPECT_TRUE(particles->isPlaying());
+    fx->StopVFX();
+    EXPECT_FALSE(particles->isPlaying());
 }
 
 }  // namespace

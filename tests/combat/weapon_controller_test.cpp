@@ -242,8 +242,8 @@ TEST_F(WeaponControllerTest, TheListSelectsByIndexNameAndArchetype) {
 
     EXPECT_TRUE(controller->ActivateWeaponByType(WeaponArchetype::Ranged));
     EXPECT_EQ(controller->CurrentWeapon(), loaded) << "the gun without ammunition is skipped";
+    controller->InitWeapon(0);  // puts the gun away: its cartridge goes back to the reserve
     loaded->AmmoOutOfCartridgeCount = 0;
-    controller->InitWeapon(0);
     EXPECT_FALSE(controller->ActivateWeaponByType(WeaponArchetype::Ranged));
     EXPECT_EQ(controller->CurrentWeapon(), bat);
 

@@ -1,3 +1,4 @@
+#include "combat/explosion_sfx.h"
 #include "core/brontel_sound_manager.h"
 #include "core/point_sound_manager.h"
 #include "core/pool_manager.h"
@@ -209,6 +210,19 @@ TEST_F(PointSoundTest, AnimationStatesPlayTheirSoundAtTheAnimator) {
     EXPECT_EQ(Played()->transform()->position(), Vector3(0, 0, 9));
     byType.OnStateEnter(animator, {}, 0);
     EXPECT_EQ(Played()->clip(), landing);
+}
+
+TEST_F(PointSoundTest, ABlastSoundsTheConfiguredExplosionOrTheCallersOwn) {
+    AudioClip* boom = Clip("boom", 0.5f);
+    MakeManager({Config("boom", boom, TypeOfSound::Explosion)});
+    auto* sfx = GameObject::Create("ExplosionSFX")->AddComponent<Game::Effects::ExplosionSFX>();
+    sfx->Emit({1, 0, 0}, nullptr);
+    EXPECT_EQ(Played()->clip(), boom);
+    EXPECT_EQ(Played()->transform()->position(), Vector3(1, 0, 0));
+    AudioClip* own = Clip("own", 0.5f);
+    sfx->Emit({2, 0, 0}, nullptr, own, 0.3f);
+    EXPECT_EQ(Played()->clip(), own);
+    EXPECT_FLOAT_EQ(Played()->volume(), 0.3f);
 }
 
 TEST_F(PointSoundTest, TheSlamSoundsPlayTheFirstClipOfTheName) {
