@@ -126,6 +126,7 @@ void Player::UpdateStats() {
     Defence.SetValue(DamageType::Explosion, stats.GetPlayerStat(StatsList::ExplosionsDefence));
     stats.UpdateStats(true);
     if (animController) animController->UpdatePlayerStats();
+    if (weaponController) weaponController->UpdatePlayerStats();
 }
 
 void Player::UpdateOnFallImpact() {
