@@ -45,10 +45,7 @@ void AmmoManager::Start() {
     }
 }
 
-void AmmoManager::OnDestroy() {
-    SaveAll();
-    instance.Clear(this);
-}
+void AmmoManager::OnDestroy() { instance.Clear(this); }
 
 void AmmoManager::Init() {
     if (inited) return;

@@ -1,5 +1,6 @@
 // The scene's shared ammunition reserves of the hero, one container per kind, as children. The
-// counts are stored on every change and again when the level screen pauses.
+// counts are stored on every change, again when the level screen pauses and when a reserve goes
+// with its scene.
 #pragma once
 
 #include "combat/ammo_types.h"

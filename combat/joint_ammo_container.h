@@ -21,6 +21,9 @@ public:
     Weapons::AmmoTypes AmmoType = Weapons::AmmoTypes::None;
     int ammoCount = 0;
 
+    // What was written straight into the count is stored when the scene goes.
+    void OnDestroy() override { SaveAmmo(); }
+
     int AmmoCount() const { return GetAmmoCount(); }
     // Sets the count and stores it.
     void SetAmmoCount(int value);

@@ -21,7 +21,8 @@ void MeleeWeapon::MeleeAnim::Describe(TypeBuilder<MeleeAnim>& t) {
 void MeleeWeapon::Start() {
     Weapon::Start();
     Archetype = WeaponArchetype::Melee;
-    if (!player) player = dynamic_cast<Player*>(WeaponOwner());
+    // A weapon that starts in the hand before it was brought into use knows its owner from the body.
+    if (!player) player = dynamic_cast<Player*>(WeaponOwner() ? WeaponOwner() : GetComponentInParent<HitEntity>());
     InitUpgrades();
 }
 

@@ -211,12 +211,11 @@ void RangedWeapon::SaveAmmo() {
 }
 
 void RangedWeapon::Discharge() {
-    if (IsFiniteAmmo) {
-        SetReserve(Reserve() + ammoInCartridgeCount);
-        ammoInCartridgeCount = 0;
-        SaveAmmo();
-    }
+    const int unloaded = ammoInCartridgeCount;
     ammoInCartridgeCount = 0;
+    if (!IsFiniteAmmo) return;
+    SetReserve(Reserve() + unloaded);
+    SaveAmmo();
 }
 
 void RangedWeapon::CheckRecharge() {

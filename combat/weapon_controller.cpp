@@ -41,7 +41,12 @@ void WeaponController::Initialization() {
     if (auto* sound = GetComponent<BaseSoundController>()) sound->IsInGameSound = true;
     if (auto* human = dynamic_cast<Character::CharacterController::Human*>(Owner.Get())) human->weaponController = this;
     attackTargetParameters.AttackMethod = AttackMethod::None;
-    if (auto* screen = UI::UIGame::Instance()) screen->OnExitInMenu.Subscribe([this] { OnExitToMenu(); }, this);
+    // The hero's stats were read before its weapons were set up.
+    UpdatePlayerStats();
+    // Once per level screen, however often the body is set up.
+    if (auto* screen = UI::UIGame::Instance(); screen && !screen->OnExitInMenu.Contains(this, "OnExitToMenu")) {
+        screen->OnExitInMenu.Subscribe([this] { OnExitToMenu(); }, this, "OnExitToMenu");
+    }
 }
 
 void WeaponController::Deinitialization() {

@@ -7,10 +7,12 @@
 #include "camera/spring_effects.h"
 #include "combat/ammo_manager.h"
 #include "combat/ragdoll_status.h"
-#include "combat/weapon.h"
+#include "combat/ranged_weapon.h"
 #include "combat/weapon_controller.h"
 #include "hero/animation_controller.h"
 #include "hero/entity_manager.h"
+#include "hero/target_manager.h"
+#include "hero/weapon_choice.h"
 #include "input/controls.h"
 #include "input/input_manager.h"
 
@@ -124,6 +126,7 @@ void Player::UpdateStats() {
     Defence.SetValue(DamageType::Explosion, stats.GetPlayerStat(StatsList::ExplosionsDefence));
     stats.UpdateStats(true);
     if (animController) animController->UpdatePlayerStats();
+    if (weaponController) weaponController->UpdatePlayerStats();
 }
 
 void Player::UpdateOnFallImpact() {
@@ -201,10 +204,19 @@ void Player::FixedUpdate() {
     }
 
     const bool fire = inputManager && inputManager->GetInput<bool>(InputType::Fire, false);
-    if (UpdateAttackState(fire && !Dead && animController->CanShootInCurrentState()).CanAttack) Attack();
+    const bool attack = fire && !Dead && animController->CanShootInCurrentState();
+    const bool aimInput = inputManager && inputManager->GetInput<bool>(InputType::Aim, false);
+    const bool aimByInput = aimInput && !Dead && !inputs.shootRope &&
+                            (animController->AnimOnGround() || defMoveState == MoveState::Fly) && HoldsRangedWeapon();
+    if (TargetManager* aiming = TargetManager::Instance(); aiming && aiming->UseAutoAim) {
+        // While firing the crosshair stays where the shots go.
+        aiming->MoveCrosshair = !attack && aiming->AutoAimTarget;
+        aiming->ColorCrosshair = aiming->MoveCrosshair;
+    }
+    if (UpdateAttackState(attack).CanAttack) Attack();
 
     const MoveState prev = state;
-    ChooseMoveState(attackState.Aim);
+    ChooseMoveState(attackState.Aim || aimByInput);
     if (prev != MoveState::Fly && state == MoveState::Fly) {
         Controls::SetControlsSubPanel(ControlsType::Character, kFlightSubPanel);
     } else if (prev != MoveState::Default && state == MoveState::Default) {
@@ -217,6 +229,7 @@ void Player::FixedUpdate() {
     }
 
     attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
+    Aim(attackState.Aim);
     lookPos = transform()->position() + LookVector() * kLookDistance;
     if (IsSwiming) {
         attackState.MeleeAttackState = MeleeAttackState::None;
@@ -240,6 +253,18 @@ void Player::FixedUpdate() {
     animController->Move(record);
 }
 
+// Once a frame: a choice is made once per press or wheel notch, however many steps the frame has.
+void Player::Update() {
+    if (Remote() || Dead || !weaponController || !inputManager) return;
+    const float slot = inputManager->GetInput<float>(InputType::ChooseWeapon, -1);
+    const float step = inputManager->GetInput<float>(InputType::SwitchWeapon, 0);
+    if (slot < 0 && step == 0) return;
+    // Taken: a frame without a refresh of the records must not choose again.
+    inputManager->GetInput(InputType::ChooseWeapon).Valid = false;
+    inputManager->GetInput(InputType::SwitchWeapon).Valid = false;
+    WeaponChoice::Choose(*weaponController, static_cast<int>(slot), static_cast<int>(step));
+}
+
 void Player::ReadInputs() {
     inputs = {};
     if (!inputManager) return;
@@ -258,6 +283,10 @@ void Player::AddAmmoForCurrentWeapon() {
     if (!weapon || !ammo) return;
     ammo->AddAmmo(weapon->AmmoType);
     weaponController->UpdateAmmoText();
+}
+
+bool Player::HoldsRangedWeapon() const {
+    return weaponController && dynamic_cast<const Weapons::RangedWeapon*>(weaponController->CurrentWeapon());
 }
 
 bool Player::CheckIsPlayerWeapon(const Weapons::Weapon* weapon) const {

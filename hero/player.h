@@ -53,6 +53,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
+    // The weapon chosen by number or wheel.
+    void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionSpecific(const engine::Collision& collision) override;
     void VelocityCheck() override;
@@ -96,6 +98,7 @@ public:
 
 private:
     void ReadInputs();
+    bool HoldsRangedWeapon() const;
     void ProceedStamina();
     void MoveToCarFunction(engine::Vector2 moveInput);
     void ChooseMoveState(bool aiming);

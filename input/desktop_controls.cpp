@@ -9,14 +9,21 @@ void DesktopControls::Describe(TypeBuilder<DesktopControls>& t) {
     t.Field("KeyLookRate", &DesktopControls::KeyLookRate);
 }
 
-namespace {
-
-const char* AxisName(std::size_t i) {
-    return i < DesktopControls::MoveAxes.size() ? DesktopControls::MoveAxes[i]
-                                                : DesktopControls::MouseAxes[i - DesktopControls::MoveAxes.size()];
+const char* DesktopControls::AxisName(std::size_t i) {
+    if (i < MoveAxes.size()) return MoveAxes[i];
+    if (i < MoveAxes.size() + MouseAxes.size()) return MouseAxes[i - MoveAxes.size()];
+    return WeaponWheel;
 }
 
-}  // namespace
+const char* DesktopControls::ButtonName(std::size_t i) {
+    return i < Buttons.size() ? Buttons[i] : WeaponSlotButtons[i - Buttons.size()];
+}
+
+bool DesktopControls::Held(std::size_t i) {
+    if (i < Buttons.size()) return Input::GetButton(Buttons[i]);
+    const int slot = static_cast<int>(i - Buttons.size());
+    return Input::GetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + slot));
+}
 
 void DesktopControls::OnEnable() {
     for (std::size_t i = 0; i < kAxes; ++i) {
@@ -24,8 +31,8 @@ void DesktopControls::OnEnable() {
         axes[i] = VirtualInput::FindAxis(AxisName(i));
         lastAxes[i] = 0;
     }
-    for (std::size_t i = 0; i < Buttons.size(); ++i) {
-        ownButtons[i] = !VirtualInput::ButtonExists(Buttons[i]) && VirtualInput::RegisterButton(Buttons[i]);
+    for (std::size_t i = 0; i < kButtons; ++i) {
+        ownButtons[i] = !VirtualInput::ButtonExists(ButtonName(i)) && VirtualInput::RegisterButton(ButtonName(i));
     }
     lastButtons.reset();
 }
@@ -34,11 +41,11 @@ void DesktopControls::OnDisable() {
     for (std::size_t i = 0; i < kAxes; ++i) {
         if (ownAxes[i]) VirtualInput::UnregisterAxis(AxisName(i));
     }
-    for (std::size_t i = 0; i < Buttons.size(); ++i) {
+    for (std::size_t i = 0; i < kButtons; ++i) {
         if (ownButtons[i]) {
-            VirtualInput::UnregisterButton(Buttons[i]);
+            VirtualInput::UnregisterButton(ButtonName(i));
         } else if (lastButtons[i]) {
-            VirtualInput::ReleaseButton(Buttons[i]);
+            VirtualInput::ReleaseButton(ButtonName(i));
         }
     }
     ownAxes.reset();
@@ -55,13 +62,14 @@ void DesktopControls::Update() {
     for (std::size_t i = 0; i < MouseAxes.size(); ++i) {
         Publish(MoveAxes.size() + i, Input::GetAxis(MouseAxes[i]) * MouseLookScale);
     }
-    for (std::size_t i = 0; i < Buttons.size(); ++i) {
-        const bool held = Input::GetButton(Buttons[i]);
+    Publish(kAxes - 1, Input::GetAxis(WheelAxis));
+    for (std::size_t i = 0; i < kButtons; ++i) {
+        const bool held = Held(i);
         if (held == lastButtons[i]) continue;
         if (held) {
-            VirtualInput::PressButton(Buttons[i]);
+            VirtualInput::PressButton(ButtonName(i));
         } else {
-            VirtualInput::ReleaseButton(Buttons[i]);
+            VirtualInput::ReleaseButton(ButtonName(i));
         }
         lastButtons[i] = held;
     }

@@ -16,8 +16,14 @@ class DesktopControls : public engine::Behaviour {
 public:
     static constexpr std::array<const char*, 4> MoveAxes = {"Horizontal", "Vertical", "Horizontal_R", "Vertical_R"};
     static constexpr std::array<const char*, 2> MouseAxes = {"Mouse X", "Mouse Y"};
+    // The wheel, a notch at a time, stands for the on-screen weapon switch.
+    static constexpr const char* WheelAxis = "Mouse ScrollWheel";
+    static constexpr const char* WeaponWheel = "WeaponWheel";
     static constexpr std::array<const char*, 12> Buttons = {"Reset", "Aim",  "Fire",      "Crouch", "Walk", "Jump",
                                                             "Sprint", "Jab", "Cross", "ShootRope", "Fly", "Action"};
+    // The number keys 1 to 6 stand for the weapon slot buttons.
+    static constexpr std::array<const char*, 6> WeaponSlotButtons = {"Weapon1", "Weapon2", "Weapon3",
+                                                                     "Weapon4", "Weapon5", "Weapon6"};
 
     // The names are registered while enabled; those that were registered already stay.
     void OnEnable() override;
@@ -31,13 +37,18 @@ public:
     float KeyLookRate = 0.25f;
 
 private:
-    static constexpr std::size_t kAxes = MoveAxes.size() + MouseAxes.size();
+    static constexpr std::size_t kAxes = MoveAxes.size() + MouseAxes.size() + 1;
+    static constexpr std::size_t kButtons = Buttons.size() + WeaponSlotButtons.size();
 
+    static const char* AxisName(std::size_t i);
+    static const char* ButtonName(std::size_t i);
+    // Whether the desktop holds the button's key or mouse button now.
+    static bool Held(std::size_t i);
     void Publish(std::size_t axis, float value);
 
     std::array<engine::VirtualAxisRef, kAxes> axes;
     std::array<float, kAxes> lastAxes{};
     std::bitset<kAxes> ownAxes;
-    std::bitset<Buttons.size()> ownButtons;
-    std::bitset<Buttons.size()> lastButtons;
+    std::bitset<kButtons> ownButtons;
+    std::bitset<kButtons> lastButtons;
 };

@@ -63,7 +63,7 @@ void InputManager::EnableInputGroup(InputGroup group, bool status) {
     int last = -1;
     switch (group) {
         case InputGroup::CameraMove: first = 0, last = static_cast<int>(InputType::Aim); break;
-        case InputGroup::Character: first = static_cast<int>(InputType::Fire), last = static_cast<int>(InputType::Action); break;
+        case InputGroup::Character: first = static_cast<int>(InputType::Fire), last = static_cast<int>(InputType::ChooseWeapon); break;
         case InputGroup::All: first = 0, last = kInputCount - 1; break;
         case InputGroup::None: return;
     }

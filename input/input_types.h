@@ -26,12 +26,16 @@ enum class InputType : std::int32_t {
     MeleeFoot = 15,
     Fly = 16,
     Action = 17,
-    InputLast = 18,
+    // +1 for the next weapon, -1 for the previous one.
+    SwitchWeapon = 18,
+    // The index of the weapon slot asked for.
+    ChooseWeapon = 19,
+    InputLast = 20,
 };
 
 inline constexpr int kInputCount = static_cast<int>(InputType::InputLast) + 1;
 
-// CameraMove: Pan to Aim; Character: Fire to Action; All: every record, InputLast included.
+// CameraMove: Pan to Aim; Character: Fire to ChooseWeapon; All: every record, InputLast included.
 enum class InputGroup : std::int32_t { CameraMove = 0, Character = 1, All = 2, None = 3 };
 
 enum class InputPreset : std::int32_t { ThirdPerson = 0, RTS = 1, RPG = 2, Orbit = 3, FPS = 4, Custom = 5 };

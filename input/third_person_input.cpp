@@ -26,4 +26,12 @@ void ThirdPersonInput::UpdateInput(InputArray& inputs) {
     SetInput(inputs, InputType::ShootRope, Controls::GetButton(ShootRopeName));
     SetInput(inputs, InputType::Fly, Controls::GetButton(FlyName));
     SetInput(inputs, InputType::Action, Controls::GetButton(ActionName));
+    // Written only when asked: a choice is made once, not held.
+    const float wheel = Controls::GetAxis(WeaponWheelName);
+    if (wheel != 0) SetInput(inputs, InputType::SwitchWeapon, wheel > 0 ? 1.0f : -1.0f);
+    for (std::size_t slot = 0; slot < WeaponSlotNames.size(); ++slot) {
+        if (!Controls::GetButtonDown(WeaponSlotNames[slot])) continue;
+        SetInput(inputs, InputType::ChooseWeapon, static_cast<float>(slot));
+        break;
+    }
 }

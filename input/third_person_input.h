@@ -4,6 +4,8 @@
 
 #include "input/game_input.h"
 
+#include <array>
+
 class ThirdPersonInput : public GameInput {
 public:
     static constexpr const char* ResetName = "Reset";
@@ -24,6 +26,10 @@ public:
     static constexpr const char* ShootRopeName = "ShootRope";
     static constexpr const char* FlyName = "Fly";
     static constexpr const char* ActionName = "Action";
+    static constexpr const char* WeaponWheelName = "WeaponWheel";
+    // The weapon slot buttons, slot 0 first.
+    static constexpr std::array<const char*, 6> WeaponSlotNames = {"Weapon1", "Weapon2", "Weapon3",
+                                                                   "Weapon4", "Weapon5", "Weapon6"};
 
     ::InputPreset PresetType() const override { return ::InputPreset::ThirdPerson; }
     void UpdateInput(InputArray& inputs) override;

@@ -3,6 +3,7 @@
 #include "core/base_profile.h"
 #include "platform/render.h"
 #include "progression/game_item.h"
+#include "progression/items_manager.h"
 #include "progression/player_info_manager.h"
 
 #include <string>
@@ -47,11 +48,12 @@ std::map<int, int> ReadTable(std::string_view keysName, std::string_view valuesN
     const std::vector<int> keys = BaseProfile::ResolveArray<int>(keysName);
     const std::vector<int> values = BaseProfile::ResolveArray<int>(valuesName);
     std::map<int, int> table;
+    // Keys without a count are dropped; every pair that was written together is kept.
     if (values.size() < keys.size()) {
-        Debug::LogError("ShopManager: the stored " + std::string(valuesName) + " are fewer than its keys; the table is read empty");
-        return table;
+        Debug::LogError("ShopManager: " + std::to_string(values.size()) + " stored " + std::string(valuesName) + " for " +
+                        std::to_string(keys.size()) + " " + std::string(keysName) + "; the keys without a count are dropped");
     }
-    for (std::size_t i = 0; i < keys.size(); ++i) table[keys[i]] = values[i];
+    for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i) table[keys[i]] = values[i];
     return table;
 }
 
@@ -67,7 +69,9 @@ ShopManager* ShopManager::Instance() { return instance.GetOrFind(); }
 
 void ShopManager::Awake() {
     instance.Register(this);
+    // The tables first: the catalogue's ammunition items make reserves that read them.
     LoadBI();
+    if (auto* catalogue = Items::ItemsManager::Instance()) catalogue->Init();
 }
 
 std::map<int, int>& ShopManager::Table(bool inGems) {

@@ -8,6 +8,7 @@
 #include "hero/player_manager.h"
 #include "platform/ui.h"
 #include "progression/game_item_ammo.h"
+#include "progression/items_manager.h"
 #include "ui/ui_game.h"
 
 using namespace arsenal_test;
@@ -157,6 +158,35 @@ TEST_F(AmmoTest, TheHeldGunsTextFollowsItsOwnKindOnly) {
     EXPECT_EQ(controller->AmmoText->text, "stale");
     ammo->AddAmmo(AmmoTypes::mm9);
     EXPECT_EQ(controller->AmmoText->text, held->AmmoCountText());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AmmoTest, TheShopsStartGivesEachAmmunitionItemOfTheCatalogueItsReserve) {
+    ShopManager::SetBIValue(702, 12);
+    GameObject* root = GameObject::Create("Items");
+    root->AddComponent<Game::Items::ItemsManager>();
+    for (GameItemAmmo* item : {MakeAmmoItem(701, AmmoTypes::Grenade, 3), MakeAmmoItem(702, AmmoTypes::Battery, 100)}) {
+        item->transform()->SetParent(root->transform());
+    }
+    GameObject::Create("Shop")->AddComponent<ShopManager>();
+    EXPECT_EQ(ammo->GetContainer(AmmoTypes::Grenade)->AmmoCount(), 3);
+    EXPECT_EQ(ammo->GetContainer(AmmoTypes::Battery)->AmmoCount(), 12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AmmoTest, AReserveStoresWhatItHoldsWhenItsSceneGoes) {
+    MakeAmmoItem(801, AmmoTypes::Magnum357, 12)->Init();
+    ammo->GetContainer(AmmoTypes::Magnum357)->ammoCount = 5;
+    Destroy(ammo->gameObject());
+    Step();
+    ShopManager::LoadBI();
+    EXPECT_EQ(ShopManager::GetBIValue(801, false), 5);
 }
 
 }  // namespace

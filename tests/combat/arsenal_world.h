@@ -5,6 +5,7 @@
 #include "combat/weapon.h"
 #include "combat/weapon_controller.h"
 #include "core/pool_manager.h"
+#include "hero/entity_fixture.h"
 #include "hero/factions_manager.h"
 #include "hero/hit_entity.h"
 #include "platform/engine_test_support.h"
@@ -57,12 +58,7 @@ protected:
 
     template <class T = HitEntity>
     T* MakeEntity(const std::string& name, Faction faction, Vector3 position = Vector3::zero) {
-        GameObject* object = GameObject::Create(name);
-        object->transform()->SetPosition(position);
-        T* entity = object->AddComponent<T>();
-        entity->Faction = faction;
-        entity->Initialization(true);
-        return entity;
+        return hero_test::MakeEntity<T>(name, faction, position);
     }
 
     // A weapon template (not in a scene), as the catalogue and the slots name them.

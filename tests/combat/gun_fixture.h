@@ -6,6 +6,7 @@
 #include "core/initable.h"
 #include "core/pool_manager.h"
 #include "hero/attack_state.h"
+#include "hero/entity_fixture.h"
 #include "hero/factions_manager.h"
 #include "hero/hit_entity.h"
 #include "hero/player.h"
@@ -50,14 +51,10 @@ public:
     // A damageable box on the character layer, 1 m wide and 2 m high, standing at `position`.
     template <class T = HitEntity>
     T* MakeTarget(const std::string& name, Faction faction, Vector3 position) {
-        GameObject* object = GameObject::Create(name);
-        object->SetLayer(CharacterLayer());
-        object->transform()->SetPosition(position);
-        object->AddComponent<BoxCollider>()->SetSize({1, 2, 1});
-        T* entity = object->AddComponent<T>();
-        entity->Faction = faction;
-        entity->Initialization(true);
-        return entity;
+        return hero_test::MakeEntity<T>(name, faction, position, [](GameObject& object) {
+            object.SetLayer(CharacterLayer());
+            object.AddComponent<BoxCollider>()->SetSize({1, 2, 1});
+        });
     }
 
     // The hero, driving nothing: its own input loop stays out of the way.

@@ -20,7 +20,7 @@ namespace {
 class MeleeWeaponTest : public ArsenalWorld {
 protected:
     // The hero holding a bat (delay 1) with one 0.8 s swing whose trigger sits on the hero's hand.
-    void MakeHeroWithBat(float attackSpeedStat) {
+    void MakeHeroWithBat(float attackSpeedStat, bool broughtIntoUse = true) {
         hits = performed = 0;
         hero = MakeEntity<Player>("Hero", Faction::Player);
         StatsMas speed;
@@ -42,7 +42,7 @@ protected:
             ++hits;
         });
         bat->PerformAttackEvent.Subscribe([this](Weapon*) { ++performed; });
-        bat->Init();
+        if (broughtIntoUse) bat->Init();
         Step();  // the first frame: the speed stat applies
     }
 
@@ -94,6 +94,11 @@ TEST_F(MeleeWeaponTest, ALowerSpeedLaterKeepsTheFasterTiming) {
         EXPECT_FLOAT_EQ(bat->AttackDelay, c.delay) << c.stat;
         EXPECT_FLOAT_EQ(bat->MeleeAnimations[0].AnimationLength, 0.8f * c.delay) << c.stat;
     }
+}
+
+TEST_F(MeleeWeaponTest, AWeaponInTheHandFromTheStartTakesTheHerosSpeed) {
+    MakeHeroWithBat(2, false);
+    EXPECT_FLOAT_EQ(bat->AttackDelay, 0.5f);
 }
 
 TEST_F(MeleeWeaponTest, AHeroWithoutTheSpeedStatSwingsAtTheTemplatesPace) {
@@ -169,6 +174,26 @@ TEST_F(MeleeWeaponTest, TheTriggersAreClosedAndShownOnlyWhileTheWeaponIsInUse) {
     EXPECT_TRUE(trigger->gameObject()->activeSelf());
     EXPECT_FALSE(trigger->IsOpen());
     EXPECT_FLOAT_EQ(trigger->Damage, 35);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MeleeWeaponTest, TheHerosNewStatsReachTheMeleeFactorAndTheMeleeSlot) {
+    MakeHeroWithBat(1);
+    auto* controller = hero->gameObject()->AddComponent<WeaponController>();
+    controller->WeaponSet.Slots = {{WeaponSlotTypes::None, nullptr, nullptr, nullptr, nullptr},
+                                   {WeaponSlotTypes::Melee, bat, bat, nullptr, nullptr}};
+    controller->Initialization();
+    StatsMas damage;
+    damage.stat = StatsList::MeleeWeaponDamage;
+    damage.values = std::vector<float>(6, 1.5f);
+    hero->stats.upgradeValues.m_Details[0].values = std::vector<float>(6, 4.0f);
+    hero->stats.upgradeValues.m_Details.push_back(damage);
+    hero->UpdateStats();
+    EXPECT_FLOAT_EQ(controller->MeleeWeaponDamageMultipler(), 1.5f);
+    EXPECT_FLOAT_EQ(bat->AttackDelay, 0.25f);
 }
 
 }  // namespace

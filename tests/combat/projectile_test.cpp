@@ -74,16 +74,40 @@ TEST_F(ProjectileTest, AGrenadeTouchesItsTargetWithTheLaunchersDamageAndExplodes
     EXPECT_FALSE(grenade->gameObject()->activeSelf());
 }
 
-TEST_F(ProjectileTest, AGrenadeThatTouchesAWallStillExplodes) {
-    HitEntity* shooter = MakeTarget("Shooter", Faction::Gang, Vector3::zero);
-    GameObject* wall = GameObject::Create("Wall");
-    wall->transform()->SetPosition({0, 0, 6});
-    wall->AddComponent<BoxCollider>()->SetSize({4, 4, 0.5f});
-    RangeWeaponProjectile* launcher = GiveLauncher(shooter, ProjectileTemplate("BallisticProjectile", "Grenade"));
-    launcher->Attack(shooter, Vector3::forward);
-    Step(50, 0.02);
-    EXPECT_EQ(Explosions(), 1);
-    EXPECT_EQ(InFlight<BallisticProjectile>(), nullptr);
+TEST_F(ProjectileTest, AProjectileThatTouchesAWallStillExplodes) {
+    for (const bool homing : {false, true}) {
+        TakenCounter::Taken().clear();
+        HitEntity* shooter = MakeTarget("Shooter", Faction::Gang, Vector3::zero);
+        GameObject* wall = GameObject::Create("Wall");
+        wall->transform()->SetPosition({0, 0, 6});
+        wall->AddComponent<BoxCollider>()->SetSize({4, 4, 0.5f});
+        RangeWeaponProjectile* launcher =
+            GiveLauncher(shooter, ProjectileTemplate(homing ? "HomingProjectile" : "BallisticProjectile", homing ? "Rocket" : "Grenade"));
+        if (homing) launcher->HomingAttack(shooter, Vector3{0, 0, 12});
+        else launcher->Attack(shooter, Vector3::forward);
+        Step(100, 0.02);
+        EXPECT_EQ(Explosions(), 1) << homing;
+        EXPECT_EQ(InFlight<Projectile>(), nullptr) << homing;
+        shooter->gameObject()->SetActive(false);
+        wall->SetActive(false);
+    }
+}
+
+TEST_F(ProjectileTest, APointBlankShotExplodesAtOnceWithTheTemplatesValues) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform()->SetPosition({0, 1, -3});
+    aim->Camera = eye->AddComponent<Camera>();
+    Player* hero = MakeHero();
+    HitEntity* close = MakeTarget("Close", Faction::Police, {0, 0, 0.9f});
+    RangeWeaponProjectile* launcher = GiveLauncher(hero, ProjectileTemplate("BallisticProjectile", "Grenade"));
+    launcher->Attack(hero);
+    EXPECT_EQ(InFlight<Projectile>(), nullptr);
+    ASSERT_EQ(Explosions(), 1);
+    EXPECT_NEAR(Vector3::Distance(TakenCounter::Taken()[0], {0, 1, 0.4f}), 0, 1e-3f);
+    // The template's touch (30, an explosion's), not the launcher's 50.
+    EXPECT_FLOAT_EQ(close->Health.Current, 70);
+    EXPECT_EQ(close->LastDamageType, DamageType::Explosion);
+    EXPECT_EQ(launcher->ammoInCartridgeCount, 9);
 }
 
 TEST_F(ProjectileTest, TheThrowAddsTheCurveAndTheCarriersVelocity) {

@@ -1,15 +1,33 @@
 #include "gun_fixture.h"
 
+#include "combat/ammo_manager.h"
+#include "combat/base_status_npc.h"
 #include "combat/energy_ammo_ranged_weapon.h"
 #include "combat/fire_eyes.h"
 #include "combat/joint_ammo_container.h"
 #include "combat/minigun_ranged_weapon.h"
+#include "combat/trace_sfx.h"
+#include "combat/weapon_manager.h"
+#include "hero/player_manager.h"
 #include "ui/helpfull_ads_manager.h"
 
 #include <cmath>
 #include <memory>
 
 using namespace gun_test;
+
+namespace gun_test {
+
+// An NPC that counts the alarms it hears.
+class AlarmedNPC : public Game::Enemy::BaseStatusNPC {
+public:
+    int alarms = 0;
+    void OnStatusAlarm(HitEntity*) override { ++alarms; }
+};
+
+}  // namespace gun_test
+
+ENGINE_TYPE(gun_test::AlarmedNPC, Game::Enemy::BaseStatusNPC)
 
 namespace {
 
@@ -145,8 +163,11 @@ TEST_F(RangedWeaponTest, TheAttackDelayKeepsShotsApart) {
         Step(1, 0.02);
         const RangedAttackState state = gun->GetRangedAttackState();
         const float since = Time::time() - gun->lastAttackTime;
-        if (since < 0.5f - 1e-3f) EXPECT_EQ(state, RangedAttackState::Idle) << since;
-        if (since > 0.5f + 1e-3f) EXPECT_EQ(state, RangedAttackState::Shoot) << since;
+        if (since < 0.5f - 1e-3f) {
+            EXPECT_EQ(state, RangedAttackState::Idle) << since;
+        } else if (since > 0.5f + 1e-3f) {
+            EXPECT_EQ(state, RangedAttackState::Shoot) << since;
+        }
         ++states[static_cast<int>(state)];
     }
     EXPECT_GT(states[static_cast<int>(RangedAttackState::Shoot)], 0);
@@ -186,7 +207,9 @@ TEST_F(RangedWeaponTest, AReloadMovesWhatTheReserveHoldsUpToTheCapacity) {
             EXPECT_EQ(gun->AmmoCount(), c.cartridgeAfter + c.reserveAfter);
             EXPECT_EQ(changed, 1);
             EXPECT_EQ(done, 1);
-            if (withContainer) EXPECT_EQ(gun->AmmoOutOfCartridgeCount, 30);
+            if (withContainer) {
+                EXPECT_EQ(gun->AmmoOutOfCartridgeCount, 30);
+            }
             shooter->gameObject()->SetActive(false);
         }
     }
@@ -454,6 +477,82 @@ TEST_F(RangedWeaponTest, TheHerosShotGoesWhereTheCrosshairPoints) {
     // From the hero's side at gun height to the point under the crosshair, past the hero's own box.
     const Vector3 origin{0, aim->HumanoidWeaponHoldPosition.y, 0};
     EXPECT_NEAR(Vector3::Angle(gun->LastHitDirectionVector, Vector3{0, 0, 9.5f} - origin), 0, 0.5f);
+}
+
+TEST_F(RangedWeaponTest, OnlyTheHerosShotsRaiseAnAlarmAroundTheShooter) {
+    Player* hero = MakeHero();
+    GameObject::Create("Players")->AddComponent<PlayerManager>();
+    auto* coward = MakeTarget<AlarmedNPC>("Coward", Faction::Yakuza, {4, 0, 0});
+    coward->BaseNPC = coward->gameObject()->AddComponent<Game::Enemy::BaseNPC>();
+    coward->BaseNPC->SpecificNpcLinks.SmartActionType = Game::Enemy::ActionType::Coward;
+    MakeTarget("Dummy", Faction::Police, {0, 0, 6});
+    HitEntity* npc = MakeTarget("Gunman", Faction::Mafia, {-4, 0, 0});
+
+    RangedWeapon* npcGun = GiveGun(npc);
+    npcGun->Attack(npc, Vector3::forward);
+    EXPECT_EQ(coward->alarms, 0);
+
+    RangedWeapon* gun = GiveGun(hero);
+    gun->ShootAlarmRange = 0;
+    gun->Attack(hero, Vector3::forward);
+    EXPECT_EQ(coward->alarms, 0);
+    Ready(gun);
+    gun->ShootAlarmRange = 10;
+    gun->Attack(hero, Vector3::forward);
+    EXPECT_EQ(coward->alarms, 1);
+}
+
+TEST_F(RangedWeaponTest, TheHerosGunSharesTheReserveOfItsAmmunitionKind) {
+    auto* ammo = GameObject::Create("Ammo")->AddComponent<AmmoManager>();
+    GameObject* kind = GameObject::Create("Rifle rounds", ammo->transform());
+    auto* container = kind->AddComponent<JointAmmoContainer>();
+    container->AmmoType = AmmoTypes::mm762;
+    container->ammoCount = 25;
+    for (const bool hero : {false, true}) {
+        HitEntity* owner = hero ? static_cast<HitEntity*>(MakeHero()) : Shooter();
+        GameObject* object = GameObject::Create("Rifle");
+        object->transform()->SetParent(owner->transform(), false);
+        auto* gun = object->AddComponent<RangedWeapon>();
+        gun->AmmoType = AmmoTypes::mm762;
+        gun->AmmoCartridgeCapacity = 10;
+        gun->AmmoOutOfCartridgeCount = 4;
+        Step();
+        gun->Init();
+        EXPECT_EQ(gun->AmmoContainer.Get(), hero ? container : nullptr);
+        // Taken up empty, it loaded from the reserve it draws on.
+        EXPECT_EQ(gun->ammoInCartridgeCount, hero ? 10 : 4);
+        EXPECT_EQ(container->AmmoCount(), hero ? 15 : 25);
+        owner->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(RangedWeaponTest, AGunWithATracerLeavesTheTraceOfItsShotKind) {
+    auto* effects = GameObject::Create("Effects")->AddComponent<WeaponManager>();
+    auto makeTrace = [](const char* name) {
+        GameObject* object = GameObject::Create(name);
+        GameObject* sparks = GameObject::Create("Sparks", object->transform());
+        sparks->AddComponent<ParticleSystem>()->Stop();
+        return object->AddComponent<TraceSFX>();
+    };
+    effects->GunTraceSfx = makeTrace("GunTrace");
+    effects->LaserTraceSfx = makeTrace("LaserTrace");
+    HitEntity* shooter = Shooter();
+    shooter->transform()->SetPosition({2, 0, 0});
+    RangedWeapon* gun = GiveGun(shooter);
+    const Vector3 direction = Vector3{0, 1, 1}.normalized();
+    gun->Attack(shooter, direction);
+    // No tracer set: no trace.
+    EXPECT_EQ(effects->GunTraceSfx->transform()->position(), Vector3::zero);
+    gun->Tracer = gun->gameObject();
+    gun->ShotSfx = ShotSFXType::Laser;
+    Ready(gun);
+    gun->Attack(shooter, direction);
+    TraceSFX* laser = effects->LaserTraceSfx.Get();
+    EXPECT_EQ(laser->transform()->position(), gun->Muzzle->position());
+    EXPECT_NEAR(Vector3::Angle(laser->transform()->forward(), direction), 0, 0.01f);
+    ASSERT_EQ(laser->emmiters.size(), 1u);
+    EXPECT_TRUE(laser->emmiters[0]->isPlaying());
+    EXPECT_FALSE(effects->GunTraceSfx->emmiters[0]->isPlaying());
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "arsenal_world.h"
 
+#include "combat/melee_hit_assistant.h"
+#include "combat/melee_weapon.h"
 #include "combat/ranged_weapon.h"
+#include "hero/player_manager.h"
+#include "platform/animation.h"
+#include "ui/ui_game.h"
 #include "hero/player.h"
 #include "progression/stats_list.h"
 
@@ -285,3 +290,55 @@ TEST_F(WeaponControllerTest, TheAttackDelayAndTheFirstFrameDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+class CountingWeapon : public TestWeapon {
+public:
+    int deinits = 0;
+    void DeInit() override { ++deinits; }
+};
+
+TEST_F(WeaponControllerTest, LeavingToTheMenuPutsAwayOnlyTheDefaultHerosWeapon) {
+    auto* screen = GameObject::Create("UI")->AddComponent<Game::UI::UIGame>();
+    WeaponController* heroWeapons = MakeHeroController(1);
+    WeaponController* npcWeapons = MakeArmed(MakeEntity("Gangster", Faction::Gang), {});
+    auto* held = GameObject::Create("Held", hero->transform())->AddComponent<CountingWeapon>();
+    auto* npcHeld = GameObject::Create("NpcHeld", npcWeapons->transform())->AddComponent<CountingWeapon>();
+    heroWeapons->WeaponSet.Slots[0].WeaponInstance = held;
+    npcWeapons->WeaponSet.Slots[0].WeaponInstance = npcHeld;
+    heroWeapons->ActivateFists();
+    npcWeapons->Initialization();
+    GameObject::Create("Players")->AddComponent<Game::Character::CharacterController::PlayerManager>();
+    heroWeapons->Initialization();  // set up again: still one leave-to-menu listener
+    const int heroBefore = held->deinits;
+    const int npcBefore = npcHeld->deinits;
+    screen->OnExitInMenu.Raise();
+    EXPECT_EQ(held->deinits, heroBefore + 1);
+    EXPECT_EQ(npcHeld->deinits, npcBefore);
+}
+
+TEST_F(WeaponControllerTest, TheMeleeStateStartsTheHitOnceAtItsFirstUpdate) {
+    WeaponController* controller = MakeArmed(MakeEntity("Gangster", Faction::Gang), {});
+    controller->gameObject()->AddComponent<Animator>();
+    auto* knife = GameObject::Create("Knife", controller->transform())->AddComponent<MeleeWeapon>();
+    knife->MeleeAnimations.push_back({MeleeWeapon::MeleeAttackState::PunchLeft1, nullptr, 0.5f});
+    controller->WeaponSet.Slots[0].WeaponInstance = knife;
+    controller->Initialization();
+    int hits = 0;
+    knife->PerformAttackEvent.Subscribe([&](Weapon*) { ++hits; });
+    MeleeHitAssistant assistant;
+    Animator* animator = controller->GetComponent<Animator>();
+    const AnimatorStateInfo state{};
+    assistant.OnStateEnter(animator, state, 0);
+    assistant.OnStateUpdate(animator, state, 0);
+    assistant.OnStateUpdate(animator, state, 0);
+    EXPECT_EQ(hits, 1) << "the animator's \"Melee\" of 0 is PunchLeft1";
+    assistant.OnStateEnter(animator, state, 0);
+    assistant.OnStateUpdate(animator, state, 0);
+    EXPECT_EQ(hits, 2);
+}
+
+}  // namespace
+
+ENGINE_TYPE(CountingWeapon, arsenal_test::TestWeapon)

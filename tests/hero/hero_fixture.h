@@ -2,14 +2,15 @@
 #pragma once
 
 #include "combat/base_status_npc.h"
-#include "platform/engine_test_support.h"
 #include "hero/animation_controller.h"
+#include "hero/entity_fixture.h"
 #include "hero/entity_manager.h"
 #include "hero/factions_manager.h"
 #include "hero/human.h"
 #include "hero/player.h"
 #include "hero/player_manager.h"
 #include "input/input_manager.h"
+#include "platform/engine_test_support.h"
 
 #include <string>
 
@@ -54,12 +55,7 @@ protected:
 
     template <class T = HitEntity>
     T* Make(const std::string& name, Faction faction, Vector3 position = Vector3::zero) {
-        GameObject* object = GameObject::Create(name);
-        object->transform()->SetPosition(position);
-        T* entity = object->AddComponent<T>();
-        entity->Faction = faction;
-        entity->Initialization(true);
-        return entity;
+        return hero_test::MakeEntity<T>(name, faction, position);
     }
 
     CountingNPC* MakeNPC(const std::string& name, Faction faction, Vector3 position, Game::Enemy::ActionType temper) {

@@ -1,8 +1,12 @@
+#include "combat/ammo_manager.h"
+#include "combat/joint_ammo_container.h"
 #include "combat/melee_weapon.h"
 #include "combat/ranged_weapon.h"
 #include "combat/weapon_controller.h"
 #include "armed_fixture.h"
 #include "hero/shootin_ik_handler.h"
+#include "hero/target_manager.h"
+#include "hero/weapon_choice.h"
 #include "hero_fixture.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +160,15 @@ TEST_F(ArmedHuman, AnAttackIsRecordedAndCarriedOutWhenTheAnimationAsks) {
     controller->AttackWithWeapon();
     controller->AttackWithWeapon();
     EXPECT_EQ(gun->shots, 2) << "the request stays until the next one";
+
+    using Game::Weapons::AttackMethod;
+    HitEntity* victim = Make<HitEntity>("Victim", Faction::Police);
+    body->Attack(victim);
+    EXPECT_EQ(controller->AttackRequest().AttackMethod, AttackMethod::AttackEntity);
+    EXPECT_EQ(controller->AttackRequest().Victim.Get(), victim);
+    body->Attack(Vector3{0, 0, 1});
+    EXPECT_EQ(controller->AttackRequest().AttackMethod, AttackMethod::AttackByDirection);
+    EXPECT_EQ(controller->AttackRequest().Direction, Vector3(0, 0, 1));
 }
 
 TEST_F(ArmedHuman, OnlyTheWeaponInHandIsTheHerosWeapon) {
@@ -179,11 +192,12 @@ protected:
         player = hero->GetComponent<Player>();
         controller = hero->GetComponent<WeaponController>();
         if (!controller) controller = hero->AddComponent<WeaponController>();
+        // The scripted gun alone in the set, whatever the template carries.
+        controller->WeaponSet.Slots.clear();
         gun = AddWeaponSlot<ScriptedGun>(controller, hero->transform(), "Gun");
         controller->Owner = player;
         player->weaponController = controller;
-        // The template's own set comes first; the scripted gun is the last slot.
-        controller->ChooseSlot(static_cast<int>(controller->WeaponSet.Slots.size()) - 1);
+        controller->ChooseSlot(0);
     }
 
     static void Fire(bool held) { HoldInput(InputType::Fire, held); }
@@ -194,25 +208,24 @@ protected:
 };
 
 TEST_F(HeroWithGun, TheHeroAsksForAShotOnlyWhileFiringAndTheGunCanShoot) {
+    using Game::Weapons::AttackMethod;
     Step(40);
     gun->state = RangedAttackState::Shoot;
     Fire(false);
     Step(2);
-    controller->AttackWithWeapon();
-    EXPECT_EQ(gun->shots, 0) << "nothing was asked";
+    EXPECT_EQ(controller->AttackRequest().AttackMethod, AttackMethod::None) << "nothing was asked";
 
     gun->state = RangedAttackState::Recharge;
     Fire(true);
     Step(2);
     EXPECT_TRUE(player->attackState.Aim);
-    controller->AttackWithWeapon();
-    EXPECT_EQ(gun->shots, 0) << "reloading";
+    EXPECT_EQ(controller->AttackRequest().AttackMethod, AttackMethod::None) << "reloading";
 
     gun->state = RangedAttackState::Shoot;
     Fire(true);
     Step(2);
     EXPECT_TRUE(player->attackState.CanAttack);
-    EXPECT_EQ(gun->shots, 1) << "the hero's shooting state fired the recorded shot";
+    EXPECT_EQ(controller->AttackRequest().AttackMethod, AttackMethod::Attack);
 }
 
 }  // namespace
@@ -241,6 +254,142 @@ TEST_F(HeroWithGun, WhileAimingTheLeftHandHoldsTheGun) {
     EXPECT_FLOAT_EQ(animator->GetIKHintPositionWeight(AvatarIKHint::LeftElbow), 0.5f);
     EXPECT_NEAR(Vector3::Distance(animator->GetIKHintPosition(AvatarIKHint::LeftElbow), hands->leftIKHandHint->position()), 0, 1e-4f);
     EXPECT_FLOAT_EQ(animator->GetIKRotationWeight(AvatarIKGoal::LeftHand), 0) << "the rotation weight is not set here";
+}
+
+}  // namespace
+
+namespace {
+
+// Slots: 0 fists, 1 empty, 2 the gun, 3 empty, 4 the blade.
+class WeaponChoiceTest : public ArmedHuman {
+protected:
+    WeaponChoiceTest() {
+        controller->WeaponSet.Slots.clear();
+        fists = AddWeaponSlot<ScriptedBlade>(controller, body->transform(), "Fists");
+        controller->WeaponSet.Slots[0].WeaponSlotType = WeaponSlotTypes::None;
+        controller->WeaponSet.Slots.emplace_back();
+        gun = AddWeaponSlot<ScriptedGun>(controller, body->transform(), "Gun");
+        controller->WeaponSet.Slots.emplace_back();
+        blade = AddWeaponSlot<ScriptedBlade>(controller, body->transform(), "Blade");
+        controller->ActivateFists();
+    }
+
+    ScriptedBlade* fists = nullptr;
+};
+
+TEST_F(WeaponChoiceTest, TheWheelStepsOverEmptySlotsAndWrapsRound) {
+    using Game::Character::CharacterController::WeaponChoice::Choose;
+    const struct {
+        int step;
+        const Game::Weapons::Weapon* expected;
+    } turns[] = {{1, gun}, {1, blade}, {1, fists}, {-1, blade}, {-1, gun}, {-1, fists}};
+    for (const auto& turn : turns) {
+        Choose(*controller, -1, turn.step);
+        EXPECT_EQ(controller->CurrentWeapon(), turn.expected);
+    }
+}
+
+TEST_F(WeaponChoiceTest, ANumberChoosesItsSlotAndOneBeyondTheSetChangesNothing) {
+    using Game::Character::CharacterController::WeaponChoice::Choose;
+    Choose(*controller, 4, 1);
+    EXPECT_EQ(controller->CurrentWeapon(), blade) << "the number wins over the wheel";
+    Choose(*controller, 5, 0);
+    EXPECT_EQ(controller->CurrentWeapon(), blade);
+    Choose(*controller, 1, 0);
+    EXPECT_EQ(controller->CurrentWeapon(), fists) << "an empty slot leaves the fists in hand";
+}
+
+TEST_F(WeaponChoiceTest, WithNoOtherWeaponTheWheelKeepsTheOneInHand) {
+    using Game::Character::CharacterController::WeaponChoice::NextSlot;
+    controller->WeaponSet.Slots.resize(2);
+    EXPECT_EQ(NextSlot(*controller, 1), -1);
+    EXPECT_EQ(NextSlot(*controller, -1), -1);
+    controller->WeaponSet.Slots.clear();
+    EXPECT_EQ(NextSlot(*controller, 1), -1);
+}
+
+TEST_F(HeroWithGun, TheHeroTakesTheWeaponOfTheChosenSlot) {
+    auto* blade = AddWeaponSlot<ScriptedBlade>(controller, player->transform(), "Blade");
+    Step();
+    HoldInput(InputType::ChooseWeapon, 1.0f);
+    Step();
+    EXPECT_EQ(controller->CurrentWeapon(), blade);
+    HoldInput(InputType::SwitchWeapon, 1.0f);
+    Step();
+    EXPECT_EQ(controller->CurrentWeapon(), gun) << "the wheel wraps round to the first slot";
+    Step(3);
+    EXPECT_EQ(controller->CurrentWeapon(), gun) << "one notch, one step, however long the record stays";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeroWithGun, TheAimButtonRaisesOnlyARangedWeapon) {
+    Step(40);
+    HoldInput(InputType::Aim, true);
+    Step(2);
+    EXPECT_EQ(player->moveState(), Player::MoveState::Aim);
+    EXPECT_TRUE(player->attackState.Aim);
+
+    auto* blade = AddWeaponSlot<ScriptedBlade>(controller, player->transform(), "Blade");
+    controller->ChooseSlot(1);
+    ASSERT_EQ(controller->CurrentWeapon(), blade);
+    Step(2);
+    EXPECT_EQ(player->moveState(), Player::MoveState::Default);
+    EXPECT_FALSE(player->attackState.Aim);
+}
+
+TEST_F(HeroWithGun, WithAutoAimTheCrosshairMarksTheTargetOnlyWhileTheHeroHoldsFire) {
+    auto* aiming = GameObject::Create("TargetManager")->AddComponent<TargetManager>();
+    Step(40);
+    aiming->UseAutoAim = true;
+    aiming->AutoAimTarget = GameObject::Create("Target")->transform();
+    Fire(false);
+    Step();
+    EXPECT_TRUE(aiming->MoveCrosshair);
+    EXPECT_TRUE(aiming->ColorCrosshair);
+    gun->state = RangedAttackState::Shoot;
+    Fire(true);
+    Step();
+    EXPECT_FALSE(aiming->MoveCrosshair);
+    EXPECT_FALSE(aiming->ColorCrosshair);
+    Fire(false);
+    aiming->AutoAimTarget = nullptr;
+    Step();
+    EXPECT_FALSE(aiming->MoveCrosshair) << "nothing to mark";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeroWithGun, AnAmmunitionHelpAddsAPackOfTheHeldGunsKindOnly) {
+    GameObject* stock = GameObject::Create("AmmoManager");
+    auto* ammo = stock->AddComponent<Game::Weapons::AmmoManager>();
+    auto* reserve = GameObject::Create("mm9", stock->transform())->AddComponent<Game::Weapons::JointAmmoContainer>();
+    reserve->AmmoType = Game::Weapons::AmmoTypes::mm9;
+    gun->AmmoType = Game::Weapons::AmmoTypes::mm9;
+    ASSERT_EQ(ammo->GetContainer(Game::Weapons::AmmoTypes::mm9), reserve);
+    const int before = reserve->AmmoCount();
+    player->AddAmmoForCurrentWeapon();
+    EXPECT_EQ(reserve->AmmoCount(), before + reserve->PerStackAmount());
+
+    AddWeaponSlot<ScriptedBlade>(controller, player->transform(), "Blade");
+    controller->ChooseSlot(1);
+    player->AddAmmoForCurrentWeapon();
+    EXPECT_EQ(reserve->AmmoCount(), before + reserve->PerStackAmount()) << "a blade takes no ammunition";
+}
+
+TEST_F(HeroWithGun, GettingUpFillsAnEmptyCartridgeAtOnce) {
+    gun->IsFiniteAmmo = false;
+    gun->AmmoCartridgeCapacity = 7;
+    gun->SetAmmoInCartridgeCount(0);
+    player->CheckReloadOnWakeUp();
+    EXPECT_EQ(gun->AmmoInCartridgeCount(), 7);
+    gun->SetAmmoInCartridgeCount(3);
+    player->CheckReloadOnWakeUp();
+    EXPECT_EQ(gun->AmmoInCartridgeCount(), 3) << "a cartridge with rounds left waits for its reload";
 }
 
 }  // namespace

@@ -92,3 +92,28 @@ TEST_F(DesktopControlsTest, DisablingRemovesOnlyTheNamesItRegistered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesktopControlsTest, NumberKeysAndTheWheelArePublishedAsTheWeaponChoice) {
+    for (std::size_t slot = 0; slot < DesktopControls::WeaponSlotButtons.size(); ++slot) {
+        SCOPED_TRACE(slot);
+        const KeyCode key = static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + static_cast<int>(slot));
+        devices.KeyEvent(key, true);
+        Frames();
+        EXPECT_TRUE(VirtualInput::GetButton(DesktopControls::WeaponSlotButtons[slot]));
+        devices.KeyEvent(key, false);
+        Frames();
+        EXPECT_FALSE(VirtualInput::GetButton(DesktopControls::WeaponSlotButtons[slot]));
+    }
+    devices.WheelEvent({0, 1});
+    Frames(1);
+    EXPECT_GT(VirtualInput::GetAxis(DesktopControls::WeaponWheel), 0);
+    Frames(1);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis(DesktopControls::WeaponWheel), 0) << "one notch, one frame";
+    devices.WheelEvent({0, -1});
+    Frames(1);
+    EXPECT_LT(VirtualInput::GetAxis(DesktopControls::WeaponWheel), 0);
+}
+
+}  // namespace

@@ -41,11 +41,11 @@ protected:
     ScriptedPreset* fps = nullptr;
 };
 
-TEST_F(InputManagerTest, WakeMakesNineteenEnabledEmptyRecordsAndPicksThePreset) {
+TEST_F(InputManagerTest, WakeMakesAnEnabledEmptyRecordPerInputAndPicksThePreset) {
     InputManager* manager = MakeManager(::InputPreset::FPS);
     EXPECT_EQ(manager->GetInputPresetCurrent(), fps);
-    ASSERT_EQ(manager->GetInputArray().size(), 19u);
-    for (int i = 0; i < 19; ++i) {
+    ASSERT_EQ(manager->GetInputArray().size(), 21u);
+    for (int i = 0; i < 21; ++i) {
         const Input& record = manager->GetInput(static_cast<InputType>(i));
         EXPECT_EQ(record.Type, static_cast<InputType>(i));
         EXPECT_FALSE(record.Valid);
@@ -81,6 +81,9 @@ TEST_F(InputManagerTest, DisabledGroupsIgnoreThePreset) {
     manager->EnableInputGroup(InputGroup::CameraMove, true);
     EXPECT_TRUE(manager->GetInput(InputType::Aim).Enabled);
     EXPECT_FALSE(manager->GetInput(InputType::Fire).Enabled);
+    manager->EnableInputGroup(InputGroup::Character, true);
+    EXPECT_TRUE(manager->GetInput(InputType::ChooseWeapon).Enabled) << "the weapon choice is the character's";
+    EXPECT_FALSE(manager->GetInput(InputType::InputLast).Enabled);
 }
 
 TEST_F(InputManagerTest, WritingThePresetKindSwitchesAtTheNextRefresh) {

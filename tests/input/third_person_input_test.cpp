@@ -88,3 +88,34 @@ TEST_F(ThirdPersonInputTest, ButtonsMapToTheirRecordsAndTheRestStaysEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ThirdPersonInputTest, AWeaponSlotButtonChoosesItsSlotOncePerPress) {
+    for (std::size_t slot = 0; slot < ThirdPersonInput::WeaponSlotNames.size(); ++slot) {
+        SCOPED_TRACE(slot);
+        const char* name = ThirdPersonInput::WeaponSlotNames[slot];
+        Press(name);
+        Frame();
+        EXPECT_FLOAT_EQ(manager->GetInput<float>(InputType::ChooseWeapon, -1), static_cast<float>(slot));
+        Frame();
+        EXPECT_FALSE(manager->GetInput(InputType::ChooseWeapon).Valid) << "held, not pressed again";
+        VirtualInput::ReleaseButton(name);
+        Frame();
+    }
+    EXPECT_FALSE(manager->GetInput(InputType::SwitchWeapon).Valid);
+}
+
+TEST_F(ThirdPersonInputTest, TheWeaponWheelStepsByItsSignOnlyWhileTurned) {
+    for (const auto [turn, step] : {std::pair{0.1f, 1.0f}, std::pair{-0.3f, -1.0f}}) {
+        Axis(ThirdPersonInput::WeaponWheelName, turn);
+        Frame();
+        EXPECT_FLOAT_EQ(manager->GetInput<float>(InputType::SwitchWeapon, 0), step);
+    }
+    Axis(ThirdPersonInput::WeaponWheelName, 0);
+    Frame();
+    EXPECT_FALSE(manager->GetInput(InputType::SwitchWeapon).Valid);
+    EXPECT_FALSE(manager->GetInput(InputType::ChooseWeapon).Valid);
+}
+
+}  // namespace
