@@ -4,6 +4,9 @@
 #include "core/pool_manager.h"
 #include "platform/math.h"
 
+#include <exception>
+#include <string>
+
 using Game::GlobalComponent::PoolManager;
 
 void SplashHitEffect::Emit(engine::Vector3 position) {
@@ -13,7 +16,12 @@ void SplashHitEffect::Emit(engine::Vector3 position) {
     engine::GameObject* prefab = BloodSFXPrefabs[static_cast<std::size_t>(pick)].Get();
     if (!prefab) return;
     PoolManager& pools = PoolManager::Instance();
-    pools.ReturnToPoolWithDelay(pools.GetFromPool(prefab, position, engine::Quaternion::identity), DestructPrefabTime);
+    // A full pool costs this one splash, never the hit that asked for it.
+    try {
+        pools.ReturnToPoolWithDelay(pools.GetFromPool(prefab, position, engine::Quaternion::identity), DestructPrefabTime);
+    } catch (const std::exception& error) {
+        engine::Debug::LogError(std::string("hit splash skipped: ") + error.what(), this);
+    }
 }
 
 void SplashHitEffect::Describe(engine::TypeBuilder<SplashHitEffect>& t) {

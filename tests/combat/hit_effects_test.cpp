@@ -59,6 +59,21 @@ TEST_F(HitEffectsTest, ABloodSplashStaysFiveSeconds) {
     EXPECT_FALSE(shown->activeSelf());
 }
 
+// A hail of hits fills the splash pool: the hit goes on without its splash.
+TEST_F(HitEffectsTest, AFullSplashPoolSkipsTheSplashNotTheHit) {
+    LogCapture log;
+    GameObject* splash = runtime.CreateTemplate(Json::parse(R"({"name":"Splash"})"), "test");
+    blood->BloodSFXPrefabs = {splash};
+    HitEntity* target = Make("Target", Faction::Civilian);
+    target->Health.Max = target->Health.Current = 1000;
+    for (int i = 0; i < 101; ++i) {
+        EXPECT_NO_THROW(target->OnHit(DamageType::Bullet, nullptr, 1, {0, 1, 0}, Vector3::forward, 0)) << i;
+    }
+    EXPECT_EQ(target->Health.Current, 899) << "every hit landed";
+    EXPECT_EQ(pools->ItemInUseCount, 100);
+    EXPECT_TRUE(log.Contains(LogType::Error, "hit splash skipped: No such pool named Splash"));
+}
+
 TEST_F(HitEffectsTest, TheScreenSplashFadesFromItsMaximum) {
     GameObject* object = GameObject::Create("Splash");
     auto* image = object->AddComponent<Image>();

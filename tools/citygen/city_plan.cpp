@@ -539,8 +539,10 @@ private:
         dummy.scale = kDummySize;
         dummy.components.push_back(Collider(false));
         dummy.components.push_back({{"type", "Rigidbody"}, {"mass", kDummyMass}});
+        // Hits strike sparks off a dummy (hit effect 1).
         Json entity = {{"type", "HitEntity"},
                        {"MainCollider", {{"ref", dummy.id}}},
+                       {"HitEffect", 1},
                        {"Health", {{"Name", "Health"}, {"Max", kDummyHealth}, {"Current", kDummyHealth}}}};
         if (armoured) {
             // Shares of bullets, blows and blasts the dummy absorbs (damage types 2, 1 and 3).
