@@ -1,9 +1,14 @@
 // The weapon and explosion templates load, carry the identity and slot kind of their name, and
 // have what their kind needs to work: a delay above 0, a muzzle for a gun, and the blast of the
 // table for an explosion.
+#include "combat/ballistic_projectile.h"
+#include "combat/energy_ammo_ranged_weapon.h"
 #include "combat/explosion.h"
+#include "combat/homing_projectile.h"
 #include "combat/melee_damage_trigger.h"
 #include "combat/melee_weapon.h"
+#include "combat/minigun_ranged_weapon.h"
+#include "combat/range_weapon_projectile.h"
 #include "combat/ranged_weapon.h"
 #include "hero/hit_entity.h"
 #include "platform/engine.h"
@@ -81,6 +86,63 @@ INSTANTIATE_TEST_SUITE_P(Guns, WeaponTemplate,
                                            WeaponRow{"Lasergun", Id::Lasergun, Rifle, Kind::Lasergun, Ammo::Battery},
                                            WeaponRow{"Railgun", Id::Railgun, Heavy, Kind::Lasergun, Ammo::HVBattery}),
                          [](const ::testing::TestParamInfo<WeaponRow>& info) { return std::string(info.param.name); });
+
+template <class T>
+T* Loaded(const std::string& path) {
+    GameObject* prefab = Resources::Load<GameObject>(path);
+    EXPECT_NE(prefab, nullptr) << path;
+    return prefab ? prefab->GetComponent<T>() : nullptr;
+}
+
+// The guns of their own kind: the energy gun, both launchers with their shells, the minigun.
+TEST(GunTemplates, EachSpecialKindCarriesWhatItNeeds) {
+    const TestDataFolder data;
+    Runtime runtime;
+    const auto* flash = Loaded<Game::Weapons::EnergyAmmoRangedWeapon>("Weapons/FLASH");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->WeaponNameInList, WeaponNameList::FLASH);
+    EXPECT_GT(flash->EnergyPerShot, 0);
+
+    struct Launcher {
+        const char* name;
+        WeaponNameList id;
+        RangedWeaponType kind;
+        AmmoTypes ammo;
+        bool homing;
+    };
+    for (const Launcher& row : {Launcher{"Launcher", WeaponNameList::Launcher, RangedWeaponType::Launcher, AmmoTypes::Grenade, false},
+                                Launcher{"RPG", WeaponNameList::RPG, RangedWeaponType::RocketLauncher, AmmoTypes::HomingRocket, true}}) {
+        const auto* launcher = Loaded<Game::Weapons::RangeWeaponProjectile>(std::string("Weapons/") + row.name);
+        ASSERT_NE(launcher, nullptr) << row.name;
+        EXPECT_EQ(launcher->WeaponNameInList, row.id) << row.name;
+        EXPECT_EQ(launcher->RangedWeaponType, row.kind) << row.name;
+        EXPECT_EQ(launcher->AmmoType, row.ammo) << row.name;
+        EXPECT_GT(launcher->ProjectileSpeedRate, 0) << row.name;
+        ASSERT_TRUE(launcher->Projectile) << row.name;
+        const GameObject* shell = launcher->Projectile.Get();
+        EXPECT_EQ(shell->GetComponent<Game::Weapons::HomingProjectile>() != nullptr, row.homing) << row.name;
+        EXPECT_EQ(shell->GetComponent<Game::Weapons::BallisticProjectile>() != nullptr, !row.homing) << row.name;
+    }
+
+    const auto* minigun = Loaded<Game::Weapons::MinigunRangedWeapon>("Weapons/Minigun");
+    ASSERT_NE(minigun, nullptr);
+    EXPECT_EQ(minigun->RangedWeaponType, RangedWeaponType::Minigun);
+    EXPECT_TRUE(minigun->RotatedObject);
+    EXPECT_GT(minigun->CrankingCounter, 0) << "the barrels spin up";
+}
+
+TEST(ProjectileTemplates, EachExplodesWithItsBlast) {
+    const TestDataFolder data;
+    Runtime runtime;
+    for (const char* name : {"Grenade", "TankShell", "RPGRocket", "HeliRocket", "MechMissile"}) {
+        const auto* shell = Loaded<Game::Weapons::Projectile>(std::string("Projectiles/") + name);
+        ASSERT_NE(shell, nullptr) << name;
+        ASSERT_TRUE(shell->ExplosionPrefab) << name;
+        EXPECT_NE(shell->ExplosionPrefab->GetComponent<Explosion>(), nullptr) << name;
+        EXPECT_TRUE(shell->Trail) << name;
+        EXPECT_GT(shell->ExplosionRange, 0) << name;
+    }
+}
 
 struct MeleeRow {
     const char* name;
