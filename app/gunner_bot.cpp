@@ -21,6 +21,8 @@ namespace {
 // The hero's slots: 0 the fists, 1 the bat, 2 the pistol, 3 the rifle, 4 the launcher, 5 the
 // universal slot, where the temporary weapons go.
 constexpr int kUniversal = 5;
+// As many attacks and seconds as a run can hold.
+constexpr int kBarrage = 1000000;
 
 WeaponController* HeroWeapons() {
     auto* hero = Game::Character::Extras::EntityManager::Instance().Player();
@@ -39,11 +41,12 @@ const std::vector<GunnerBot::Step>& GunnerBot::Scenario() {
         {"Uzi", kUniversal, true, Target, 10, 3},
         {"Ak74", 3, false, Target, 10, 3},
         {"Blaster", kUniversal, true, Target, 3, 3},
-        {"Minigun", kUniversal, true, Target, 20, 6},
         {"Launcher", 4, false, Grenade, 1, 3},
         {"RPG", kUniversal, true, Rocket, 1, 4},
         {"Bat", 1, false, MeleeTarget, 4, 5},
         {"Fists", 0, false, MeleeTarget, 4, 4},
+        // Last, the minigun's barrage from beside the row, to the end of the run.
+        {"Minigun", kUniversal, true, Barrage, kBarrage, kBarrage},
     };
     return steps;
 }
@@ -91,8 +94,8 @@ void GunnerBot::Drive(InputSystem& input, double time) {
         return;
     }
     const Step& current = Scenario()[step];
-    const Vector3 stand = current.at == Aim::MeleeTarget ? melee : firing;
-    const Vector3 point = current.at == Aim::Target    ? target
+    const Vector3 stand = current.at == Aim::MeleeTarget || current.at == Aim::Barrage ? melee : firing;
+    const Vector3 point = current.at == Aim::Target || current.at == Aim::Barrage ? target
                           : current.at == Aim::Grenade ? grenade
                           : current.at == Aim::Rocket  ? rocket
                                                        : meleeTarget;

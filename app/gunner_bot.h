@@ -1,9 +1,10 @@
 // The "gunner" bot: plays the hero of the "Game" scene in the yard of dummies through the game's
 // controls, as a player with mouse and keys would: it runs to the yard's firing place, fires every
 // kind of gun at a dummy (the pistol past its cartridge, so that it reloads), throws a grenade and
-// fires a rocket among the far dummies and props, then runs up to a dummy and strikes it with the
-// bat and the fists. The weapons it does not start with it takes from the shop's items as a
-// temporary equip, which never runs out.
+// fires a rocket among the far dummies and props, runs up to a dummy and strikes it with the bat
+// and the fists, and then fires the minigun at the row's far end until the run is over. The
+// weapons it does not start with it takes from the shop's items as a temporary equip, which never
+// runs out.
 #pragma once
 
 #include "app/attack_counter.h"
@@ -18,7 +19,9 @@ namespace app {
 
 class GunnerBot final : public engine::InputDriver {
 public:
-    enum class Aim { Target, Grenade, Rocket, MeleeTarget };
+    // Where a step aims: the row's target from the firing place, the far dummies, the struck
+    // dummy, or the row's target from the striking place.
+    enum class Aim { Target, Grenade, Rocket, MeleeTarget, Barrage };
 
     struct Step {
         const char* weapon;  // the weapon's template name under Weapons/

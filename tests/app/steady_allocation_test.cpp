@@ -1,6 +1,7 @@
 // Once the game has settled (the report's second half), no frame allocates: not while the
 // fly-over streams the city's sectors on and off, nor while the walker runs, jumps and is knocked
-// down, at any frame rate.
+// down, nor while the gunner's minigun fires, reloads and strikes sparks off a dummy (its run is
+// long enough for the whole second half to be that barrage), at any frame rate.
 #include "bot_run.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ namespace {
 struct BotRun {
     const char* bot;
     double fps;
+    double seconds = 60;
 };
 
 void PrintTo(const BotRun& run, std::ostream* out) { *out << run.bot << " at " << run.fps; }
@@ -21,7 +23,7 @@ class SteadyAllocations : public ::testing::TestWithParam<BotRun> {};
 
 TEST_P(SteadyAllocations, NoFrameOfTheSecondHalfAllocates) {
     const BotRun run = GetParam();
-    const engine::Json report = app_testing::RunBot(run.bot, 60, run.fps);
+    const engine::Json report = app_testing::RunBot(run.bot, run.seconds, run.fps);
     ASSERT_FALSE(report.is_null());
     EXPECT_EQ(report["errors"], 0);
     EXPECT_EQ(report["steadyAllocationsPerFrame"]["max"], 0) << run.bot << " at " << run.fps << " frames a second";
@@ -29,7 +31,8 @@ TEST_P(SteadyAllocations, NoFrameOfTheSecondHalfAllocates) {
 
 INSTANTIATE_TEST_SUITE_P(Bots, SteadyAllocations,
                          ::testing::Values(BotRun{"fly-over", 30}, BotRun{"fly-over", 60}, BotRun{"fly-over", 144},
-                                           BotRun{"walker", 30}, BotRun{"walker", 60}, BotRun{"walker", 144}),
+                                           BotRun{"walker", 30}, BotRun{"walker", 60}, BotRun{"walker", 144},
+                                           BotRun{"gunner", 30, 90}, BotRun{"gunner", 60, 90}, BotRun{"gunner", 144, 90}),
                          [](const ::testing::TestParamInfo<BotRun>& info) {
                              std::string name = std::string(info.param.bot) + "_" + std::to_string(static_cast<int>(info.param.fps));
                              for (char& c : name) {
