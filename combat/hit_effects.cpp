@@ -4,10 +4,28 @@
 #include "core/pool_manager.h"
 #include "platform/math.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
 using Game::GlobalComponent::PoolManager;
+
+int SplashHitEffect::SplashCopiesPerTemplate() const {
+    if (BloodSFXPrefabs.empty()) return 0;
+    const float alive = FastestHitsPerSecond * DestructPrefabTime;
+    const int share = static_cast<int>(std::ceil(alive / static_cast<float>(BloodSFXPrefabs.size())));
+    return std::min(2 * share, PoolManager::PoolConfig{}.MaximumCount);
+}
+
+void SplashHitEffect::Start() {
+    PoolManager* pools = PoolManager::TryInstance();
+    if (!pools) return;
+    const int copies = SplashCopiesPerTemplate();
+    for (const engine::Ref<engine::GameObject>& prefab : BloodSFXPrefabs) {
+        if (prefab) pools->InitPoolingPrefab(prefab.Get(), copies);
+    }
+}
 
 void SplashHitEffect::Emit(engine::Vector3 position) {
     transform()->SetPosition(position);

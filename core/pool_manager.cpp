@@ -40,8 +40,12 @@ void PoolManager::InitPoolingPrefab(GameObject* prefab, int initialCount) {
     PoolConfig& config = *pool;
     poolConfigsByName.emplace(prefab->name(), std::move(pool));
     for (int i = 0; i < initialCount; ++i) MakeCopy(config);
-    // The copies made ahead can all be in use before a new one is made.
+    // The copies made ahead can all be in use before a new one is made, each waiting for its
+    // delayed return: routines made and dropped unstarted leave their frames for those returns.
     activeItems.reserve(activeItems.size() + static_cast<std::size_t>(initialCount));
+    std::vector<Routine> returns;
+    returns.reserve(static_cast<std::size_t>(initialCount));
+    for (int i = 0; i < initialCount; ++i) returns.push_back(ReturnLater(nullptr, 0, 0));
 }
 
 void PoolManager::MakeCopy(PoolConfig& pool) {

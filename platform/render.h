@@ -308,6 +308,7 @@ public:
     float emissionRate = 10;
     bool loop = true;
     float duration = 1;
+    // Plays each time the object is enabled, so a pooled effect plays on every take.
     bool playOnAwake = true;
 
     void Awake() override;
@@ -331,6 +332,9 @@ public:
     };
     const std::vector<Particle>& particles() const { return live; }
     void Simulate(float dt);
+    // The most particles the emission keeps alive at once, within the budget: the buffer is
+    // this big from the start, so that showing the effect in play allocates nothing.
+    int MostAlive() const;
     Material* material = nullptr;
 
     static void Describe(TypeBuilder<ParticleSystem>& t);

@@ -164,10 +164,23 @@ ENGINE_TYPE(ParticleSystem, Behaviour)
 
 void ParticleSystem::Awake() {
     seed = static_cast<std::uint32_t>(GetInstanceID()) * 2654435761u + 1;
+    live.reserve(static_cast<std::size_t>(MostAlive()));
+}
+
+void ParticleSystem::OnEnable() {
+    Store().Add(*this);
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnEnable() { Store().Add(*this); }
+int ParticleSystem::MostAlive() const {
+    // One play emits for its duration (for ever when looping); a particle lives its lifetime and
+    // up to one more frame (a tenth of a second at the slowest), and a carried fraction adds one.
+    constexpr float kSlowestFrame = 0.1f;
+    const float lifetime = std::max(0.0f, startLifetime);
+    const float emitting = loop ? lifetime : std::min(std::max(0.0f, duration), lifetime);
+    const float alive = std::ceil(std::max(0.0f, emissionRate) * (emitting + kSlowestFrame)) + 1;
+    return static_cast<int>(std::min(alive, static_cast<float>(QualitySettings::current().particleBudget)));
+}
 void ParticleSystem::OnDisable() { Store().Remove(*this); }
 
 void ParticleSystem::Play() {

@@ -8,6 +8,8 @@
 #include "hero/hero_fixture.h"
 #include "platform/json.h"
 
+#include <string>
+
 using namespace hero_test;
 using Game::GlobalComponent::PoolManager;
 
@@ -57,6 +59,37 @@ TEST_F(HitEffectsTest, ABloodSplashStaysFiveSeconds) {
     EXPECT_TRUE(shown->activeSelf());
     Step(2);
     EXPECT_FALSE(shown->activeSelf());
+}
+
+// The splash pools are made before play, big enough for the fastest hits: 5 s of them at 20 a
+// second make no copy, whichever templates the random pick lands on.
+TEST_F(HitEffectsTest, TheSplashPoolsAreMadeBeforePlayForTheFastestHits) {
+    GameObject* emitter = GameObject::Create("Bleeding");
+    emitter->SetActive(false);
+    auto* bleeding = emitter->AddComponent<BloodHitEffect>();
+    for (const char* name : {"Spray", "Drops", "Mist"}) {
+        bleeding->BloodSFXPrefabs.emplace_back(runtime.CreateTemplate(Json::parse(std::string(R"({"name":")") + name + "\"}"), "test"));
+    }
+    EXPECT_EQ(bleeding->SplashCopiesPerTemplate(), 68);
+    emitter->SetActive(true);
+    Step();
+    const int made = pools->TotalItemsCount;
+    EXPECT_EQ(made, 3 * 68);
+    for (int hit = 0; hit < 200; ++hit) {
+        bleeding->Emit({0, 1, 0});
+        Step(2, 0.025);
+    }
+    EXPECT_EQ(pools->TotalItemsCount, made) << "no hit made a copy";
+    EXPECT_GT(pools->ItemInUseCount, 90);
+}
+
+TEST_F(HitEffectsTest, OneTemplateTakesEverySplashUpToThePoolsCap) {
+    GameObject* emitter = GameObject::Create("Bleeding");
+    emitter->SetActive(false);
+    auto* bleeding = emitter->AddComponent<BloodHitEffect>();
+    EXPECT_EQ(bleeding->SplashCopiesPerTemplate(), 0);
+    bleeding->BloodSFXPrefabs = {runtime.CreateTemplate(Json::parse(R"({"name":"Splash"})"), "test")};
+    EXPECT_EQ(bleeding->SplashCopiesPerTemplate(), 100);
 }
 
 // A hail of hits fills the splash pool: the hit goes on without its splash.

@@ -2,7 +2,10 @@
 
 #include "engine_test_support.h"
 #include "math_near.h"
+#include "platform/allocations.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 namespace engine {
@@ -170,6 +173,33 @@ TEST_F(RenderState, ParticlesEmitWithinTheBudgetAndDie) {
     QualitySettings::SetQualityLevel(0);
     sparks->Emit(1000);
     EXPECT_EQ(sparks->particleCount(), QualitySettings::current().particleBudget);
+}
+
+// A pooled burst is disabled between uses: it plays again on every enable, and its particles
+// fit the buffer made when it woke.
+TEST_F(RenderState, ABurstPlaysOnEveryEnableWithinTheBufferItWokeWith) {
+    GameObject* object = GameObject::Create("Splash");
+    object->SetActive(false);
+    auto* burst = object->AddComponent<ParticleSystem>();
+    burst->loop = false;
+    burst->duration = 0.1f;
+    burst->emissionRate = 200;
+    burst->startLifetime = 0.3f;
+    for (int take = 0; take < 2; ++take) {
+        object->SetActive(true);
+        EXPECT_TRUE(burst->isPlaying()) << take;
+        int most = 0;
+        const std::uint64_t before = AllocationCount();
+        for (int frame = 0; frame < 30; ++frame) {
+            burst->Simulate(1.0f / 30);
+            most = std::max(most, burst->particleCount());
+        }
+        EXPECT_EQ(AllocationCount() - before, 0u) << take;
+        EXPECT_GE(most, 20) << take;
+        EXPECT_LE(most, burst->MostAlive()) << take;
+        EXPECT_FALSE(burst->isPlaying()) << take;
+        object->SetActive(false);
+    }
 }
 
 TEST_F(RenderState, TrailsKeepTheRecentPath) {
