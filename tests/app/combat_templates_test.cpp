@@ -5,6 +5,7 @@
 #include "combat/energy_ammo_ranged_weapon.h"
 #include "combat/explosion.h"
 #include "combat/homing_projectile.h"
+#include "combat/laser_tracer.h"
 #include "combat/melee_damage_trigger.h"
 #include "combat/melee_weapon.h"
 #include "combat/minigun_ranged_weapon.h"
@@ -45,6 +46,15 @@ void PrintTo(const WeaponRow& row, std::ostream* out) { *out << row.name; }
 
 class WeaponTemplate : public ::testing::TestWithParam<WeaponRow> {};
 
+// A laser gun draws its line from a pooled line template, in segments of a length above 0.
+void ExpectLaserLine(const GameObject& gun) {
+    const auto* tracer = gun.GetComponent<Game::Weapons::LaserTracer>();
+    ASSERT_NE(tracer, nullptr) << gun.name();
+    ASSERT_TRUE(tracer->LaserPrefab) << gun.name();
+    EXPECT_GT(tracer->SegmentLength, 0) << gun.name();
+    EXPECT_GT(tracer->LifeTime, 0) << gun.name();
+}
+
 TEST_P(WeaponTemplate, LoadsAsItsKindWithItsIdentity) {
     const WeaponRow row = GetParam();
     const TestDataFolder data;
@@ -65,6 +75,7 @@ TEST_P(WeaponTemplate, LoadsAsItsKindWithItsIdentity) {
     EXPECT_TRUE(weapon->Tracer);
     EXPECT_TRUE(weapon->SoundAttack && weapon->SoundHit && weapon->RechargeSound);
     if (row.kind == RangedWeaponType::Shotgun) EXPECT_EQ(weapon->ShotgunBulletsCount, 8);
+    if (row.kind == RangedWeaponType::Lasergun) ExpectLaserLine(*prefab);
 }
 
 using enum WeaponTypes;
@@ -102,6 +113,7 @@ TEST(GunTemplates, EachSpecialKindCarriesWhatItNeeds) {
     ASSERT_NE(flash, nullptr);
     EXPECT_EQ(flash->WeaponNameInList, WeaponNameList::FLASH);
     EXPECT_GT(flash->EnergyPerShot, 0);
+    ExpectLaserLine(*flash->gameObject());
 
     struct Launcher {
         const char* name;
