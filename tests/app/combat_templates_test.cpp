@@ -2,22 +2,29 @@
 // have what their kind needs to work: a delay above 0, a muzzle for a gun, and the blast of the
 // table for an explosion.
 #include "combat/ballistic_projectile.h"
+#include "combat/blood_hit_effect.h"
 #include "combat/energy_ammo_ranged_weapon.h"
 #include "combat/explosion.h"
 #include "combat/homing_projectile.h"
+#include "combat/joint_ammo_container.h"
 #include "combat/laser_tracer.h"
 #include "combat/melee_damage_trigger.h"
 #include "combat/melee_weapon.h"
 #include "combat/minigun_ranged_weapon.h"
 #include "combat/range_weapon_projectile.h"
 #include "combat/ranged_weapon.h"
+#include "combat/trace_sfx.h"
+#include "combat/weapon_manager.h"
+#include "hero/gun_sfx.h"
 #include "hero/hit_entity.h"
+#include "progression/game_item_ammo.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 using namespace engine;
@@ -227,6 +234,38 @@ TEST(ExplosionTemplates, CarryTheRangeDamageAndForceOfTheirTable) {
         EXPECT_NE(explosion->AffectedLayerMask & (1 << LayerMask::NameToLayer("SmallDynamic")), 0) << row.name;
         EXPECT_NE(explosion->ExplosionBlockerLayerMask & (1 << LayerMask::NameToLayer("SimpleStaticObject")), 0) << row.name;
     }
+}
+
+// The Game managers: one reserve per kind of ammunition (a second one would save its stale
+// count over the first), every shot and trace effect of the gun manager, and the blood's bursts.
+TEST(ManagerTemplates, TheGameManagersHoldOneReservePerKindAndEveryGunEffect) {
+    const TestDataFolder data;
+    Runtime runtime;
+    GameObject* managers = Resources::Load<GameObject>("Managers/GameManagers");
+    ASSERT_NE(managers, nullptr);
+    std::set<AmmoTypes> kinds;
+    int reserves = 0;
+    for (const auto* container : managers->GetComponentsInChildren<Game::Weapons::JointAmmoContainer>(true)) {
+        ++reserves;
+        ASSERT_TRUE(container->GameItemAmmo);
+        kinds.insert(container->GameItemAmmo->AmmoType);
+    }
+    EXPECT_EQ(reserves, 10);
+    EXPECT_EQ(kinds.size(), 10u);
+
+    const auto* guns = managers->GetComponent<Game::Weapons::WeaponManager>();
+    ASSERT_NE(guns, nullptr);
+    EXPECT_TRUE(guns->FlashLight);
+    EXPECT_TRUE(guns->GunShotSfx && guns->LaserShotSfx && guns->AlternativeLaserShotSfx);
+    for (const auto& trace : {guns->GunTraceSfx, guns->LaserTraceSfx, guns->AlternativeLaserTraceSfx}) {
+        ASSERT_TRUE(trace);
+        const auto particles = trace->gameObject()->GetComponentsInChildren<ParticleSystem>(true);
+        ASSERT_FALSE(particles.empty()) << trace->name();
+        for (const ParticleSystem* puff : particles) EXPECT_FALSE(puff->playOnAwake) << trace->name() << ": plays only when a shot asks";
+    }
+    const auto* blood = managers->GetComponentInChildren<BloodHitEffect>(true);
+    ASSERT_NE(blood, nullptr);
+    EXPECT_EQ(blood->BloodSFXPrefabs.size(), 3u);
 }
 
 }  // namespace
