@@ -26,7 +26,7 @@ public:
     using Callback = std::function<void(Args...)>;
 
     EventToken Subscribe(Callback callback, Ref<Object> owner = nullptr, std::string key = {}) {
-        auto entry = std::make_unique<Entry>();
+        std::unique_ptr<Entry> entry = TakeEntry();
         entry->token = ++lastToken;
         entry->callback = std::move(callback);
         entry->owner = owner;
@@ -66,6 +66,7 @@ public:
 
     void Clear() {
         if (depth == 0) {
+            for (auto& e : entries) Recycle(std::move(e));
             entries.clear();
             return;
         }
@@ -116,6 +117,7 @@ private:
 
     void Remove(std::size_t i) {
         if (depth == 0) {
+            Recycle(std::move(entries[i]));
             entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
@@ -124,10 +126,32 @@ private:
     }
 
     void Compact() {
-        std::erase_if(entries, [](const auto& e) { return e->removed || (e->hasOwner && !e->owner); });
+        for (auto& e : entries) {
+            if (e->removed || (e->hasOwner && !e->owner)) Recycle(std::move(e));
+        }
+        std::erase(entries, nullptr);
+    }
+
+    // Entries of dropped subscriptions wait here for the next ones: an owner that rewires the same
+    // callbacks again and again (a weapon taken into the hand) allocates only the first time.
+    std::unique_ptr<Entry> TakeEntry() {
+        if (spare.empty()) return std::make_unique<Entry>();
+        std::unique_ptr<Entry> entry = std::move(spare.back());
+        spare.pop_back();
+        return entry;
+    }
+
+    void Recycle(std::unique_ptr<Entry> entry) {
+        entry->callback = nullptr;
+        entry->owner = nullptr;
+        entry->key.clear();
+        entry->removed = false;
+        entry->removedAt = 0;
+        spare.push_back(std::move(entry));
     }
 
     std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<std::unique_ptr<Entry>> spare;
     EventToken lastToken = 0;
     std::uint64_t raiseSerial = 0;
     int depth = 0;

@@ -21,22 +21,28 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
+    struct Search {
+        std::string_view first;
+        std::string_view rest;
+        GameObject* found = nullptr;
+    };
     const std::size_t slash = nameOrPath.find('/');
-    const std::string_view first = nameOrPath.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
-    GameObject* found = nullptr;
-    detail::ForEachSceneObject([&](GameObject& object) {
-        if (!object.activeInHierarchy() || object.name() != first) return true;
+    Search search{nameOrPath.substr(0, slash),
+                  slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1)};
+    // One captured pointer keeps the visitor inside std::function's own storage: a search that
+    // finds nothing (a scene without the object asked for) allocates nothing.
+    detail::ForEachSceneObject([s = &search](GameObject& object) {
+        if (!object.activeInHierarchy() || object.name() != s->first) return true;
         // A path starts at a root object.
-        if (!rest.empty() && object.transform()->parent()) return true;
-        if (rest.empty()) {
-            found = &object;
-        } else if (Transform* t = object.transform()->Find(rest); t && t->gameObject()->activeInHierarchy()) {
-            found = t->gameObject();
+        if (!s->rest.empty() && object.transform()->parent()) return true;
+        if (s->rest.empty()) {
+            s->found = &object;
+        } else if (Transform* t = object.transform()->Find(s->rest); t && t->gameObject()->activeInHierarchy()) {
+            s->found = t->gameObject();
         }
-        return found == nullptr;
+        return s->found == nullptr;
     });
-    return found;
+    return search.found;
 }
 
 void GameObject::SetActive(bool value) { Runtime::Current().SetObjectActive(*this, value); }

@@ -1,4 +1,7 @@
 #include "engine_test_support.h"
+#include "platform/allocations.h"
+
+#include <cstdint>
 
 namespace engine::testing {
 namespace {
@@ -32,6 +35,34 @@ TEST_F(Events, SubscribersOfDestroyedOwnersAreDropped) {
     event.Raise();
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(event.empty());
+}
+
+TEST_F(Events, RewiringTheSameCallbacksAllocatesOnlyTheFirstTime) {
+    Event<int> event;
+    GameObject* owner = GameObject::Create("Owner");
+    int sum = 0;
+    auto wire = [&] {
+        event.Subscribe([&sum](int v) { sum += v; });
+        event.Subscribe([&sum](int v) { sum -= 2 * v; }, owner, "Twice");
+    };
+    wire();
+    event.Clear();
+    wire();
+    event.Unsubscribe(owner, "Twice");
+    event.Clear();
+    const std::uint64_t before = AllocationCount();
+    for (int i = 0; i < 10; ++i) {
+        wire();
+        event.Raise(1);
+        event.Clear();
+    }
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(sum, -10);
+    // A reused entry carries nothing of its earlier subscription.
+    event.Subscribe([&sum](int v) { sum += v; });
+    EXPECT_FALSE(event.Contains(owner, "Twice"));
+    event.Raise(5);
+    EXPECT_EQ(sum, -5);
 }
 
 TEST_F(Events, UnsubscribeByOwnerAndKeyRemovesTheNewest) {

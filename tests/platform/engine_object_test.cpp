@@ -102,6 +102,15 @@ TEST_F(Objects, SearchesGoDepthFirstAndSkipInactiveUnlessAsked) {
     EXPECT_EQ(FindObjectsOfType<Marker>().size(), 3u);
 }
 
+TEST_F(Objects, AFindThatMissesAllocatesNothing) {
+    GameObject* root = GameObject::Create("Root");
+    for (int i = 0; i < 20; ++i) GameObject::Create("Child", root->transform());
+    const std::uint64_t before = AllocationCount();
+    EXPECT_EQ(GameObject::Find("UI/Canvas/Game/Controls"), nullptr);
+    EXPECT_EQ(GameObject::Find("Nobody"), nullptr);
+    EXPECT_EQ(AllocationCount() - before, 0u);
+}
+
 TEST_F(Objects, TagsAndLayersComeFromTheProjectSettings) {
     LogCapture log;
     GameObject* a = GameObject::Create("A");
