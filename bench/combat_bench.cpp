@@ -8,6 +8,7 @@
 // bodies are put back in place after each step, so every blast meets all fifty.
 //
 // Each reports the allocations of a steady step (after the pools are warm).
+#include "bench/measure_steps.h"
 #include "combat/explosion.h"
 #include "combat/explosion_sfx.h"
 #include "combat/melee_weapon.h"
@@ -20,7 +21,6 @@
 #include "hero/factions_manager.h"
 #include "hero/player.h"
 #include "hero/target_manager.h"
-#include "platform/allocations.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/json.h"
@@ -51,19 +51,6 @@ constexpr int kWarmSteps = 2000;
 constexpr int kTargets = 10;
 constexpr int kBodies = 50;
 constexpr int kPointSoundCopies = 80;
-
-// Warms the world up, then times `step` and counts its allocations.
-template <class Step>
-void Measure(benchmark::State& state, Step step) {
-    for (int i = 0; i < kWarmSteps; ++i) step();
-    const auto before = AllocationCount();
-    long steps = 0;
-    for (auto _ : state) {
-        step();
-        ++steps;
-    }
-    state.counters["allocs_per_step"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(steps);
-}
 
 // The managers every shot and blast reaches: pools, factions, the aiming service through a
 // camera behind the hero, the gun effects and the point sounds.
@@ -205,12 +192,12 @@ struct BlastYard : Arena {
 
 void BM_MinigunFiringStep(benchmark::State& state) {
     MinigunRange range;
-    Measure(state, [&] { range.Step(); });
+    bench::MeasureSteps(state, kWarmSteps, [&] { range.Step(); });
 }
 
 void BM_ExplosionAmong50Bodies(benchmark::State& state) {
     BlastYard yard;
-    Measure(state, [&] { yard.Step(); });
+    bench::MeasureSteps(state, kWarmSteps, [&] { yard.Step(); });
 }
 
 BENCHMARK(BM_MinigunFiringStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

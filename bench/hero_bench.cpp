@@ -12,12 +12,12 @@
 // A city run fails when the hero leaves the sidewalk or the ground, or anything logs a warning.
 //
 // Each reports the allocations of a steady step.
+#include "bench/measure_steps.h"
 #include "camera/camera_manager.h"
 #include "hero/animation_controller.h"
 #include "hero/player.h"
 #include "hero/player_manager.h"
 #include "input/input_manager.h"
-#include "platform/allocations.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -89,22 +89,9 @@ struct FlatWorld {
     }
 };
 
-// Warms the world up, then times `step` and counts its allocations.
-template <class Step>
-void Measure(benchmark::State& state, Step step) {
-    for (int i = 0; i < kWarmSteps; ++i) step();
-    const auto before = AllocationCount();
-    long steps = 0;
-    for (auto _ : state) {
-        step();
-        ++steps;
-    }
-    state.counters["allocs_per_step"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(steps);
-}
-
 void Run(benchmark::State& state, bool withHero, bool walk) {
     FlatWorld world(withHero, walk);
-    Measure(state, [&] { world.Step(); });
+    bench::MeasureSteps(state, kWarmSteps, [&] { world.Step(); });
 }
 
 void BM_FlatWorldStep(benchmark::State& state) { Run(state, false, false); }
@@ -189,7 +176,7 @@ struct City {
 
 void RunCity(benchmark::State& state, bool withHero) {
     City city(withHero, withHero);
-    Measure(state, [&] { city.Step(); });
+    bench::MeasureSteps(state, kWarmSteps, [&] { city.Step(); });
     if (const char* fault = city.Fault()) state.SkipWithError(fault);
 }
 
@@ -199,7 +186,7 @@ void BM_CityWithoutHeroStep(benchmark::State& state) { RunCity(state, false); }
 // The hero stands in the world as the scene has it; only the physics world steps.
 void BM_CityPhysicsStep(benchmark::State& state) {
     City city(true, false);
-    Measure(state, [] { Physics::Simulate(kStep); });
+    bench::MeasureSteps(state, kWarmSteps, [] { Physics::Simulate(kStep); });
     if (const char* fault = city.Fault()) state.SkipWithError(fault);
 }
 
