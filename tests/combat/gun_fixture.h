@@ -12,6 +12,7 @@
 #include "hero/player.h"
 #include "hero/target_manager.h"
 #include "platform/engine_test_support.h"
+#include "platform/sdk_test_support.h"
 #include "platform/json.h"
 #include "platform/physics.h"
 
@@ -36,7 +37,8 @@ public:
     void DeInit() override {}
 };
 
-class GunRange : public engine::testing::EngineTest {
+// Its own data folder: an empty gun's help offer reaches the ad stand-in, which keeps files there.
+class GunRange : public engine::testing::SdkTest {
 public:
     GunRange() {
         TakenCounter::Taken().clear();
