@@ -1,0 +1,3 @@
+#include "camera/camera_trigger.h"
+
+ENGINE_TYPE(Game::Character::Events::CameraTrigger, engine::Behaviour)
