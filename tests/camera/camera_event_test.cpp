@@ -15,6 +15,7 @@
 
 using namespace engine;
 using namespace Game::Character::Events;
+namespace CameraEffects = Game::Character::CameraEffects;
 
 namespace {
 
@@ -48,6 +49,7 @@ protected:
         dead = AddMode<DeadCameraMode>("DeadMode");
         deadConfig = dead->gameObject()->AddComponent<DeadConfig>();
         hero = Body(target, true);
+        effects = GameObject::Create("Effects", rig->transform())->AddComponent<CameraEffects::EffectManager>();
         Wake(fps);
         Step(1, kFrame);
         volume = GameObject::Create("Volume")->AddComponent<CameraEvent>();
@@ -80,6 +82,7 @@ protected:
     Collider* other = Body(GameObject::Create("Other"), true);
     Collider* unmarked = Body(GameObject::Create("Unmarked"), false);
     CameraEvent* volume = nullptr;
+    CameraEffects::EffectManager* effects = nullptr;
 };
 
 TEST_F(CameraEventTest, SmoothRangeBlendsInOverItsTimeAndBackOutOnLeaving) {
@@ -224,6 +227,16 @@ TEST_F(CameraEventTest, TwoTweensEndingInOneFrameLeaveOverTwoFrames) {
     Step(1, kFrame);
     EXPECT_TRUE(volume->Tweens().empty());
     EXPECT_TRUE(Near(config->GetVector3("Default", "TargetOffset"), Vector3(0, 2, 0)));
+}
+
+TEST_F(CameraEventTest, AnEffectEventPlaysItsKindOnEntering) {
+    volume->Type = EventType::Effect;
+    volume->CameraEffect = CameraEffects::Type::Earthquake;
+    volume->OnTriggerEnter(unmarked);
+    EXPECT_TRUE(effects->Effects().empty());
+    volume->OnTriggerEnter(hero);
+    ASSERT_EQ(effects->Effects().size(), 1u);
+    EXPECT_TRUE(effects->Effects()[0]->Playing());
 }
 
 TEST_F(CameraEventTest, MessagesGoOutOnEnteringAndLeavingAndALookAtSetsTheDefaultConfiguration) {
