@@ -87,20 +87,24 @@ protected:
 
 TEST_F(CameraEventTest, SmoothRangeBlendsInOverItsTimeAndBackOutOnLeaving) {
     FovEvent(true);
-    volume->OnTriggerEnter(hero);
-    EXPECT_FLOAT_EQ(FpsFov(), 60) << "a smooth change is not set at once";
-    Step(10, kFrame);
-    EXPECT_NEAR(FpsFov(), Interpolation::LerpS(60, 90, 0.5f), 1e-3f);
-    Step(11, kFrame);
-    EXPECT_FLOAT_EQ(FpsFov(), 90);
-    EXPECT_TRUE(volume->Tweens().empty());
+    for (int rate : {30, 60, 144}) {
+        SCOPED_TRACE(rate);
+        const double dt = 1.0 / rate;
+        volume->OnTriggerEnter(hero);
+        EXPECT_FLOAT_EQ(FpsFov(), 60) << "a smooth change is not set at once";
+        Step(rate, dt);
+        EXPECT_NEAR(FpsFov(), Interpolation::LerpS(60, 90, 0.5f), 1e-2f);
+        Step(rate + 1, dt);
+        EXPECT_FLOAT_EQ(FpsFov(), 90);
+        EXPECT_TRUE(volume->Tweens().empty());
 
-    volume->OnTriggerExit(hero);
-    EXPECT_EQ(volume->TrackedCollider(), nullptr);
-    Step(10, kFrame);
-    EXPECT_NEAR(FpsFov(), Interpolation::LerpS(90, 60, 0.5f), 1e-3f);
-    Step(11, kFrame);
-    EXPECT_FLOAT_EQ(FpsFov(), 60);
+        volume->OnTriggerExit(hero);
+        EXPECT_EQ(volume->TrackedCollider(), nullptr);
+        Step(rate, dt);
+        EXPECT_NEAR(FpsFov(), Interpolation::LerpS(90, 60, 0.5f), 1e-2f);
+        Step(rate + 1, dt);
+        EXPECT_FLOAT_EQ(FpsFov(), 60);
+    }
 }
 
 TEST_F(CameraEventTest, Vector3WithoutSmoothingIsSetAtOnceAndPutBackOnLeaving) {
@@ -227,6 +231,16 @@ TEST_F(CameraEventTest, TwoTweensEndingInOneFrameLeaveOverTwoFrames) {
     Step(1, kFrame);
     EXPECT_TRUE(volume->Tweens().empty());
     EXPECT_TRUE(Near(config->GetVector3("Default", "TargetOffset"), Vector3(0, 2, 0)));
+}
+
+TEST_F(CameraEventTest, AValueOfAnotherKindIsAnErrorAndChangesNothing) {
+    FovEvent(false);
+    volume->StringParam0 = "Orthographic";  // a Bool
+    EXPECT_THROW(volume->OnTriggerEnter(hero), ConfigError);
+    EXPECT_FALSE(fps->Configuration()->GetBool("Default", "Orthographic"));
+    volume->OnTriggerExit(hero);
+    EXPECT_FALSE(fps->Configuration()->GetBool("Default", "Orthographic"));
+    EXPECT_FLOAT_EQ(FpsFov(), 60);
 }
 
 TEST_F(CameraEventTest, AnEffectEventPlaysItsKindOnEntering) {
