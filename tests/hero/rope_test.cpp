@@ -1,4 +1,5 @@
 #include "hero/rope.h"
+#include "platform/allocations.h"
 #include "tests/platform/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,28 @@ TEST_F(RopeTest, AShotAtOneUnitOrLessLeavesTheRopeAsItWas) {
     rope->ShootTarget({0, 1, 0.5f}, 0.4f, 0.4f, false);
     EXPECT_EQ(rope->state, State::disabled);
     EXPECT_FALSE(rope->RopeEnabled());
+}
+
+TEST_F(RopeTest, NoFrameOfAShotAllocates) {
+    Transform* car = GameObject::Create("Car")->transform();
+    car->SetPosition({0, 1, 40});
+    // The first shot sets the material's value for the first time.
+    rope->ShootTarget({0, 1, 5}, 0.1f, 0.1f, false);
+    Step(1);
+    rope->Disable();
+    std::uint64_t before = AllocationCount();
+    rope->ShootMovingTarget(car, Vector3::zero, 0.2f, 0.2f, false);
+    EXPECT_EQ(AllocationCount() - before, 0u) << "the shot";
+    for (const State state : {State::increasing, State::straightening, State::decreasing}) {
+        ASSERT_EQ(rope->state, state);
+        before = AllocationCount();
+        RunWhile(state, 1, 0.02);
+        EXPECT_EQ(AllocationCount() - before, 0u) << static_cast<int>(state);
+    }
+    rope->Decrease();
+    before = AllocationCount();
+    RunWhile(State::dragDecreasing, 1, 0.02);
+    EXPECT_EQ(AllocationCount() - before, 0u) << "the retraction";
 }
 
 TEST(RopeSetUpTest, ARopeWithoutALineSaysSo) {
