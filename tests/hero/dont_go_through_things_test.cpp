@@ -1,8 +1,10 @@
 #include "hero/dont_go_through_things.h"
 #include "hero/hero_body.h"
+#include "platform/allocations.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 using namespace engine;
@@ -235,6 +237,27 @@ TEST_F(DontGoThroughThingsTest, ACrossedTriggerHearsTheBody) {
         EXPECT_GT(rbody->velocity().x, 50.0f);
         ClearScene();
     }
+}
+
+// The guard's step, across a trigger and then through a wall, allocates nothing once the
+// world's first cast has sized its scratch.
+TEST_F(DontGoThroughThingsTest, AStepAllocatesNothing) {
+    BuildInTheAir();
+    MakePanel(kWallX, false);
+    auto* counter = MakePanel(kWallX - 1.0f, false, true)->AddComponent<TriggerCounter>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "warm-up" : "measured");
+        rbody->SetPosition({0.0f, kHeight, 0.0f});
+        guard->SetPrevPostion(rbody->position());
+        for (const float x : {kWallX - 0.5f, kWallX + 1.0f}) {
+            rbody->SetPosition({x, kHeight, 0.0f});
+            const std::uint64_t before = AllocationCount();
+            guard->FixedUpdate();
+            if (round == 1) EXPECT_EQ(AllocationCount() - before, 0u) << x;
+        }
+        EXPECT_LT(rbody->position().x, kWallX);
+    }
+    EXPECT_EQ(counter->enters, 2);
 }
 
 }  // namespace
