@@ -39,8 +39,8 @@ void DontGoThroughThings::FixedUpdate() {
             if (hit->collider->isTrigger()) {
                 ReportTrigger(*hit->collider);
             } else {
-                // The hit point is on the tracked point's path, so the body lands that much higher:
-                // on a roof this keeps it standing on top.
+                // The body goes to the tracked point's path without taking the offset off, so it
+                // ends that much higher: on a roof this keeps it standing on top.
                 const Vector3 inFront = hit->point - move / distance * partialExtent;
                 // The transform as well: a turn of the body later in this step would otherwise put
                 // the body back where its transform still is.
