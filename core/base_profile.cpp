@@ -66,7 +66,15 @@ std::string BaseProfile::StoredText(std::string_view key) {
 }
 
 void BaseProfile::StoreText(std::string_view key, const std::string& text) {
+    SetText(key, text);
+    SaveStore();
+}
+
+void BaseProfile::SetText(std::string_view key, const std::string& text) {
     Prefs::SetString(StoredKey(key), text);
+}
+
+void BaseProfile::SaveStore() {
     Prefs::Save();
 }
 

@@ -96,6 +96,9 @@ private:
     static std::string LengthKey(std::string_view key);
     static std::string StoredText(std::string_view key);
     static void StoreText(std::string_view key, const std::string& text);
+    // Without saving the store.
+    static void SetText(std::string_view key, const std::string& text);
+    static void SaveStore();
     static void LogLoadError(std::string_view key);
 
     static std::int64_t ToInt64(const Game::GlobalComponent::SorvaleObject& value, std::int64_t min, std::int64_t max);
@@ -184,8 +187,13 @@ T BaseProfile::GetValue(std::string_view key) {
 
 template <class T>
 void BaseProfile::StoreArray(const std::vector<T>& values, std::string_view key) {
-    StoreValue(static_cast<int>(values.size()), LengthKey(key));
-    for (std::size_t i = 0; i < values.size(); ++i) StoreValue(values[i], IndexKey(key, static_cast<int>(i)));
+    using Game::GlobalComponent::SorvaleSerializier;
+    // The count and the items reach the disk together, in one save.
+    SetText(LengthKey(key), SorvaleSerializier::JSONSerialize(static_cast<int>(values.size())));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        SetText(IndexKey(key, static_cast<int>(i)), SorvaleSerializier::JSONSerialize(values[i]));
+    }
+    SaveStore();
 }
 
 template <class T>

@@ -125,7 +125,7 @@ TEST_F(BaseProfileTest, ArraysKeepCountAndItemsUnderTheirOwnKeys) {
     EXPECT_EQ(Stored("v1_3_CompletedTrainingsArrayLength"), R"({"$content":3,"$type":"System.Int32"})");
     EXPECT_EQ(Stored("v1_3_CompletedTrainingsArray2"), R"({"$content":"c","$type":"System.String"})");
     EXPECT_EQ(BaseProfile::ResolveArray<std::string>("CompletedTrainingsArray"), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(store->saveCount(), 4);
+    EXPECT_EQ(store->saveCount(), 1) << "one save for the whole array";
 }
 
 TEST_F(BaseProfileTest, EmptyOrAbsentArraysReadEmptyAndStoreTheCountZero) {
