@@ -1,5 +1,7 @@
 #include "hero/animation_controller.h"
 
+#include "camera/camera_manager.h"
+#include "hero/climbing_sensors.h"
 #include "hero/human.h"
 #include "hero/player.h"
 
@@ -62,25 +64,25 @@ void AnimationController::Describe(TypeBuilder<AnimationController>& t) {
     t.Field("DebugLog", &AnimationController::DebugLog);
     t.Field("lookTarget", &AnimationController::lookTarget);
     t.Field("meleeWeaponAttackSpeedMultipler", &AnimationController::meleeWeaponAttackSpeedMultipler);
-    t.Field("useSuperheroLandings", &AnimationController::useSuperheroLandings);
-    t.Field("useRope", &AnimationController::useRope);
-    t.Field("UseSuperFly", &AnimationController::UseSuperFly);
-    t.Field("RDCollInvulOnFly", &AnimationController::RDCollInvulOnFly);
-    t.Field("MaxHigh", &AnimationController::MaxHigh);
-    t.Field("OverHighDamagePerTic", &AnimationController::OverHighDamagePerTic);
+    DescribeRope(t);
+    DescribeFlight(t);
+    DescribeClimbing(t);
+    DescribeAnimator(t);
 }
 
-namespace {
-
-bool IsZero(const Vector3& v) { return v.magnitude() < std::numeric_limits<float>::epsilon(); }
-
-}  // namespace
+bool AnimationController::IsZero(Vector3 v) { return v.magnitude() < std::numeric_limits<float>::epsilon(); }
 
 // --- set-up ---
 
 void AnimationController::Initialization() {
     ComponentInitialize();
     SetUpAnimator();
+    if (CameraManager* cameras = CameraManager::Instance(); cameras && cameras->ViewCamera) {
+        cameraTransform = cameras->ViewCamera->transform();
+    }
+    SimpleObjectsLH = LayerMask::NameToLayer("SimpleStaticObject");
+    ComplexObjectsLH = LayerMask::NameToLayer("ComplexStaticObject");
+    SmallDynamicLH = LayerMask::NameToLayer("SmallDynamic");
 }
 
 void AnimationController::InicializeWithoutDestroyChildAnimator() { ComponentInitialize(); }
@@ -103,6 +105,7 @@ void AnimationController::ComponentInitialize() {
         Debug::LogError(" collider cannot be cast to CapsuleCollider", this);
     }
     ComputeParameterIds();
+    climbingSensors = GetComponentInChildren<ClimbingSensors>();
 }
 
 void AnimationController::ComputeParameterIds() {
@@ -132,6 +135,21 @@ void AnimationController::ComputeParameterIds() {
     GlidingHash = Animator::StringToHash("Gliding");
     IsFlyingHash = Animator::StringToHash("IsFlying");
     GroundedSpeedMultiplierHash = Animator::StringToHash("GroundedSpeedMultiplier");
+    ClimbLowHash = Animator::StringToHash("ClimbLow");
+    ClimbMediumHash = Animator::StringToHash("ClimbMedium");
+    ClimbHighHash = Animator::StringToHash("ClimbHigh");
+    GetInVehicleHash = Animator::StringToHash("GetIn");
+    GetOutVehicleHash = Animator::StringToHash("GetOut");
+    JumpOutVehicleHash = Animator::StringToHash("JumpOut");
+    ForceGetVehicleHash = Animator::StringToHash("ForceGet");
+    StartInCarHash = Animator::StringToHash("StartInCar");
+    DeadInCarHash = Animator::StringToHash("DeadInCar");
+    VehicleTypeHash = Animator::StringToHash("VehicleType");
+    CharacterLeftFromVehicleHash = Animator::StringToHash("CharacterLeftFromVehicle");
+    ShootRopeFlyHash = Animator::StringToHash("ShootRopeFly");
+    ShootRopeDragHash = Animator::StringToHash("ShootRopeDrag");
+    RopeFailHash = Animator::StringToHash("RopeFail");
+    DoSmashHash = Animator::StringToHash("DoSmash");
     GroundedStateHash = Animator::StringToHash("Grounded");
 }
 
@@ -178,7 +196,9 @@ bool AnimationController::HeroIsTransformer() const { return isPlayer && player 
 void AnimationController::Move(const Input& record) {
     if (!MainAnimator) return;
     input = record;
+    if (isPlayer) ManageSuperFlight();
     UpdateAnimState();
+    if (!IsSuperFlying) CheckObstacle();
     lookPos = input.lookPos;
     velocity = rbody ? rbody->velocity() : Vector3::zero;
 
@@ -195,6 +215,11 @@ void AnimationController::Move(const Input& record) {
         } else {
             HandleAirborneVelocities();
         }
+    }
+    if (isPlayer) {
+        if (EnableClimbWalls && !IsSuperFlying) WallClimbCheck();
+        const bool flySprint = animState == AnimState::Fly && input.sprint;
+        if ((useRope || (IsSuperFlying && UseRopeWhileFlying)) && !flySprint) RopeStage();
     }
     UpdateAnimator();
     if (rbody) rbody->SetVelocity(velocity);
@@ -387,84 +412,26 @@ void AnimationController::HandleAirborneVelocities() {
     }
 }
 
-void AnimationController::UpdateAnimator() {
-    Animator* animator = MainAnimator.Get();
-    if (!animator->isInitialized()) return;
-    const float dt = Time::deltaTime();
-    const bool swims = HeroSwims();
-    const AttackState& attack = *input.AttackState;
-
-    animator->SetApplyRootMotion(animOnGround || IsSuperFlying || swims);
-    animator->SetBool(UseSuperheroLandingsHash, useSuperheroLandings);
-    animator->SetBool(StrafeHash, attack.Aim);
-    animator->SetFloat(StrafeDirHash, strafeAmount);
-    animator->SetFloat(ForwardHash, forwardAmount, 0.1f, dt);
-    animator->SetBool(IsOnWaterHash, swims);
-    animator->SetBool(SprintHash, input.sprint);
-    animator->SetBool(IsFlyingHash, IsSuperFlying);
-    if (HeroIsTransformer()) {
-        if (HeroDrowns()) {
-            animator->SetBool(IsOnWaterHash, false);
-            animator->SetFloat(GroundedSpeedMultiplierHash, advancedSettings.UnderWaterSpeedMult);
-        } else {
-            animator->SetFloat(GroundedSpeedMultiplierHash, advancedSettings.DefaultSpeedMult);
-        }
-    }
-    animator->SetBool(IsMovingHash, strafeAmount != 0.0f || forwardAmount < -0.1f || forwardAmount > 0.1f);
-    if (!isAiming) {
-        animator->SetFloat(TurnHash, turnAmount * static_cast<float>(turnAnimMult), 0.1f, dt);
-        animator->SetBool(CrouchHash, animState == AnimState::Crouch);
-    }
-    if (input.reset) {
-        animator->SetTrigger(ResetHash);
-        animator->ResetTrigger(DieHash);
-    }
-    if (input.die) {
-        animator->SetTrigger(DieHash);
-        animator->ResetTrigger(ResetHash);
-    }
-    animator->SetBool(OnGroundHash, animOnGround);
-    if (!animOnGround && !swims) animator->SetFloat(JumpHash, velocity.y);
-
-    const float phase = Mathf::Repeat(
-        animator->GetCurrentAnimatorStateInfo(BaseLayer).normalizedTime + advancedSettings.runCycleLegOffset, 1.0f);
-    if (animOnGround) animator->SetFloat(JumpLegHash, (phase < 0.5f ? 1.0f : -1.0f) * forwardAmount);
-
-    if (animSpeedMultiplier >= 1.0f && !IsZero(input.camMove)) {
-        animator->SetSpeed(animOnGround && !IsSuperFlying ? animSpeedMultiplier : 1.0f);
-    }
-
-    if (attack.MeleeAttackState == MeleeAttackState::None) {
-        if (meleePerformed) {
-            animator->SetBool(DoMeleeHash, false);
-            meleePerformed = false;
-        }
-    } else {
-        meleePerformed = true;
-        animator->SetBool(DoMeleeHash, true);
-        animator->SetFloat(MeleeWeaponAttackSpeedHash, meleeWeaponAttackSpeedMultipler);
-        animator->SetInteger(MeleeHash, static_cast<int>(attack.MeleeAttackState));
-        animator->SetInteger(MeleeWeaponTypeHash, static_cast<int>(attack.MeleeWeaponType));
-    }
-    animator->SetBool(RangedWeaponShootHash, attack.RangedAttackState == RangedAttackState::Shoot);
-    animator->SetBool(RangedWeaponRechargeHash, attack.RangedAttackState == RangedAttackState::Recharge);
-    animator->SetInteger(RangedWeaponTypeHash, static_cast<int>(attack.RangedWeaponType));
-}
-
 // --- engine callbacks ---
 
 void AnimationController::OnAnimatorMove() {
     if (isGetinOutState || !MainAnimator || !rbody) return;
     Animator* animator = MainAnimator.Get();
     const float dt = Time::deltaTime();
+    const Vector3 d = transform()->InverseTransformPoint(lookPos);
     if (animState == AnimState::MoveAim) {
-        const Vector3 d = transform()->InverseTransformPoint(lookPos);
         float yaw = Mathf::Atan2(d.x, d.z) * Mathf::Rad2Deg;
         if (input.smoothAimRotation) yaw *= dt * 10.0f;
         transform()->Rotate({0.0f, yaw, 0.0f});
         rbody->SetRotation(transform()->rotation());
+    } else if (animState == AnimState::Obstacle) {
+        ObstacleMotion();
+    } else if (animState == AnimState::WallClimb) {
+        ClimbingMotion();
     }
-    if (!IsSuperFlying) {
+    if (IsSuperFlying) {
+        FlightMovement(d);
+    } else {
         rbody->SetRotation(animator->rootRotation());
         if ((animOnGround || HeroSwims()) && dt > 0.0f) {
             const Vector3 moved = animator->deltaPosition() * moveSpeedMultiplier / dt;
@@ -475,8 +442,18 @@ void AnimationController::OnAnimatorMove() {
                input.AttackState->RangedAttackState != RangedAttackState::Recharge;
 }
 
+void AnimationController::OnCollisionEnter(const Collision& collision) {
+    RopeContactBegin(collision);
+    FlightContactBegin(collision);
+}
+
+void AnimationController::OnCollisionStay(const Collision& collision) { FaceTheWall(collision); }
+
+void AnimationController::OnCollisionExit(const Collision& collision) { FlightContactEnd(collision); }
+
 void AnimationController::FixedUpdate() {
     FUCounts += 1.0f;
+    if (UseSuperFly) AutoResetButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
     // Back on the ground the hero stands upright again.
     if (animOnGround && !previousIsAnimOnGround && isPlayer && player) player->ResetRotation();
     previousIsAnimOnGround = animOnGround;
@@ -490,6 +467,7 @@ void AnimationController::Reset() {
     input.shootRope = false;
     animOnGround = true;
     animState = defAnimState;
+    SethasWall(false);
     forwardAmount = 0.0f;
     turnAmount = 0.0f;
     strafeAmount = 0.0f;

@@ -3,17 +3,34 @@
 // the air. The rope, gliding, super flight, wall climbing and vaulting hook into Move and read
 // the ability switches below; while none of them is equipped the body walks, runs, jumps, falls,
 // swims and dies. The hero-only steps run when the body belongs to a Player.
+//
+// One class, one file per concern: animation_controller.cpp (set-up, the step, ground and air),
+// _rope.cpp (rope swing and drag), _flight.cpp (gliding and super flight), _climbing.cpp (walls
+// and vaults), _animator.cpp (parameters, look IK, smash, vehicle animations).
 #pragma once
 
 #include "hero/anim_state.h"
 #include "hero/attack_state.h"
+#include "hero/obstacle_helper.h"
 #include "hero/surface_sensor.h"
+#include "input/vehicle_type.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 
+#include <array>
 #include <functional>
 #include <utility>
+#include <vector>
+
+namespace RopeNamespace {
+class Rope;
+}
+namespace Game::Vehicle {
+class DrivableVehicle;
+}
+
+class ClimbingSensors;
 
 namespace Game::Character::CharacterController {
 
@@ -74,8 +91,11 @@ public:
         static void Describe(engine::TypeBuilder<AdvancedSettings>& t);
     };
 
+    enum class RopeShootState : std::int32_t { FlyStarting = 0, DragStarting = 1, Flying = 2, Default = 3 };
+
     using Jumping = engine::Event<>;
     using OnFallImpact = std::function<void(engine::Vector3)>;
+    using SuperFlyDelegate = engine::Event<>;
 
     // Set-up by the hero's initializer: components, then the animator.
     void Initialization();
@@ -108,8 +128,68 @@ public:
 
     void FixedUpdate() override;
     void OnAnimatorMove() override;
+    void OnAnimatorIK(int layerIndex) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
 
     static void Describe(engine::TypeBuilder<AnimationController>& t);
+
+    // ---- Rope swing and drag (animation_controller_rope.cpp) ----
+    void ShootRope();
+    void RopeFlyReshoot();
+    void RopeAnimationsFinished();
+    // The pull of a drag at distance d: d - 0.01 d^2 - 1.
+    static float ForceScale(float d);
+    static bool LayerInLayerMask(int layer, int mask);
+    void Push(engine::Rigidbody* body, float directionMultiplier, float upMultiplier, engine::Vector3 offset);
+    bool IsRopeFlying() const { return ropeIsActive; }
+    RopeShootState RopeState() const { return ropeState; }
+
+    // ---- Gliding and super flight (animation_controller_flight.cpp) ----
+    void StartSuperFlying();
+    void StopSuperFlying();
+    void SetGliding(bool on);
+    bool EnoughHeightForGlide();
+    void SetCollisionInvulStatus(bool on);
+    void SetExplosionInvulStatus(bool on);
+    // Flips every button's shown state once the cooldown since `start` has passed; the new start.
+    static float SwitchButtonsState(std::vector<engine::Ref<engine::GameObject>>& buttons, float start, float cooldown);
+    static void AutoResetButtonsState(std::vector<engine::Ref<engine::GameObject>>& buttons, float start, float cooldown);
+    void ResetDrag();
+    void ResetCollisionNormal();
+    void SetCapsuleToVertical();
+    void SetCapsuleToHorizontal();
+    bool CanStartSuperFly() const;
+    bool IsGliding() const { return _gliding; }
+    void SetIsGliding(bool value) { _gliding = value; }
+    bool FlyNearWalls() const { return flyNearWalls; }
+
+    // ---- Wall climbing and vaulting (animation_controller_climbing.cpp) ----
+    bool CanClimb() const;
+    // Animation events of the vault clips.
+    void ClimbStart();
+    void ClimbEnd();
+    bool hasWall() const { return _hasWall; }
+    void SethasWall(bool value);
+    bool IsWallClimbing() const { return animState == AnimState::WallClimb; }
+    bool IsClimbAngle(engine::Vector3 normal) const;
+    void JumpOffTheWall();
+    bool IsPullingUp() const { return tweening; }
+    const Obstacle& LastObstacle() const { return obstacle; }
+
+    // ---- Animator parameters, look IK, smash, vehicle animations (animation_controller_animator.cpp) ----
+    // Animation event of the smash clip.
+    void Smash();
+    bool HasRobotInFront() const;
+    void GetInOutVehicle(VehicleType vehicleType, bool isGettingIn, bool force, bool isLeft, bool jump, bool jumpInAir);
+    void StartInCar(VehicleType vehicleType, bool force, bool driverDead);
+    void SetGetInTrigger(Vehicle::DrivableVehicle* vehicle);
+    // Animation events and the hero's own calls: control taken away and given back.
+    void ExitAnimStart();
+    void ExitAnimEnd();
+    void ExitAnimEndDelay(float delay);
+    void NotAnimatedGetInOutVehicle(bool on, engine::GameObject* hidedObject);
 
     float jumpPower = 12.0f;
     float airSpeed = 6.0f;
@@ -131,15 +211,6 @@ public:
     engine::Ref<engine::Transform> lookTarget;
     float meleeWeaponAttackSpeedMultipler = 1.0f;
 
-    // Ability switches, set by the items that grant them.
-    bool useSuperheroLandings = false;
-    bool useRope = false;
-    bool UseSuperFly = false;
-    bool IsSuperFlying = false;
-    bool RDCollInvulOnFly = false;
-    float MaxHigh = 100.0f;
-    float OverHighDamagePerTic = 25.0f;
-
     Jumping JumpEvent;
     OnFallImpact OnFallImpactCallback;
 
@@ -147,7 +218,74 @@ public:
     bool isGetinOutState = false;
     int turnAnimMult = 1;
 
+    // ---- Rope fields ----
+    bool useRope = false;  // set by the rope ability item
+    int WallsLayerMask = 0;
+    int DragLayerMask = 0;
+    int DoNotShootThroughThisLayerMask = 0;
+    float maxRopeXZDistance = 100.0f;
+    float ropeStartForce = 1000.0f;
+    float ropeForce = 800.0f;
+    float flyStartDelay = 0.4f;
+    float dragDelay = 0.5f;
+    float dragVerticalSpeedComponent = 5.0f;
+    float ropeExpandTime = 0.2f;
+    float ropeStraighteningTime = 0.2f;
+    engine::Vector3 targetOffset{0.0f, 1.0f, 0.0f};
+    float cooldownTime = 1.0f;
+    float StaminaCost = 0.0f;
+    engine::Ref<RopeNamespace::Rope> rope;
+    std::vector<engine::Ref<engine::GameObject>> ShootRopeButtons;
+    engine::Ref<engine::GameObject> SprintButton;
+
+    // ---- Flight fields ----
+    float superheroAirSpeed = 5.0f;
+    float superheroFastAirSpeed = 10.0f;
+    float fallToGlideSpeed = 10.0f;
+    float MinHeightForGlide = 5.0f;
+    bool UseSuperFly = false;  // set by the flight item
+    bool IsSuperFlying = false;
+    float SuperFlyDefaultSpeed = 10.0f;
+    float SuperFlySpeed = 10.0f;
+    float SuperFlyBackwardsSpeed = 5.0f;
+    float SuperFlyStrafeSpeed = 5.0f;
+    float SuperFlyDefaultSprintSpeed = 30.0f;
+    float SuperFlySprintSpeed = 30.0f;
+    float FlyRotationLerpMult = 10.0f;
+    float MaxAngleNearTheGround = 5.0f;
+    bool RDCollInvulOnFly = false;
+    bool RDExpInvulOnFly = false;
+    bool UseRopeWhileFlying = false;
+    std::vector<engine::Ref<engine::GameObject>> FlyInputs;
+    float FlyInputsCD = 1.0f;
+    SuperFlyDelegate StartSuperFlyEvent;
+    SuperFlyDelegate StopSuperFlyEvent;
+    bool KeepFlyingAfterRagdoll = true;
+    float MaxHigh = 100.0f;
+    float OverHighDamagePerTic = 25.0f;
+
+    // ---- Climbing fields ----
+    int ObstaclesLayerMask = 0;
+    bool EnableClimbWalls = false;  // set by the wall-climb ability item
+    float ClimbingForwardSpeed = 3.0f;
+    float JumpOffTheWallForce = 500.0f;
+    float climbDotParameter = 0.5f;
+    engine::Vector3 WallNormal;
+
+    // ---- Animator fields ----
+    bool useSuperheroLandings = false;  // set by the super-landing ability item
+    bool useIKLook = true;
+    engine::Ref<engine::GameObject> SmashPrefab;
+    engine::Vector3 SmashOffset{0.0f, 0.0f, 1.0f};
+
 private:
+    static void DescribeRope(engine::TypeBuilder<AnimationController>& t);
+    static void DescribeFlight(engine::TypeBuilder<AnimationController>& t);
+    static void DescribeClimbing(engine::TypeBuilder<AnimationController>& t);
+    static void DescribeAnimator(engine::TypeBuilder<AnimationController>& t);
+    // Shorter than the smallest positive float.
+    static bool IsZero(engine::Vector3 v);
+
     void UpdateAnimState();
     void ConvertMoveInput();
     void TurnTowardsCameraForward();
@@ -159,7 +297,6 @@ private:
     void HandleGroundedVelocities();
     bool CanJump() const;
     void HandleAirborneVelocities();
-    void UpdateAnimator();
     void ComputeParameterIds();
     bool HeroSwims() const;
     bool HeroDrowns() const;
@@ -195,6 +332,69 @@ private:
     int NearWallHash = 0, IsOnWaterHash = 0, UseSuperheroLandingsHash = 0, FlyingHash = 0, GlidingHash = 0;
     int IsFlyingHash = 0, GroundedSpeedMultiplierHash = 0, DoSmashHash = 0;
     int GroundedStateHash = 0;
+    int SimpleObjectsLH = -1, ComplexObjectsLH = -1, SmallDynamicLH = -1;
+    engine::Ref<engine::Transform> cameraTransform;
+
+    // ---- Rope state ----
+    void RopeStage();
+    void BeginFlyStage();
+    void BeginDragStage();
+    void TakeOff();
+    void RopeFlight();
+    void FinishRopeFlight();
+    void CancelRopeFlight();
+    void Drag();
+    void UpdateRopeButtons();
+    void RopeContactBegin(const engine::Collision& collision);
+    engine::Vector3 TargetDirection() const;
+    float TargetDistance() const;
+
+    bool ropeIsActive = false;
+    RopeShootState ropeState = RopeShootState::Default;
+    float cooldownStartTime = 0.0f;
+    float startTime = 0.0f;
+    engine::RaycastHit target;
+    engine::Vector3 movingTargetOffset;
+    float activateTimer = 0.0f;
+
+    // ---- Flight state ----
+    void ManageSuperFlight();
+    void FlightMovement(engine::Vector3 lookInBody);
+    void FlightContactBegin(const engine::Collision& collision);
+    void FlightContactEnd(const engine::Collision& collision);
+
+    bool _gliding = false;
+    bool flyCameraEnabled = false;
+    float FlyInputsCDstart = 0.0f;
+    engine::Vector3 collisionNormal;
+    bool flyNearWalls = false;
+    bool resetNearWalls = false;
+
+    // ---- Climbing state ----
+    void CheckObstacle();
+    void WallClimbCheck();
+    void ClimbingSensorStep();
+    void ObstacleMotion();
+    void ClimbingMotion();
+    void FaceTheWall(const engine::Collision& collision);
+
+    Obstacle obstacle;
+    engine::Vector3 obstacleVelocity;
+    bool climbTrigger = false;
+    int climbTriggerHash = 0;
+    float climbVelocity = 1.0f;
+    bool startClimbEvent = false;
+    bool _hasWall = false;
+    engine::Ref<ClimbingSensors> climbingSensors;
+    bool tweening = false;
+    bool reverseTurn = false;
+
+    // ---- Animator state ----
+    void UpdateAnimator();
+
+    int ClimbLowHash = 0, ClimbMediumHash = 0, ClimbHighHash = 0, GetInVehicleHash = 0, GetOutVehicleHash = 0;
+    int JumpOutVehicleHash = 0, ForceGetVehicleHash = 0, StartInCarHash = 0, DeadInCarHash = 0, VehicleTypeHash = 0;
+    int CharacterLeftFromVehicleHash = 0, ShootRopeFlyHash = 0, ShootRopeDragHash = 0, RopeFailHash = 0;
 };
 
 }  // namespace Game::Character::CharacterController

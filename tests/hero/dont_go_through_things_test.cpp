@@ -253,7 +253,9 @@ TEST_F(DontGoThroughThingsTest, AStepAllocatesNothing) {
             rbody->SetPosition({x, kHeight, 0.0f});
             const std::uint64_t before = AllocationCount();
             guard->FixedUpdate();
-            if (round == 1) EXPECT_EQ(AllocationCount() - before, 0u) << x;
+            if (round == 1) {
+                EXPECT_EQ(AllocationCount() - before, 0u) << x;
+            }
         }
         EXPECT_LT(rbody->position().x, kWallX);
     }
