@@ -35,7 +35,7 @@ constexpr int kWalkable = 0, kWater = 3;
 constexpr Color kLand{0.42f, 0.44f, 0.4f}, kSidewalk{0.66f, 0.66f, 0.63f}, kAsphalt{0.2f, 0.2f, 0.22f},
                 kZebra{0.88f, 0.88f, 0.85f}, kMud{0.36f, 0.33f, 0.26f}, kWaterColor{0.16f, 0.36f, 0.58f},
                 kConcrete{0.55f, 0.55f, 0.55f}, kFoliage{0.2f, 0.45f, 0.18f}, kStone{0.6f, 0.57f, 0.52f},
-                kHelipad{0.3f, 0.3f, 0.32f}, kDummyColor{0.85f, 0.7f, 0.3f};
+                kHelipad{0.3f, 0.3f, 0.32f}, kDummyColor{0.85f, 0.7f, 0.3f}, kHoardingColor{0.35f, 0.42f, 0.3f};
 
 // The same numbers on every machine: no standard-library distribution is involved.
 class Seeded {
@@ -162,6 +162,8 @@ struct Station {
 constexpr std::array<Station, 4> kStations = {{
     {"Westside", {-230, 0, -170}}, {"Market", {70, 0, -170}}, {"Clinic", {-230, 0, 130}}, {"Heights", {170, 0, 230}}}};
 constexpr float kPitWidth = 4, kPitLength = 10, kPitDepth = 3;
+// The camera events' kinds (EventType), the value kind Range and the effect Earthquake, by number.
+constexpr int kEffectEvent = 0, kConfigParamEvent = 1, kRange = 1, kEarthquake = 2;
 
 // On the sidewalk south of the street z = -150, a block east of the garage.
 constexpr float kHeroStreet = -150;
@@ -185,10 +187,30 @@ constexpr float kDummyHealth = 10000;
 // Light enough that a blast's push tips it over.
 constexpr float kDummyMass = 40;
 
+// The hero's powers course on the open lot of the Market station, across the street x = 50 east
+// of the spawn: a low wall to vault running east, a block to rope to, climb and pull up onto, a
+// medium fence beside the low wall, and a thin hoarding for a fast move the guard must stop.
+// Low is under 1 and medium under 1.5 above the sidewalk, with open sky above.
+constexpr float kCourseZ = -188;
+constexpr Vector3 kVaultWall{66, kSidewalkHeight, kCourseZ}, kVaultWallSize{0.4f, 0.8f, 8};
+constexpr Vector3 kFence{66, kSidewalkHeight, -178}, kFenceSize{0.15f, 1.3f, 6};
+constexpr Vector3 kClimbWall{82, kSidewalkHeight, kCourseZ}, kClimbWallSize{6, 4, 8};
+constexpr Vector3 kHoarding{90, kSidewalkHeight, -196}, kHoardingSize{6, 3, 0.1f};
+// Over the building east of the lot, then down to the height a glide starts from and lands
+// from hard enough to knock the hero down without killing it.
+constexpr Vector3 kRoofLine{120, 32, -180}, kGlide{90, kSidewalkHeight + 10.5f, -170};
+// The yard's ragdoll lies in its north-east corner, out of the gunner's lines of fire.
+constexpr Vector3 kYardRagdoll{14, 0.2f, 12};
+// Pitched this far its bones, which stand up the template's y axis, lie along z.
+constexpr float kLyingPitch = 90;
+// The hips stand this far up the template's y axis.
+constexpr float kRagdollHipsHeight = 1;
+
 // The fly-over's loop: back and forth across the grid from the south-west, then to the middle.
 constexpr float kFlyOverHeight = 60, kFlyOverReach = 400;
 
 constexpr const char* kCameraRigTemplate = "Managers/GameCamera";
+constexpr const char* kRagdollTemplate = "Ragdolls/HeroRagdoll";
 constexpr const char* kManagersTemplate = "Managers/GameManagers";
 
 Area PitArea(const Station& s) {
@@ -197,8 +219,8 @@ Area PitArea(const Station& s) {
 
 class CityBuilder {
 public:
-    CityBuilder(std::uint32_t seed, std::string navMeshPath, SceneNode cameraRig)
-        : random(seed), navMeshPath(std::move(navMeshPath)), cameraRig(std::move(cameraRig)) {}
+    CityBuilder(std::uint32_t seed, std::string navMeshPath, SceneNode cameraRig, SceneNode ragdoll)
+        : random(seed), navMeshPath(std::move(navMeshPath)), cameraRig(std::move(cameraRig)), ragdoll(std::move(ragdoll)) {}
 
     City Build() {
         root.name = "RootCity";
@@ -214,6 +236,7 @@ public:
         root.Add(Park());
         root.Add(Subway());
         root.Add(Garage());
+        root.Add(Obstacles());
         root.Add(Points());
         root.Add(Races());
         root.Add(Volumes());
@@ -529,7 +552,25 @@ private:
             yard.Add(Dummy("Dummy_" + std::to_string(i), places[i], armoured));
         }
         Count("dummies", static_cast<int>(places.size()));
+        yard.Add(YardRagdoll());
         return yard;
+    }
+
+    // A copy of the hero's ragdoll lying on its back, its bones on "SmallDynamic" so that the
+    // rope drags it by its hips as it drags a knocked-down body.
+    SceneNode YardRagdoll() {
+        SceneNode body = ragdoll;
+        body.name = "Ragdoll";
+        body.position = kYardRagdoll;
+        body.rotation = {kLyingPitch, 0, 0};
+        OnLayer(body, "SmallDynamic");
+        Count("ragdolls");
+        return body;
+    }
+
+    static void OnLayer(SceneNode& node, const std::string& layer) {
+        if (!node.layer.empty()) node.layer = layer;
+        for (SceneNode& child : node.children) OnLayer(child, layer);
     }
 
     SceneNode Dummy(std::string name, Vector3 local, bool armoured) {
@@ -646,11 +687,19 @@ private:
             station.Add(Point("EnterCutscene", {0, 2, -kPitLength / 2 - 8}));
             station.Add(Point("ExitCutscene", {0, 2, -kPitLength / 2 - 8}, 180));
             SceneNode camera = Box("CameraEvent", "Triggers", {0, -1, 0}, {kPitWidth, 4, kPitLength}, true);
+            camera.components.push_back(StairsCameraEvent());
             station.Add(std::move(camera));
             subway.Add(std::move(station));
         }
         Count("subwayStations", static_cast<int>(kStations.size()));
         return subway;
+    }
+
+    // Down the stairs the camera comes in close, over half a second, and goes back out on the way up.
+    static Json StairsCameraEvent() {
+        return {{"type", "CameraEvent"},       {"Type", kConfigParamEvent}, {"StringParam0", "Distance"},
+                {"ConfigParamValueType", kRange}, {"ConfigParamFloat", 1.2},    {"SmoothFloatParams", true},
+                {"SmoothTimeout", 0.5},           {"RestoreOnExit", true}};
     }
 
     // ---- Garage ----
@@ -683,6 +732,26 @@ private:
         garage.Add(std::move(sensor));
         Count("buildings");
         return garage;
+    }
+
+    // ---- The powers course ----
+
+    // A box standing on the sidewalk at `foot` (x and z), `size` big.
+    SceneNode Standing(std::string name, std::string layer, Vector3 foot, Vector3 size) {
+        return Box(std::move(name), std::move(layer), foot + Vector3(0, size.y / 2, 0), size);
+    }
+
+    // The walls are on the static object layer the rope pulls the hero to and the climbing
+    // sensors hold; the hoarding is on "Default", which neither takes, so that a fast move into
+    // it is the guard's alone to stop.
+    SceneNode Obstacles() {
+        SceneNode obstacles = Container("Obstacles");
+        obstacles.Add(Painted(Standing("LowWall", "ComplexStaticObject", kVaultWall, kVaultWallSize), kStone));
+        obstacles.Add(Painted(Standing("Fence", "ComplexStaticObject", kFence, kFenceSize), kConcrete));
+        obstacles.Add(Painted(Standing("ClimbWall", "ComplexStaticObject", kClimbWall, kClimbWallSize), kConcrete));
+        obstacles.Add(Painted(Standing("Hoarding", "Default", kHoarding, kHoardingSize), kHoardingColor));
+        Count("obstacles", static_cast<int>(obstacles.children.size()));
+        return obstacles;
     }
 
     // ---- Named points ----
@@ -756,7 +825,32 @@ private:
         flyOver.Add(Point("NorthEast", {r, y, r}));
         flyOver.Add(Point("Middle", {0, y, 0}));
         routes.Add(std::move(flyOver));
+        routes.Add(PowersRoute());
         return routes;
+    }
+
+    // The powers bot's: the lamp post west of the spawn and the yard's ragdoll to drag, the run at
+    // the low wall, the block's face to rope to and its top edge, up and over the roof line east
+    // of the lot, the height to glide from and land hard, and the hoarding for the fast move.
+    SceneNode PowersRoute() {
+        SceneNode powers = Container("Powers");
+        const float lampPost = 5, fromStreet = 7.5f;
+        powers.Add(Point("Prop", {kHeroSpawn.x - lampPost, kSidewalkHeight + lampPost / 2, kHeroStreet - fromStreet}));
+        powers.Add(Point("Ragdoll", kYard + kYardRagdoll + Vector3(0, 0, kRagdollHipsHeight)));
+        const float wallWest = kVaultWall.x - kVaultWallSize.x / 2, climbWest = kClimbWall.x - kClimbWallSize.x / 2;
+        powers.Add(Point("VaultRun", {wallWest - 8, kSidewalkHeight, kCourseZ}));
+        powers.Add(Point("VaultWall", {wallWest, kSidewalkHeight, kCourseZ}));
+        powers.Add(Point("RopeStand", {climbWest - 9, kSidewalkHeight, kCourseZ}));
+        powers.Add(Point("RopeWall", {climbWest, kSidewalkHeight + 2.65f, kCourseZ}));
+        powers.Add(Point("ClimbTop", {kClimbWall.x, kSidewalkHeight + kClimbWallSize.y, kCourseZ}));
+        powers.Add(Point("FlyUp", {kClimbWall.x, kRoofLine.y - 2, kCourseZ}));
+        powers.Add(Point("RoofLine", kRoofLine));
+        powers.Add(Point("Glide", kGlide));
+        powers.Add(Point("KnockDown", {kGlide.x, kSidewalkHeight, kGlide.z}));
+        const float hoardingNorth = kHoarding.z + kHoardingSize.z / 2;
+        powers.Add(Point("TunnelStand", {kHoarding.x, kSidewalkHeight, hoardingNorth + 3}));
+        powers.Add(Point("TunnelWall", {kHoarding.x, kSidewalkHeight + 1.5f, hoardingNorth}));
+        return powers;
     }
 
     SceneNode Races() {
@@ -781,7 +875,10 @@ private:
     // Camera trigger on the tallest roof, ambient zones, the robot yard's fast-spawn area.
     SceneNode Volumes() {
         SceneNode volumes = Container("Volumes");
-        volumes.Add(Box("CameraEvent_Roof", "Triggers", tallestRoof + Vector3(0, 2, 0), {20, 4, 20}, true));
+        SceneNode roof = Box("CameraEvent_Roof", "Triggers", tallestRoof + Vector3(0, 2, 0), {20, 4, 20}, true);
+        // The tower shakes under the hero as it steps onto the roof.
+        roof.components.push_back({{"type", "CameraEvent"}, {"Type", kEffectEvent}, {"CameraEffect", kEarthquake}});
+        volumes.Add(std::move(roof));
         auto zone = [](std::string name, Vector3 at) {
             SceneNode node = Point(std::move(name), at);
             node.layer = "AmbiantSound";
@@ -1076,6 +1173,7 @@ private:
     Seeded random;
     std::string navMeshPath;
     SceneNode cameraRig;
+    SceneNode ragdoll;
     SceneNode root;
     Json counts = Json::object();
     std::vector<NavMeshBuildSource> navigation;
@@ -1089,11 +1187,21 @@ private:
 
 }  // namespace
 
-City BuildCity(std::uint32_t seed, const std::string& navMeshPath, const std::filesystem::path& content) {
-    const std::string path = (content / "resources" / kCameraRigTemplate).string() + ".prefab.json";
+namespace {
+
+SceneNode ReadTemplate(const std::filesystem::path& content, const char* name, const char* what) {
+    const std::string path = (content / "resources" / name).string() + ".prefab.json";
     const std::optional<std::string> text = engine::Files::ReadAllText(path);
-    if (!text) throw std::runtime_error(path + ": cannot read the camera rig's template");
-    return CityBuilder(seed, navMeshPath, FromTemplate(engine::ParseJson(*text, path), path)).Build();
+    if (!text) throw std::runtime_error(path + ": cannot read " + what);
+    return FromTemplate(engine::ParseJson(*text, path), path);
+}
+
+}  // namespace
+
+City BuildCity(std::uint32_t seed, const std::string& navMeshPath, const std::filesystem::path& content) {
+    return CityBuilder(seed, navMeshPath, ReadTemplate(content, kCameraRigTemplate, "the camera rig's template"),
+                       ReadTemplate(content, kRagdollTemplate, "the hero's ragdoll template"))
+        .Build();
 }
 
 }  // namespace citygen

@@ -136,6 +136,25 @@ int main(int argc, char** argv) {
              low += (n.Next() - low) * 0.3;
              return 1.2 * low * std::sin(kPi * t / 0.3);
          }},
+        // The rope leaving the wrist: a rising whip over a hiss.
+        {"rope_shot", 0.25, [low = 0.0](double t, Noise& n) mutable {
+             low += (n.Next() - low) * 0.4;
+             return (0.6 * std::sin(2 * kPi * (300 + 2400 * t) * t) + 0.6 * low) * std::exp(-t * 12);
+         }},
+        // Wind in flight, played in a loop: its swell is one whole period long, so it does not jump at the seam.
+        {"fly_loop", 2.0, [low = 0.0](double t, Noise& n) mutable {
+             low += (n.Next() - low) * 0.06;
+             return 2.2 * low * (0.75 + 0.25 * std::sin(2 * kPi * t));
+         }},
+        // Feet meeting the ground after a fall, and a heavier one after a long fall.
+        {"landing", 0.2, [low = 0.0](double t, Noise& n) mutable {
+             low += (n.Next() - low) * 0.12;
+             return (0.7 * std::sin(2 * kPi * 75 * t) + 2.0 * low) * std::exp(-t * 25);
+         }},
+        {"landing_hard", 0.45, [low = 0.0](double t, Noise& n) mutable {
+             low += (n.Next() - low) * 0.08;
+             return (0.9 * std::sin(2 * kPi * 50 * t) + 3.0 * low) * std::exp(-t * 10);
+         }},
     };
     for (const Clip& clip : clips) {
         const std::filesystem::path file = folder / (std::string(clip.name) + ".wav");

@@ -40,7 +40,7 @@ void StockBulletHeap() {
     // algorithm lists and longer island lists all in one step: room for them is made with the
     // first world, so that the step takes it from the lists.
     static std::once_flag stocked;
-    std::call_once(stocked, [] { heap.Stock(8 * 1024, 8 * 1024); });
+    std::call_once(stocked, [] { heap.Stock(16 * 1024, 8 * 1024); });
 }
 
 namespace {
