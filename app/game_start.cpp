@@ -2,6 +2,7 @@
 
 #include "app/fly_over_bot.h"
 #include "app/gunner_bot.h"
+#include "app/powers_bot.h"
 #include "app/walker_bot.h"
 #include "camera/camera_manager.h"
 #include "platform/input.h"
@@ -22,6 +23,7 @@ bool StartGame(engine::Runtime& runtime, const Options& options, double dt) {
     if (!options.inputScript.empty()) input.SetDriver(engine::InputScript::Load(options.inputScript));
     if (options.bot == "walker") input.SetDriver(std::make_unique<WalkerBot>());
     if (options.bot == "gunner") input.SetDriver(std::make_unique<GunnerBot>());
+    if (options.bot == "powers") input.SetDriver(std::make_unique<PowersBot>());
 
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     runtime.LoadScene(scene, engine::LoadSceneMode::Single);

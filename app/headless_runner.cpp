@@ -3,6 +3,7 @@
 #include "app/combat_recorder.h"
 #include "app/game_start.h"
 #include "app/hero_recorder.h"
+#include "app/powers_recorder.h"
 #include "app/quit_signals.h"
 #include "app/report_file.h"
 #include "app/run_report.h"
@@ -24,6 +25,7 @@ int RunHeadless(const Options& options, int startErrors) {
     StreamingCounter streaming;
     HeroRecorder hero;
     CombatRecorder combat;
+    PowersRecorder powers;
     engine::LogCapture log;
     engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
     const double dt = 1.0 / options.fps;
@@ -46,6 +48,7 @@ int RunHeadless(const Options& options, int startErrors) {
         streaming.Attach();
         hero.Attach();
         combat.Attach();
+        powers.Attach();
     };
     followScene();
     const auto frames = static_cast<long long>(std::llround(options.seconds * options.fps));
@@ -56,6 +59,7 @@ int RunHeadless(const Options& options, int startErrors) {
         runtime.Frame(dt);
         hero.Sample();
         combat.Sample();
+        powers.Sample(engine::Time::deltaTime());
         report.AddFrame(runtime.stats(), engine::AllocationCount() - allocationsBefore);
         followScene();
     }
@@ -69,6 +73,7 @@ int RunHeadless(const Options& options, int startErrors) {
     report.stashDeactivated = streaming.stashDeactivated;
     if (hero.attached()) report.hero = hero.ToJson();
     if (combat.attached()) report.combat = combat.ToJson();
+    if (powers.attached()) report.powers = powers.ToJson();
 
     const std::string text = report.ToJson() + "\n";
     const std::string failure = options.reportPath.empty() ? WriteToStandardOutput(text) : WriteReportFile(options.reportPath, text);

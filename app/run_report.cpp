@@ -44,6 +44,7 @@ std::string RunReport::ToJson() const {
     };
     if (!hero.is_null()) out["hero"] = hero;
     if (!combat.is_null()) out["combat"] = combat;
+    if (!powers.is_null()) out["powers"] = powers;
     return out.dump(2);
 }
 

@@ -30,6 +30,8 @@ public:
     engine::Json hero;
     // What the hero's weapons did, in a scene with an armed hero.
     engine::Json combat;
+    // What the hero's powers did, in a scene with a hero.
+    engine::Json powers;
 
 private:
     std::vector<double> frameSeconds;

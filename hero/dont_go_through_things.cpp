@@ -47,6 +47,7 @@ void DontGoThroughThings::FixedUpdate() {
                 myRigidbody->SetPosition(inFront);
                 transform()->SetPosition(inFront);
                 myRigidbody->SetVelocity(Vector3::ClampMagnitude(myRigidbody->velocity(), kSpeedAfterHit));
+                ++corrections;
             }
         }
     }

@@ -23,6 +23,9 @@ public:
 
     static void Describe(engine::TypeBuilder<DontGoThroughThings>& t);
 
+    // How often the body was put back in front of a solid hit.
+    int Corrections() const { return corrections; }
+
     // Trigger hits are always reported.
     bool sendTriggerMessage = false;
     int layerMask = engine::LayerMask::kAllLayers;
@@ -50,4 +53,5 @@ private:
     engine::Ref<Game::Character::CharacterController::AnimationController> controller;
     engine::Vector3 offset{0.0f, 1.0f, 0.0f};
     std::array<engine::RaycastHit, kMaxHits> hits{};
+    int corrections = 0;
 };

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "app/headless_runner.h"
+#include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/json.h"
 #include "platform/prefs.h"
 #include "platform/temp_folder.h"
@@ -42,5 +44,28 @@ inline engine::Json RunBot(const std::string& bot, double seconds, double fps = 
     }
     return engine::ParseJson(*text, "report");
 }
+
+// The "Game" scene with its "BotRoutes" taken away, and a bot driven in it for two seconds.
+class SceneWithoutRoutes {
+public:
+    SceneWithoutRoutes() {
+        runtime.LoadScene("Game", engine::LoadSceneMode::Single);
+        runtime.Frame(0.02);
+        engine::Destroy(engine::GameObject::Find("BotRoutes"));
+        runtime.Frame(0.02);
+    }
+
+    engine::InputSystem& Drive(engine::InputDriver& bot) {
+        auto& input = runtime.System<engine::InputSystem>();
+        for (int i = 0; i < 120; ++i) bot.Drive(input, 0.02 * i);
+        return input;
+    }
+
+    engine::LogCapture log;
+
+private:
+    const engine::TestDataFolder data;
+    engine::Runtime runtime;
+};
 
 }  // namespace app_testing

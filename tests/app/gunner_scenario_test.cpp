@@ -1,6 +1,7 @@
 // The gunner bot's route in the "Game" scene: its points stand in the yard, in front of the
 // dummies they name; a scene without them gives an error and a bot that stands still.
 #include "app/gunner_bot.h"
+#include "bot_run.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/temp_folder.h"
@@ -48,17 +49,10 @@ TEST(GunnerRoute, ItsTargetsAreTheDummiesItsPlacesFaceThem) {
 }
 
 TEST(GunnerRoute, ASceneWithoutTheRouteGivesAnErrorAndTheBotStandsStill) {
-    LogCapture log;
-    const TestDataFolder data;
-    Runtime runtime;
-    runtime.LoadScene("Game", LoadSceneMode::Single);
-    runtime.Frame(0.02);
-    Destroy(GameObject::Find("BotRoutes"));
-    runtime.Frame(0.02);
-    auto& input = runtime.System<InputSystem>();
+    app_testing::SceneWithoutRoutes scene;
     app::GunnerBot bot;
-    for (int i = 0; i < 120; ++i) bot.Drive(input, 0.02 * i);
-    EXPECT_TRUE(log.Contains(LogType::Error, "gunner bot: the scene has no route point BotRoutes/Gunner/Firing"));
+    InputSystem& input = scene.Drive(bot);
+    EXPECT_TRUE(scene.log.Contains(LogType::Error, "gunner bot: the scene has no route point BotRoutes/Gunner/Firing"));
     EXPECT_EQ(bot.stepsDone(), 0u);
     EXPECT_FALSE(input.GetButton("Fire"));
 }

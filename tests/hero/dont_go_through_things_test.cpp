@@ -84,7 +84,8 @@ protected:
 
 // A move of 2 units a step passes a 0.1-unit panel unguarded; the guard puts the body back in
 // front of it at the speed left after a hit, whether the panel stands alone or belongs to a body,
-// and also when a component after the guard turns the body in the same step.
+// and also when a component after the guard turns the body in the same step; each put-back
+// counts once.
 TEST_F(DontGoThroughThingsTest, GuardStopsAFastMoveAtAThinPanel) {
     struct Case {
         const char* name;
@@ -103,7 +104,9 @@ TEST_F(DontGoThroughThingsTest, GuardStopsAFastMoveAtAThinPanel) {
         Step(3);
         if (!c.guarded) {
             EXPECT_GT(rbody->position().x, kWallX);
+            EXPECT_EQ(guard->Corrections(), 0);
         } else {
+            EXPECT_EQ(guard->Corrections(), 1);
             EXPECT_LT(rbody->position().x, kWallX - 0.05f);
             EXPECT_GT(rbody->position().x, kWallX - 0.05f - 0.3f - kGap);
             EXPECT_LE(rbody->velocity().magnitude(), 5.0f + 0.2f) << "5 after the hit, then one step of gravity";
@@ -178,6 +181,7 @@ TEST_F(DontGoThroughThingsTest, RelocationsAcrossAWall) {
         } else {
             EXPECT_GT(rbody->position().x, kWallX);
         }
+        EXPECT_EQ(guard->Corrections(), c.putBack ? 1 : 0);
         ClearScene();
     }
 }
@@ -235,6 +239,7 @@ TEST_F(DontGoThroughThingsTest, ACrossedTriggerHearsTheBody) {
         EXPECT_EQ(counter->enters, 1);
         EXPECT_EQ(counter->last, body->GetComponent<Collider>());
         EXPECT_GT(rbody->velocity().x, 50.0f);
+        EXPECT_EQ(guard->Corrections(), 0) << "a trigger is heard, not a correction";
         ClearScene();
     }
 }

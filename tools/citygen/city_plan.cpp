@@ -848,7 +848,7 @@ private:
         powers.Add(Point("Glide", kGlide));
         powers.Add(Point("KnockDown", {kGlide.x, kSidewalkHeight, kGlide.z}));
         const float hoardingNorth = kHoarding.z + kHoardingSize.z / 2;
-        powers.Add(Point("TunnelStand", {kHoarding.x, kSidewalkHeight, hoardingNorth + 3}));
+        powers.Add(Point("TunnelStand", {kHoarding.x, kSidewalkHeight, hoardingNorth + 2.5f}));
         powers.Add(Point("TunnelWall", {kHoarding.x, kSidewalkHeight + 1.5f, hoardingNorth}));
         return powers;
     }
