@@ -3,13 +3,13 @@
 #include "camera/camera_collision.h"
 #include "camera/collision_config.h"
 #include "camera/fly_config.h"
-#include "camera/math.h"
 #include "input/input_manager.h"
 #include "platform/allocations.h"
 #include "platform/input.h"
 #include "tests/camera/camera_rig.h"
 #include "tests/camera/config_fixture.h"
 #include "tests/platform/math_near.h"
+#include "tests/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -435,6 +435,23 @@ TEST_F(FlyModeTest, ASteadyFlightAllocatesNothing) {
     for (int i = 0; i < 100; ++i) frame();  // the countdown, then the turn toward the travel
     EXPECT_EQ(AllocationCount() - before, 0u);
     EXPECT_GT(std::fabs(YawStep(yaw, cameraYaw())), 1);
+}
+
+// The game's camera rig: the glide and the rope flight switch to it by kind.
+TEST(FlyCameraRig, TheGameCameraRigHoldsTheFlyModeWithItsConfiguration) {
+    const TestDataFolder data;
+    Runtime runtime;
+    LogCapture log;
+    GameObject* rig = Instantiate(Resources::Load<GameObject>("Managers/GameCamera"));
+    ASSERT_NE(rig, nullptr);
+    auto* manager = rig->GetComponentInChildren<CameraManager>(true);
+    ASSERT_NE(manager, nullptr);
+    CameraMode* fly = manager->SetMode(::Type::Fly);
+    ASSERT_NE(dynamic_cast<FlyCameraMode*>(fly), nullptr);
+    ASSERT_NE(dynamic_cast<FlyConfig*>(fly->Configuration()), nullptr);
+    EXPECT_TRUE(fly->Configuration()->Params.Contains("Glide"));
+    runtime.Frame(0.02);
+    EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
 }  // namespace
