@@ -1,5 +1,5 @@
-// The body of every vehicle the hero or a traffic driver can drive. For now only what blasts and
-// shots need of it: its rigid body.
+// The body of every vehicle the hero or a traffic driver can drive. For now only what blasts,
+// shots and the rope need of it: its rigid body and its seated dummy driver.
 #pragma once
 
 #include "platform/engine.h"
@@ -7,10 +7,15 @@
 
 namespace Game::Vehicle {
 
+class DummyDriver;
+
 class DrivableVehicle : public engine::Behaviour {
 public:
     // The rigid body of the vehicle's object, cached on first use.
     engine::Rigidbody* MainRigidbody();
+
+    // The seated dummy driver, or none.
+    engine::Ref<Vehicle::DummyDriver> DummyDriver;
 
 private:
     engine::Ref<engine::Rigidbody> mainRigidbody;
