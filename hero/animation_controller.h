@@ -364,6 +364,8 @@ private:
     float cooldownStartTime = 0.0f;
     float startTime = 0.0f;
     engine::RaycastHit target;
+    // What the rope holds; the hit's own pointers may not outlive the wait before a pull.
+    engine::Ref<engine::Collider> targetCollider;
     engine::Vector3 movingTargetOffset;
     float activateTimer = 0.0f;
     // Room for every surface one shot can cross, sized once so a shot allocates nothing.

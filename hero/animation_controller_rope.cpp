@@ -221,6 +221,7 @@ void AnimationController::ShootRope() {
         if (owner->CompareTag("Player") || hit.distance <= 1.0f) continue;
         if (!IsSuperFlying && LayerInLayerMask(layer, WallsLayerMask) && IsClimbAngle(hit.normal) && EnableClimbWalls) {
             target = hit;
+            targetCollider = hit.collider;
             target.point -= targetOffset;
             if (rope) rope->ShootTarget(target.point + targetOffset, ropeExpandTime, ropeStraighteningTime, false);
             BeginFlyStage();
@@ -230,6 +231,7 @@ void AnimationController::ShootRope() {
         if (LayerInLayerMask(layer, DragLayerMask) && animState != AnimState::WallClimb && !_gliding) {
             PlayRopeSound();
             target = hit;
+            targetCollider = hit.collider;
             Transform* held = hit.collider->transform();
             movingTargetOffset = hit.point - held->position();
             if (rope) rope->ShootMovingTarget(held, movingTargetOffset, ropeExpandTime, ropeStraighteningTime, false);
@@ -360,8 +362,8 @@ void AnimationController::Push(Rigidbody* body, float directionMultiplier, float
 }
 
 void AnimationController::PullTarget() {
-    if (!target.collider) return;
-    GameObject* held = target.collider->gameObject();
+    if (!targetCollider) return;
+    GameObject* held = targetCollider->gameObject();
     if (auto* prop = held->GetComponent<PseudoDynamicObject>()) {
         prop->ReplaceOnDynamic(Vector3::zero, Vector3::zero);
         if (Rigidbody* body = prop->ownRigidbody()) {
