@@ -3,6 +3,7 @@
 #include "camera/camera_manager.h"
 #include "combat/humanoid_status_npc.h"
 #include "combat/ragdoll_wake_uper.h"
+#include "combat/smart_humanoid_controller.h"
 #include "combat/weapon_controller.h"
 #include "combat/weapon_set.h"
 #include "core/point_sound_manager.h"
@@ -380,6 +381,14 @@ void AnimationController::PullTarget() {
     }
     if (auto* npc = held->GetComponent<Enemy::HumanoidStatusNPC>()) {
         if (!npc->Ragdollable) return;
+        if (Enemy::BaseNPC* root = npc->BaseNPC.Get()) {
+            Enemy::BaseControllerNPC* controller = nullptr;
+            root->ChangeController(Enemy::BaseNPC::NPCControllerType::Smart, controller);
+            if (auto* smart = dynamic_cast<Enemy::SmartHumanoidController*>(controller)) {
+                smart->AddTarget(player.Get(), false);
+                smart->InitBackToDummyLogic();
+            }
+        }
         GameObject* ragdoll = nullptr;
         npc->ReplaceOnRagdoll(true, ragdoll);
         Transform* hips = npc->GetRagdollHips();

@@ -1,6 +1,7 @@
 #include "camera/camera_manager.h"
 #include "combat/humanoid_status_npc.h"
 #include "combat/ragdoll_wake_uper.h"
+#include "combat/smart_humanoid_controller.h"
 #include "core/point_sound_manager.h"
 #include "core/pool_manager.h"
 #include "core/pseudo_dynamic_object.h"
@@ -156,8 +157,9 @@ protected:
         if (object && !pools->ReturnToPool(object)) DestroyImmediate(object);
     }
     void DiscardMade() {
-        for (const Ref<GameObject>& object : made) {
-            if (object) Discard(object.Get());
+        // Latest first: what a case made last may hang below what it made first.
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+            if (*it) Discard(it->Get());
         }
         made.clear();
     }
@@ -530,8 +532,15 @@ TEST_F(RopeSwingTest, EachKindOfThingTakesItsShareOfThePull) {
     HumanoidStatusNPC* npc = nullptr;
     GameObject* npcRagdoll = Template(R"({"name": "NpcRagdoll", "children": [{"name": "metarig", "children": [
         {"name": "hips", "components": [{"type": "Rigidbody", "useGravity": false, "mass": 100}]}]}]})");
+    GameObject* smartTemplate = Template(R"({"name": "Smart", "components": [{"type": "SmartHumanoidController"}]})");
+    Game::Enemy::BaseNPC* npcRoot = nullptr;
     auto makeNpc = [&](float d) -> Rigidbody* {
-        npc = Box("Npc", kDragLayer, d)->AddComponent<HumanoidStatusNPC>();
+        GameObject* object = Box("Npc", kDragLayer, d);
+        npcRoot = object->AddComponent<Game::Enemy::BaseNPC>();
+        npcRoot->Controllers.push_back({Game::Enemy::BaseNPC::NPCControllerType::Smart,
+                                        smartTemplate->GetComponent<Game::Enemy::BaseControllerNPC>()});
+        npc = object->AddComponent<HumanoidStatusNPC>();
+        npc->BaseNPC = npcRoot;
         npc->Ragdoll = npcRagdoll;
         return nullptr;
     };
@@ -602,7 +611,16 @@ TEST_F(RopeSwingTest, EachKindOfThingTakesItsShareOfThePull) {
         {"a prop at 70", 70.0f, makeProp, 20.0f, 5.0f, nullptr},
         {"a prop at 100, pushed away", 100.0f, makeProp, -1.0f, 5.0f, nullptr},
         {"a person", 10.0f, makePerson, 48.0f, 30.0f, nullptr},
-        {"an NPC", 10.0f, makeNpc, 48.0f, 30.0f, nullptr},
+        {"an NPC", 10.0f, makeNpc, 48.0f, 30.0f,
+         [&] {
+             auto* smart = dynamic_cast<Game::Enemy::SmartHumanoidController*>(npcRoot->CurrentController());
+             ASSERT_NE(smart, nullptr) << "it turns to fight";
+             EXPECT_TRUE(smart->IsInited());
+             ASSERT_EQ(smart->PrimaryTargets().size(), 1u);
+             EXPECT_EQ(smart->PrimaryTargets()[0].Get(), hero);
+             EXPECT_TRUE(smart->BackToDummyLogic());
+             made.emplace_back(smart->gameObject());
+         }},
         {"a lying ragdoll's bone: its hips", 10.0f, makeBone, 48.0f, 30.0f,
          [&] {
              EXPECT_FALSE(wakeUper->CanWakeUp()) << "it stays down";
