@@ -360,6 +360,7 @@ TEST_F(RopeSwingTest, AWallShotOnTheGroundHopsThenTakesOffUnderTheFlyCamera) {
     EXPECT_TRUE(controller->IsRopeFlying());
     EXPECT_EQ(jumps, 1);
     EXPECT_FALSE(rbody->useGravity());
+    EXPECT_FALSE(controller->CanShootInCurrentState()) << "no gun on the rope";
     EXPECT_NEAR(rbody->velocity().y, 10.0f, 0.5f) << "the hop";
     EXPECT_NEAR(Vector3::Distance(rope->staticTarget, eyeAt + Vector3(0.0f, 0.0f, 20.0f)), 0.0f, 1e-3f)
         << "the rope ends at the hit point";
