@@ -131,7 +131,7 @@ void AnimationController::RopeStage() {
     if (!_gliding && CharacterModel) CharacterModel->transform()->SetLocalRotation(Quaternion::identity);
     if (!ropeIsActive) ropeState = RopeShootState::Default;
     if (flyCameraEnabled && (animOnGround || animState == AnimState::WallClimb)) {
-        if (CameraManager* cameras = CameraManager::Instance()) {
+        if (CameraManager* cameras = CameraManager::Instance(); cameras && cameras->ActivateModeOnStart) {
             cameras->SetMode(cameras->ActivateModeOnStart.Get(), false);
             CameraMode* mode = cameras->GetCurrentCameraMode();
             if (_hasWall && mode) mode->SetCameraConfigMode("WallClimb");
