@@ -177,7 +177,7 @@ bool AnimationController::CanRotate() const {
 }
 
 bool AnimationController::CanShootInCurrentState() const {
-    if (animState == AnimState::WallClimb) return false;
+    if (ropeIsActive || animState == AnimState::WallClimb) return false;
     return IsSuperFlying || HeroSwims() || animOnGround;
 }
 
@@ -306,7 +306,7 @@ void AnimationController::ApplyExtraTurnRotation() {
 
 void AnimationController::AnimOnGroundCheck() {
     if (animState == AnimState::Obstacle) return;
-    if (HeroSwims() && rbody) {
+    if (HeroSwims() && !ropeIsActive && rbody) {
         rbody->SetUseGravity(false);
         animState = AnimState::Move;
     }
@@ -366,7 +366,7 @@ void AnimationController::SetFriction() {
 
 bool AnimationController::ShouldStickToTheGround() const {
     return animState != AnimState::Jump && animState != AnimState::WallClimb && animState != AnimState::Fly &&
-           animState != AnimState::FlyAim && !HeroSwims();
+           animState != AnimState::FlyAim && !ropeIsActive && !HeroSwims();
 }
 
 void AnimationController::HandleGroundedVelocities() {
@@ -396,7 +396,7 @@ bool AnimationController::CanJump() const {
 
 void AnimationController::HandleAirborneVelocities() {
     if (!rbody) return;
-    if (animState != AnimState::WallClimb) rbody->SetUseGravity(true);
+    if (!ropeIsActive && animState != AnimState::WallClimb) rbody->SetUseGravity(true);
     if (useGravityMults) {
         gravityMultiplier = animState == AnimState::Move ? fallGravityMultiplier : jumpGravityMultiplier;
     } else {

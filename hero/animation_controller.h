@@ -352,14 +352,28 @@ private:
     void RopeContactBegin(const engine::Collision& collision);
     engine::Vector3 TargetDirection() const;
     float TargetDistance() const;
+    bool RopeCooldownPassed() const;
+    // The ray's length for a horizontal reach of maxRopeXZDistance, at most ten reaches.
+    float RopeRayLength(engine::Vector3 direction) const;
+    void EndRopeAction();
+    void TakeStaminaForRope();
+    void PlayRopeSound();
+    // Pulls what the drag rope holds toward the hero, by the kind of thing it is.
+    void PullTarget();
+    void PullSmallDynamic(engine::Rigidbody* hitBody);
+    void PullVehicle(engine::Rigidbody* body);
 
     bool ropeIsActive = false;
     RopeShootState ropeState = RopeShootState::Default;
     float cooldownStartTime = 0.0f;
     float startTime = 0.0f;
     engine::RaycastHit target;
+    // What the rope holds; the hit's own pointers may not outlive the wait before a pull.
+    engine::Ref<engine::Collider> targetCollider;
     engine::Vector3 movingTargetOffset;
     float activateTimer = 0.0f;
+    // Room for every surface one shot can cross, sized once so a shot allocates nothing.
+    std::array<engine::RaycastHit, 32> ropeHits{};
 
     // ---- Flight state ----
     void ManageSuperFlight();
