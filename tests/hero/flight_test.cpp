@@ -239,6 +239,20 @@ TEST_F(FlightTest, NearTheGroundTheSprintPitchIsCappedAtFive) {
     }
 }
 
+// The flight does not swim: in water it rises to the surface, 2 × step of the way each step.
+TEST_F(FlightTest, FlyingInWaterRisesToTheSurface) {
+    BuildFlyer();
+    Settle();
+    TakeOff();
+    ground->SetActive(false);
+    GameObject* water = MakeBox("Water", {0, 3, 0}, {10, 10, 10}, LayerMask::NameToLayer("Water"), true);
+    sensor->OnTriggerEnter(water->GetComponent<BoxCollider>());
+    Step(25);
+    ASSERT_TRUE(sensor->InWater());
+    EXPECT_FALSE(hero->IsSwiming);
+    EXPECT_NEAR(body->transform()->position().y, 3 * (1 - std::pow(0.96f, 25)), 0.05f);
+}
+
 // --- walls ---
 
 TEST_F(FlightTest, FlyingIntoAStaticWallSlidesAlongItWithTheTurnMirrored) {
@@ -574,11 +588,20 @@ TEST_F(FlightTest, NoStepOfAFlightOrAGlideAllocates) {
     Release(InputType::Move);
     Land();
 
-    FallFast(500);
+    // Falling fast toward a roof within reach: the glide's ray every step, and no glide.
+    MakeBox("Roof", {0, 499.5f, 0}, {4, 1, 4}, kGroundLayer);
+    FallFast(504);
+    ASSERT_FALSE(controller->IsGliding());
+    std::uint64_t start = AllocationCount();
+    Step(5);
+    EXPECT_EQ(AllocationCount() - start, 0u) << "falling onto the roof";
+    ASSERT_FALSE(controller->AnimOnGround());
+
+    FallFast(1000);
     ASSERT_TRUE(controller->IsGliding());
-    const std::uint64_t before = AllocationCount();
+    start = AllocationCount();
     Step(20);
-    EXPECT_EQ(AllocationCount() - before, 0u) << "gliding";
+    EXPECT_EQ(AllocationCount() - start, 0u) << "gliding";
 }
 
 }  // namespace
