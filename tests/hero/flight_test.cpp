@@ -293,6 +293,44 @@ TEST_F(FlightTest, FlyingIntoAStaticWallSlidesAlongItWithTheTurnMirrored) {
     }
 }
 
+// --- landing ---
+
+// A flight that comes within the surface sensor's reach of the ground is no fall; switched off,
+// the body stands up with only its yaw.
+TEST_F(FlightTest, TouchingDownInFlightIsNoFallAndLandingStandsTheBodyUp) {
+    BuildFlyer();
+    sensor->CheckingRayLenght = 3;
+    Settle();
+    TakeOff();
+    int falls = 0, stops = 0;
+    controller->OnFallImpactCallback = [&](Vector3) { ++falls; };
+    controller->StopSuperFlyEvent.Subscribe([&] { ++stops; });
+    body->transform()->SetPosition({0, 20, 0});
+    Step(2);
+    ASSERT_FALSE(controller->AnimOnGround());
+    TurnCamera(60, 90);
+    HoldInput(InputType::Sprint, true);
+    for (int i = 0; i < 200 && !controller->AnimOnGround(); ++i) Step(1);
+    ASSERT_TRUE(controller->AnimOnGround());
+    Step(5);
+    EXPECT_EQ(falls, 0);
+
+    // Diving high up, the flight is switched off in the air.
+    body->transform()->SetPosition({0, 50, 0});
+    Step(5);
+    ASSERT_GT(body->transform()->eulerAngles().x, 50);
+    const float yaw = body->transform()->eulerAngles().y;
+    Release(InputType::Sprint);
+    PressFly();
+    ASSERT_FALSE(controller->IsSuperFlying);
+    EXPECT_EQ(stops, 1);
+    const Vector3 euler = body->transform()->eulerAngles();
+    EXPECT_NEAR(euler.x, 0, 1e-3f);
+    EXPECT_NEAR(euler.z, 0, 1e-3f);
+    EXPECT_NEAR(euler.y, yaw, 1) << "the yaw is kept";
+    EXPECT_EQ(body->GetComponent<CapsuleCollider>()->direction(), 1);
+}
+
 // --- gliding ---
 
 class GlideTest : public FlightTest {
