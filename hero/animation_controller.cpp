@@ -168,6 +168,7 @@ void AnimationController::SetUpAnimator() {
 void AnimationController::UpdatePlayerStats() {
     if (!isPlayer || !player) return;
     meleeWeaponAttackSpeedMultipler = player->stats.GetPlayerStat(Stats::StatsList::MeleeWeaponAttackSpeed);
+    UpdateFlightSpeeds(player->stats.GetPlayerStat(Stats::StatsList::SuperFlySpeedMult));
 }
 
 // --- queries ---
@@ -309,6 +310,7 @@ void AnimationController::AnimOnGroundCheck() {
     if (HeroSwims() && !ropeIsActive && rbody) {
         rbody->SetUseGravity(false);
         animState = AnimState::Move;
+        SetGliding(false);
     }
     const bool wasOnGround = animOnGround;
 
@@ -332,6 +334,7 @@ void AnimationController::AnimOnGroundCheck() {
                 rbody->SetRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
                 if (isPlayer) transform()->SetEulerAngles({0.0f, yaw, 0.0f});
             }
+            SetGliding(false);
             rbody->SetUseGravity(false);
         }
         if (animOnGround && animState == AnimState::Jump) animState = defAnimState;
@@ -408,6 +411,7 @@ void AnimationController::HandleAirborneVelocities() {
     if (isPlayer) {
         velocity += rbody->rotation() * Vector3::forward * 0.1f;
         if (rbody->velocity().y < -jumpToFallSpeed && animState == AnimState::Jump) animState = AnimState::Move;
+        SetGliding(rbody->velocity().y < -fallToGlideSpeed && EnoughHeightForGlide());
         velocity.y = Mathf::Max(velocity.y, -MaxFallSpeed);
     }
 }
@@ -474,7 +478,7 @@ void AnimationController::Reset() {
     velocity = Vector3::zero;
     prevFallVelocity = Vector3::zero;
     if (SurfaceSensor) SurfaceSensor->SetAboveGround(true);
-    IsSuperFlying = false;
+    ClearSuperFlying();
     // A vault turns the capsule off; whatever cut it short, the body gets it back. The step
     // below puts gravity back as the ground check sees fit.
     if (coll) coll->SetEnabled(true);

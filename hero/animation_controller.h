@@ -380,6 +380,15 @@ private:
     void FlightMovement(engine::Vector3 lookInBody);
     void FlightContactBegin(const engine::Collision& collision);
     void FlightContactEnd(const engine::Collision& collision);
+    // The flight speeds from the hero's speed multiplier.
+    void UpdateFlightSpeeds(float multiplier);
+    // Super flight off without the stop steps, giving back the immunity this flight took.
+    void ClearSuperFlying();
+    void ReleaseCollisionInvul();
+    void ReleaseExplosionInvul();
+    // The euler angles (0..360) the flight wants to turn the body to: pitched with sprint, turned
+    // while steering or aiming, else as it is.
+    engine::Vector3 FlightTurnTarget(engine::Vector3 lookInBody) const;
 
     bool _gliding = false;
     bool flyCameraEnabled = false;
@@ -387,6 +396,9 @@ private:
     engine::Vector3 collisionNormal;
     bool flyNearWalls = false;
     bool resetNearWalls = false;
+    // The levels of the hero's ragdoll immunity this flight holds, one each at most.
+    bool collisionInvulTaken = false;
+    bool explosionInvulTaken = false;
 
     // ---- Climbing state ----
     void CheckObstacle();
