@@ -186,7 +186,10 @@ bool AnimationController::NeedSpeedCheckInCurrentState() const {
     return !IsSuperFlying && !useSuperheroLandings && !useRope && animOnGround && isGetinOutState;
 }
 
-bool AnimationController::NeedCollisionCheckInCurrentState() const { return !(IsSuperFlying && RDCollInvulOnFly); }
+bool AnimationController::NeedCollisionCheckInCurrentState() const {
+    if (ropeIsActive || _gliding) return false;
+    return !(IsSuperFlying && RDCollInvulOnFly);
+}
 
 bool AnimationController::HeroSwims() const { return isPlayer && player && player->IsSwiming; }
 bool AnimationController::HeroDrowns() const { return isPlayer && player && player->IsDrowning; }
@@ -411,7 +414,8 @@ void AnimationController::HandleAirborneVelocities() {
     if (isPlayer) {
         velocity += rbody->rotation() * Vector3::forward * 0.1f;
         if (rbody->velocity().y < -jumpToFallSpeed && animState == AnimState::Jump) animState = AnimState::Move;
-        SetGliding(rbody->velocity().y < -fallToGlideSpeed && EnoughHeightForGlide());
+        // A rope flight is an air movement of its own: no glide takes over its camera and its pose.
+        SetGliding(!ropeIsActive && rbody->velocity().y < -fallToGlideSpeed && EnoughHeightForGlide());
         velocity.y = Mathf::Max(velocity.y, -MaxFallSpeed);
     }
 }
