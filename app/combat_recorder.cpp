@@ -31,6 +31,7 @@ constexpr std::size_t kMelee = CombatRecorder::KindCount - 1;
 constexpr std::array<const char*, 10> kAmmoNames = {"mm9", "Magnum357", "NATO556mm", "mm762", "cal12",
                                                     "Rocket", "HomingRocket", "Grenade", "Battery", "HVBattery"};
 constexpr const char* kFireTemplate = "Effects/ExplosionFx";
+const int kSmashState = Animator::StringToHash("Smash");
 constexpr std::size_t kInUseLooked = 256;
 // A dummy leaning further than this from upright lies on the ground.
 constexpr float kDownCosine = 0.5f;
@@ -65,6 +66,7 @@ void CombatRecorder::Attach() {
     }
     dummyDown.assign(dummies.size(), false);
     fire = Resources::Load<GameObject>(kFireTemplate);
+    animator = found->GetComponent<Animator>();
     props.clear();
     if (const GameObject* city = GameObject::Find("RootCity")) {
         for (PseudoDynamicObject* prop : city->GetComponentsInChildren<PseudoDynamicObject>(true)) props.emplace_back(prop);
@@ -102,6 +104,9 @@ void CombatRecorder::Sample() {
         wasRecharging = false;
     }
     if (const int kind = HeldKind(); kind >= 0) shots[static_cast<std::size_t>(kind)] += attacks.Look(held);
+    const bool smashing = animator && animator->GetCurrentAnimatorStateInfo(0).shortNameHash == kSmashState;
+    if (smashing && !wasSmashing) ++shots[kMelee];
+    wasSmashing = smashing;
     const auto* gun = dynamic_cast<const RangedWeapon*>(held);
     const bool recharging = gun && gun->IsRecharging;
     if (recharging && !wasRecharging) ++reloads;

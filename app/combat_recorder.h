@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/attack_counter.h"
+#include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/json_fwd.h"
 
@@ -59,6 +60,9 @@ private:
     engine::Ref<Game::Weapons::Weapon> lastWeapon;
     AttackCounter attacks;
     bool wasRecharging = false;
+    // A strike while the hero can smash is a smash, seen as the animator's "Smash" state.
+    engine::Ref<engine::Animator> animator;
+    bool wasSmashing = false;
     // The explosions' fire copies in use last frame.
     static constexpr std::size_t kFiresKept = 16;
     engine::Ref<engine::GameObject> fire;

@@ -207,11 +207,14 @@ TEST_P(PowersBotRun, EveryPowerOfTheRouteCountsTheSameAtEveryRate) {
     EXPECT_EQ(report["errors"], 0);
     ASSERT_TRUE(report.contains("powers"));
     const Json& powers = report["powers"];
-    for (const char* count : {"tunnellingCorrections"}) {
+    for (const char* count : {"drags", "tunnellingCorrections", "getUps"}) {
         EXPECT_GE(powers[count].get<int>(), 1) << count;
         EXPECT_EQ(powers[count], reference["powers"][count]) << count;
     }
-    EXPECT_GT(powers["highestPoint"].get<float>(), 2.5f) << "a jump at least";
+    // The route's glide is half a second of a fall from 10.5; its flight some ten seconds.
+    EXPECT_GT(powers["secondsGliding"].get<float>(), 0.3f);
+    EXPECT_GT(powers["secondsFlying"].get<float>(), 5.0f);
+    EXPECT_GT(powers["highestPoint"].get<float>(), 28.0f) << "over the roof line";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, PowersBotRun, ::testing::Values(30.0, 60.0, 144.0),
