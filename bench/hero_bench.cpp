@@ -11,9 +11,17 @@
 // is held still in every variant, so all stream the same sectors and none follows a missing hero.
 // A city run fails when the hero leaves the sidewalk or the ground, or anything logs a warning.
 //
+// City, the powers: a frame with the hero in super flight, to and fro 20 m above the sidewalk
+// along the still camera's level look west, and a frame of the hero on the rope: shot from its
+// spawn at the downtown tower's face across the street, it takes off, flies to the face and
+// ends on it, and is put back at its spawn to shoot again, so that the steps cover every stage
+// of the swing. Both against the hero walking. A run fails when the hero never flies or never
+// reaches the face, or anything logs a warning.
+//
 // Each reports the allocations of a steady step.
 #include "bench/measure_steps.h"
 #include "camera/camera_manager.h"
+#include "hero/dont_go_through_things.h"
 #include "hero/animation_controller.h"
 #include "hero/player.h"
 #include "hero/player_manager.h"
@@ -190,7 +198,104 @@ void BM_CityPhysicsStep(benchmark::State& state) {
     if (const char* fault = city.Fault()) state.SkipWithError(fault);
 }
 
+// The flight: 20 m up, level, west and back along the hero's street.
+constexpr float kFlightHeight = 20;
+constexpr int kPressFrames = 2;
+
+// The rope: from the spawn at a point of the tower's south face across the street, and back
+// once the hero holds the face, after the rope's cooldown.
+constexpr Vector3 kRopeTarget{25, 12, -134.5f};
+constexpr float kCooldown = 1.2f;
+constexpr int kLongestSwingSteps = 300;
+// Warmed up over a few whole swings, so that every stage has run before the measured steps.
+constexpr int kSwingWarmSteps = 3 * kLongestSwingSteps;
+
+struct Powers : City {
+    Vector3 spawn;
+    long steps = 0;
+    int swings = 0;
+    int swingSteps = 0;
+    bool flew = false;
+
+    Powers() : City(true, false) { spawn = hero->transform()->position(); }
+
+    void MoveHero(Vector3 to) {
+        if (auto* guard = hero->GetComponent<DontGoThroughThings>()) guard->SetPrevPostion(to);
+        hero->GetComponent<Rigidbody>()->SetPosition(to);
+        hero->transform()->SetPosition(to);
+    }
+
+    void Press(const char* button, int frames) {
+        VirtualInput::PressButton(button);
+        for (int i = 0; i < frames; ++i) runtime.Frame(kStep);
+        VirtualInput::ReleaseButton(button);
+    }
+
+    void StartFlying() {
+        camera->SetRotation(Quaternion::Euler(0, -90, 0));
+        // The flight switch takes no press in the first moments of the scene.
+        for (int i = 0; i * kStep < kCooldown; ++i) runtime.Frame(kStep);
+        MoveHero(spawn + Vector3(0, kFlightHeight, 0));
+        Press("Fly", kPressFrames);
+    }
+
+    void FlyStep() {
+        VirtualInput::SetAxis(vertical, (steps / kTurnSteps) % 2 == 0 ? 1.0f : -1.0f);
+        runtime.Frame(kStep);
+        flew = flew || controller->IsSuperFlying;
+        ++steps;
+    }
+
+    // The camera stands behind the hero and looks at the face, so that the rope's crosshair,
+    // a little above the screen's middle, is on it too. The camera modes the swing and the
+    // landings switch to would move it: it is put back before every frame.
+    void AimAtTheFace() {
+        const Vector3 eye = spawn + Vector3(0, 1.6f, -3);
+        camera->SetPosition(eye);
+        camera->SetRotation(Quaternion::LookRotation(kRopeTarget - eye));
+    }
+
+    // One frame of the swing's cycle: the wait for the rope's cooldown at the spawn, the shot,
+    // the take-off and flight, and the return once the hero holds the face.
+    void SwingStep() {
+        ++swingSteps;
+        const bool held = controller->IsWallClimbing();
+        if (held || swingSteps > kLongestSwingSteps) {
+            swings += held ? 1 : 0;
+            MoveHero(spawn);
+            controller->Reset();
+            swingSteps = 0;
+        }
+        AimAtTheFace();
+        const int shot = static_cast<int>(kCooldown / kStep);
+        if (swingSteps == shot) VirtualInput::PressButton("ShootRope");
+        if (swingSteps == shot + kPressFrames) VirtualInput::ReleaseButton("ShootRope");
+        runtime.Frame(kStep);
+    }
+};
+
+void BM_CityHeroFlyingStep(benchmark::State& state) {
+    Powers city;
+    city.StartFlying();
+    bench::MeasureSteps(state, kWarmSteps, [&] { city.FlyStep(); });
+    if (const char* fault = city.Fault()) state.SkipWithError(fault);
+    if (!city.controller->IsSuperFlying || !city.flew) state.SkipWithError("the hero is not in super flight");
+}
+
+void BM_CityHeroRopeSwingStep(benchmark::State& state) {
+    Powers city;
+    // The rope flies the hero to a wall only when it can hold one.
+    city.controller->EnableClimbWalls = true;
+    city.AimAtTheFace();
+    bench::MeasureSteps(state, kSwingWarmSteps, [&] { city.SwingStep(); });
+    if (const char* fault = city.Fault()) state.SkipWithError(fault);
+    if (city.swings == 0) state.SkipWithError("the rope never took the hero to the face");
+    state.counters["swings"] = city.swings;
+}
+
 BENCHMARK(BM_CityHeroWalkingStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_CityHeroFlyingStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_CityHeroRopeSwingStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_CityWithoutHeroStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_CityPhysicsStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
