@@ -5,6 +5,7 @@
 #include "hero/climbing_sensors.h"
 #include "hero/dont_go_through_things.h"
 #include "hero/hero_body.h"
+#include "hero/rope.h"
 #include "platform/allocations.h"
 #include "platform/json.h"
 
@@ -253,12 +254,20 @@ TEST_F(ClimbingTest, AVaultWithoutItsEndEventEndsAfterTheClipAndAMargin) {
 TEST_F(ClimbingTest, AFallingBodyStartsClimbingAWallItSees) {
     BuildHero();
     RecordingMode* camera = WatchTheCamera();
+    // A rope still shown from before.
+    GameObject* line = GameObject::Create("Rope", body->transform());
+    line->AddComponent<LineRenderer>()->SetSharedMaterial(Material::Create(nullptr));
+    controller->rope = line->AddComponent<RopeNamespace::Rope>();
+    controller->rope->HookPlaceholder = body->transform();
+    controller->rope->ShootTarget({0, 3, 10}, 0.2f, 0.2f, false);
+    ASSERT_TRUE(controller->rope->RopeEnabled());
     Box(kFaceZ, 10, kWallLayer);
     Lift(3);
     driver->record.inputMove = {0.5f, 1, 0};
     StepUntil([&] { return controller->IsWallClimbing(); }, 1);
     ASSERT_TRUE(controller->IsWallClimbing());
     EXPECT_TRUE(controller->hasWall());
+    EXPECT_FALSE(controller->rope->RopeEnabled());
     EXPECT_FALSE(rbody->useGravity());
     EXPECT_EQ(controller->RopeState(), RopeShootState::Default);
     // The stick becomes the climbing amounts (scaled as every record is without sprint).
@@ -396,37 +405,48 @@ TEST_F(ClimbingTest, ContactsThatDisagreeBySomeThirtySevenDegreesStopThePushInto
     }
 }
 
+// The pull-up moves the body without telling the anti-tunnelling guard. With a high upper point
+// the guard's tracked point (1 above the feet) passes below the edge on its way over: the guard
+// sees the wall on that path, yet the pull-up still ends on the top.
 TEST_F(ClimbingTest, TheTopEdgePullsTheBodyUpOnceEvenWithTheGuardOn) {
-    BuildHero();
-    auto* guard = body->AddComponent<DontGoThroughThings>();
-    guard->layerMask = (1 << kGroundLayer) | (1 << kWallLayer);
-    constexpr float kTop = 4.0f;
-    Box(kFaceZ, kTop, kWallLayer);
-    Lift(1);
-    StepUntil([&] { return controller->IsWallClimbing(); }, 1);
-    ASSERT_TRUE(controller->IsWallClimbing());
-    animator->ScriptRootMotion({0, 2, 0}, 0);
+    struct Case {
+        float upperPoint;  // height of the upper sensor above the feet
+    };
+    constexpr float kTop = 5.0f;
+    for (const Case& c : {Case{1.7f}, Case{2.6f}}) {
+        SCOPED_TRACE(c.upperPoint);
+        BuildHero();
+        sensors->TopPoint->SetLocalPosition({0, c.upperPoint, 0});
+        auto* guard = body->AddComponent<DontGoThroughThings>();
+        guard->layerMask = (1 << kGroundLayer) | (1 << kWallLayer);
+        Box(kFaceZ, kTop, kWallLayer);
+        Lift(1);
+        StepUntil([&] { return controller->IsWallClimbing(); }, 1);
+        ASSERT_TRUE(controller->IsWallClimbing());
+        animator->ScriptRootMotion({0, 2, 0}, 0);
 
-    int pullUps = 0;
-    bool pulling = false;
-    float lowest = 1e9f;  // the body's height from the pull-up's start on
-    StepUntil(
-        [&] {
-            if (controller->IsPullingUp() && !pulling) ++pullUps;
-            pulling = controller->IsPullingUp();
-            if (pullUps > 0) lowest = Mathf::Min(lowest, body->transform()->position().y);
-            return pullUps > 0 && controller->CurAnimState() == AnimState::Move && controller->AnimOnGround();
-        },
-        3);
-    Step(25);
-    EXPECT_EQ(pullUps, 1);
-    EXPECT_EQ(controller->CurAnimState(), AnimState::Move);
-    EXPECT_TRUE(controller->AnimOnGround());
-    const Vector3 at = body->transform()->position();
-    EXPECT_NEAR(at.y, kTop, 0.05f) << "standing on the top";
-    EXPECT_GT(at.z, kFaceZ + 0.3f) << "beyond the edge, not put back in front of the wall";
-    // The upper ray lost the wall at 4 - 1.7 = 2.3: the body never went back below that.
-    EXPECT_GT(lowest, kTop - 1.7f - 0.1f);
+        int pullUps = 0;
+        bool pulling = false;
+        float lowest = 1e9f;  // the body's height from the pull-up's start on
+        StepUntil(
+            [&] {
+                if (controller->IsPullingUp() && !pulling) ++pullUps;
+                pulling = controller->IsPullingUp();
+                if (pullUps > 0) lowest = Mathf::Min(lowest, body->transform()->position().y);
+                return pullUps > 0 && controller->CurAnimState() == AnimState::Move && controller->AnimOnGround();
+            },
+            4);
+        Step(25);
+        EXPECT_EQ(pullUps, 1);
+        EXPECT_EQ(controller->CurAnimState(), AnimState::Move);
+        EXPECT_TRUE(controller->AnimOnGround());
+        const Vector3 at = body->transform()->position();
+        EXPECT_NEAR(at.y, kTop, 0.05f) << "standing on the top";
+        EXPECT_GT(at.z, kFaceZ + 0.3f) << "beyond the edge, not put back in front of the wall";
+        // The upper ray lost the wall with the feet that far below the top: never lower again.
+        EXPECT_GT(lowest, kTop - c.upperPoint - 0.1f);
+        ClearScene();
+    }
 }
 
 TEST_F(ClimbingTest, SteadyVaultChecksAndClimbingStepsAllocateNothing) {
