@@ -220,6 +220,33 @@ TEST_F(ClimbingTest, AHighBlockOrOneWithoutHeadroomIsJumpedAt) {
     }
 }
 
+TEST_F(ClimbingTest, OnlyABodyStandingOrAimingOnTheGroundVaults) {
+    struct Case {
+        const char* what;
+        bool aim, crouch;
+        float above;  // height of the feet over the ground; the block's top is 0.9 over them
+        bool vaults;
+    };
+    for (const Case& c : {Case{"standing", false, false, 0, true}, Case{"aiming", true, false, 0, true},
+                          Case{"crouching", false, true, 0, false}, Case{"in the air", false, false, 0.6f, false}}) {
+        SCOPED_TRACE(c.what);
+        BuildHero();
+        Box(1.0f, c.above + 0.9f, kBlockLayer);
+        driver->attack.Aim = c.aim;
+        driver->record.crouch = c.crouch;
+        Step(2);
+        if (c.above > 0) {
+            Lift(c.above);
+            Step(1);
+            ASSERT_FALSE(controller->AnimOnGround());
+        }
+        driver->record.jump = true;
+        Step(1);
+        EXPECT_EQ(controller->CurAnimState() == AnimState::Obstacle, c.vaults);
+        ClearScene();
+    }
+}
+
 // The ground check is off while vaulting: a vault whose end never comes must end by itself.
 TEST_F(ClimbingTest, AVaultWithoutItsEndEventEndsAfterTheClipAndAMargin) {
     struct Case {
