@@ -190,6 +190,8 @@ public:
     void ExitAnimEnd();
     void ExitAnimEndDelay(float delay);
     void NotAnimatedGetInOutVehicle(bool on, engine::GameObject* hidedObject);
+    // Animation event of the get-in clips: the seat adjustment may start.
+    void StartTweak();
 
     float jumpPower = 12.0f;
     float airSpeed = 6.0f;
@@ -277,6 +279,8 @@ public:
     bool useIKLook = true;
     engine::Ref<engine::GameObject> SmashPrefab;
     engine::Vector3 SmashOffset{0.0f, 0.0f, 1.0f};
+    // Raised by the get-in clips; the vehicle seating lowers it.
+    bool tweakStart = false;
 
 private:
     static void DescribeRope(engine::TypeBuilder<AnimationController>& t);
@@ -399,6 +403,8 @@ private:
 
     // ---- Animator state ----
     void UpdateAnimator();
+    // How long a vehicle animation holds the hero: most of the base layer's clip.
+    static float ExitDelay(const engine::Animator& animator);
 
     int ClimbLowHash = 0, ClimbMediumHash = 0, ClimbHighHash = 0, GetInVehicleHash = 0, GetOutVehicleHash = 0;
     int JumpOutVehicleHash = 0, ForceGetVehicleHash = 0, StartInCarHash = 0, DeadInCarHash = 0, VehicleTypeHash = 0;
