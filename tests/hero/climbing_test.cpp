@@ -45,6 +45,7 @@ namespace {
 struct VaultClips {
     bool withVaultStates = true;
     bool withEndEvent = true;
+    bool theHerosOwn = false;  // the game's controller instead
 };
 
 std::unique_ptr<RuntimeAnimatorController> MakeController(VaultClips clips) {
@@ -108,8 +109,10 @@ protected:
         controller->InicializeWithoutDestroyChildAnimator();  // finds the sensors
         controller->EnableClimbWalls = true;
         controller->ObstaclesLayerMask = 1 << kBlockLayer;
-        clipSet = MakeController(clips);
-        animator->SetRuntimeAnimatorController(clipSet.get());
+        if (!clips.theHerosOwn) {
+            clipSet = MakeController(clips);
+            animator->SetRuntimeAnimatorController(clipSet.get());
+        }
         Settle();
     }
 
@@ -160,11 +163,10 @@ TEST_F(ClimbingTest, AJumpAtALowOrMediumBlockVaultsOntoItsTop) {
     struct Case {
         float height;
         ObstacleType type;
-        const char* trigger;  // what the parameter step fires for the vault
         float clipEnd;        // when the clip calls ClimbEnd
     };
-    for (const Case& c : {Case{0.9f, ObstacleType::ObstacleLow, "ClimbLow", 0.8f},
-                          Case{1.2f, ObstacleType::ObstacleMedium, "ClimbMedium", 1.0f}}) {
+    for (const Case& c : {Case{0.9f, ObstacleType::ObstacleLow, 0.8f},
+                          Case{1.2f, ObstacleType::ObstacleMedium, 1.0f}}) {
         SCOPED_TRACE(c.height);
         BuildHero();
         Box(1.0f, c.height, kBlockLayer);
@@ -176,7 +178,6 @@ TEST_F(ClimbingTest, AJumpAtALowOrMediumBlockVaultsOntoItsTop) {
         ASSERT_EQ(controller->CurAnimState(), AnimState::Obstacle);
         EXPECT_EQ(controller->LastObstacle().Type, c.type);
         driver->record.jump = false;
-        animator->SetTrigger(c.trigger);
 
         bool floated = false;  // gravity and capsule off between the two events
         const float took = StepUntil(
@@ -247,6 +248,43 @@ TEST_F(ClimbingTest, OnlyABodyStandingOrAimingOnTheGroundVaults) {
     }
 }
 
+// The game's own clips: the vaults end by their events, and the climb follows the stick.
+TEST_F(ClimbingTest, TheHerosOwnClipsVaultAndClimb) {
+    struct Case {
+        float height;
+        float clip;  // the vault clip's length
+    };
+    for (const Case& c : {Case{0.9f, 1.0f}, Case{1.2f, 1.4f}}) {
+        SCOPED_TRACE(c.height);
+        BuildHero({.theHerosOwn = true});
+        Box(1.0f, c.height, kBlockLayer);
+        driver->record.jump = true;
+        Step(1);
+        ASSERT_EQ(controller->CurAnimState(), AnimState::Obstacle);
+        driver->record.jump = false;
+        const float took = StepUntil([&] { return controller->CurAnimState() != AnimState::Obstacle; }, 3);
+        EXPECT_LT(took, c.clip) << "ended by the clip's event";
+        Step(25);
+        EXPECT_TRUE(controller->AnimOnGround());
+        EXPECT_NEAR(body->transform()->position().y, c.height, 0.12f) << "on the top";
+        EXPECT_GT(body->transform()->position().z, 1.0f);
+        ClearScene();
+    }
+
+    BuildHero({.theHerosOwn = true});
+    Box(kFaceZ, 10, kWallLayer);
+    Lift(2);
+    StepUntil([&] { return controller->IsWallClimbing(); }, 1);
+    ASSERT_TRUE(controller->IsWallClimbing());
+    const float y = body->transform()->position().y;
+    Step(25);
+    EXPECT_NEAR(body->transform()->position().y, y, 0.05f) << "the stick at rest holds the body";
+    driver->record.inputMove = {0, 1, 0};
+    Step(50);
+    EXPECT_TRUE(controller->IsWallClimbing());
+    EXPECT_GT(body->transform()->position().y, y + 1) << "pushed up the wall";
+}
+
 // The ground check is off while vaulting: a vault whose end never comes must end by itself.
 TEST_F(ClimbingTest, AVaultWithoutItsEndEventEndsAfterTheClipAndAMargin) {
     struct Case {
@@ -263,7 +301,6 @@ TEST_F(ClimbingTest, AVaultWithoutItsEndEventEndsAfterTheClipAndAMargin) {
         Step(1);
         ASSERT_EQ(controller->CurAnimState(), AnimState::Obstacle);
         driver->record.jump = false;
-        animator->SetTrigger("ClimbLow");
         const float took = StepUntil([&] { return controller->CurAnimState() != AnimState::Obstacle; }, 5);
         EXPECT_NEAR(took, c.endsAfter, 0.05f);
         EXPECT_EQ(controller->CurAnimState(), AnimState::Move);
