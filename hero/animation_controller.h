@@ -352,20 +352,43 @@ private:
     void RopeContactBegin(const engine::Collision& collision);
     engine::Vector3 TargetDirection() const;
     float TargetDistance() const;
+    bool RopeCooldownPassed() const;
+    // The ray's length for a horizontal reach of maxRopeXZDistance, at most ten reaches.
+    float RopeRayLength(engine::Vector3 direction) const;
+    void EndRopeAction();
+    void TakeStaminaForRope();
+    void PlayRopeSound();
+    // Pulls what the drag rope holds toward the hero, by the kind of thing it is.
+    void PullTarget();
+    void PullSmallDynamic(engine::Rigidbody* hitBody);
+    void PullVehicle(engine::Rigidbody* body);
 
     bool ropeIsActive = false;
     RopeShootState ropeState = RopeShootState::Default;
     float cooldownStartTime = 0.0f;
     float startTime = 0.0f;
     engine::RaycastHit target;
+    // What the rope holds; the hit's own pointers may not outlive the wait before a pull.
+    engine::Ref<engine::Collider> targetCollider;
     engine::Vector3 movingTargetOffset;
     float activateTimer = 0.0f;
+    // Room for every surface one shot can cross, sized once so a shot allocates nothing.
+    std::array<engine::RaycastHit, 32> ropeHits{};
 
     // ---- Flight state ----
     void ManageSuperFlight();
     void FlightMovement(engine::Vector3 lookInBody);
     void FlightContactBegin(const engine::Collision& collision);
     void FlightContactEnd(const engine::Collision& collision);
+    // The flight speeds from the hero's speed multiplier.
+    void UpdateFlightSpeeds(float multiplier);
+    // Super flight off without the stop steps, giving back the immunity this flight took.
+    void ClearSuperFlying();
+    void ReleaseCollisionInvul();
+    void ReleaseExplosionInvul();
+    // The euler angles (0..360) the flight wants to turn the body to: pitched with sprint, turned
+    // while steering or aiming, else as it is.
+    engine::Vector3 FlightTurnTarget(engine::Vector3 lookInBody) const;
 
     bool _gliding = false;
     bool flyCameraEnabled = false;
@@ -373,6 +396,9 @@ private:
     engine::Vector3 collisionNormal;
     bool flyNearWalls = false;
     bool resetNearWalls = false;
+    // The levels of the hero's ragdoll immunity this flight holds, one each at most.
+    bool collisionInvulTaken = false;
+    bool explosionInvulTaken = false;
 
     // ---- Climbing state ----
     void CheckObstacle();

@@ -1,5 +1,6 @@
 // The body of every vehicle the hero or a traffic driver can drive. For now only what blasts,
-// shots and the hero's get-in animation need of it: its rigid body and its kind.
+// shots, the rope and the hero's get-in animation need of it: its rigid body, its kind and its
+// seated dummy driver.
 #pragma once
 
 #include "input/vehicle_type.h"
@@ -8,11 +9,16 @@
 
 namespace Game::Vehicle {
 
+class DummyDriver;
+
 class DrivableVehicle : public engine::Behaviour {
 public:
     // The rigid body of the vehicle's object, cached on first use.
     engine::Rigidbody* MainRigidbody();
     virtual VehicleType GetVehicleType() const { return VehicleType::Car; }
+
+    // The seated dummy driver, or none.
+    engine::Ref<Vehicle::DummyDriver> DummyDriver;
 
 private:
     engine::Ref<engine::Rigidbody> mainRigidbody;
