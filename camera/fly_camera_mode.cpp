@@ -12,7 +12,7 @@ void FlyCameraMode::Init() {
     ChaseCameraMode::Init();
     // Built-in values, the file over them and "Default": what an earlier flight or a camera
     // volume changed does not carry into this one.
-    config->LoadDefault();
+    if (auto* fly = static_cast<FlyConfig*>(config.Get())) fly->Reload();
 }
 
 void FlyCameraMode::GameUpdate() {

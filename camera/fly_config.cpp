@@ -32,4 +32,17 @@ void FlyConfig::LoadDefault() {
     modes.emplace_back("Default", Flying());
     modes.emplace_back("Glide", Flying());
     Load(std::move(modes));
+    loaded.Clear();
+    for (const auto& [name, params] : Params) CopyParams(params, loaded.Put(name, {}));
+}
+
+void FlyConfig::Reload() {
+    bool same = Params.size() == loaded.size();
+    for (const auto& [name, params] : loaded) same = same && Params.Contains(name);
+    if (!same) {
+        LoadDefault();
+        return;
+    }
+    for (const auto& [name, params] : loaded) CopyParams(params, *Params.Find(name));
+    Config::LoadDefault();
 }

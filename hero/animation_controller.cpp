@@ -186,7 +186,23 @@ bool AnimationController::NeedSpeedCheckInCurrentState() const {
     return !IsSuperFlying && !useSuperheroLandings && !useRope && animOnGround && isGetinOutState;
 }
 
-bool AnimationController::NeedCollisionCheckInCurrentState() const { return !(IsSuperFlying && RDCollInvulOnFly); }
+bool AnimationController::NeedCollisionCheckInCurrentState() const {
+    if (ropeIsActive || _gliding) return false;
+    return !(IsSuperFlying && RDCollInvulOnFly);
+}
+
+void AnimationController::SwitchToFlyCamera(bool fast) {
+    CameraManager* cameras = CameraManager::Instance();
+    // A scene without a fly camera keeps the one it has.
+    if (CameraMode* fly = cameras ? cameras->FindCameraModeByType(::Type::Fly) : nullptr) cameras->SetMode(fly, fast);
+}
+
+CameraMode* AnimationController::SwitchToStartCamera() {
+    CameraManager* cameras = CameraManager::Instance();
+    // Without a start mode the camera stays as it is rather than switching to none.
+    if (!cameras || !cameras->ActivateModeOnStart) return nullptr;
+    return cameras->SetMode(cameras->ActivateModeOnStart.Get(), false);
+}
 
 bool AnimationController::HeroSwims() const { return isPlayer && player && player->IsSwiming; }
 bool AnimationController::HeroDrowns() const { return isPlayer && player && player->IsDrowning; }
@@ -411,7 +427,8 @@ void AnimationController::HandleAirborneVelocities() {
     if (isPlayer) {
         velocity += rbody->rotation() * Vector3::forward * 0.1f;
         if (rbody->velocity().y < -jumpToFallSpeed && animState == AnimState::Jump) animState = AnimState::Move;
-        SetGliding(rbody->velocity().y < -fallToGlideSpeed && EnoughHeightForGlide());
+        // A rope flight is an air movement of its own: no glide takes over its camera and its pose.
+        SetGliding(!ropeIsActive && rbody->velocity().y < -fallToGlideSpeed && EnoughHeightForGlide());
         velocity.y = Mathf::Max(velocity.y, -MaxFallSpeed);
     }
 }

@@ -31,6 +31,7 @@ class DrivableVehicle;
 }
 
 class ClimbingSensors;
+class CameraMode;
 
 namespace Game::Character::CharacterController {
 
@@ -289,6 +290,9 @@ private:
     static void DescribeAnimator(engine::TypeBuilder<AnimationController>& t);
     // Shorter than the smallest positive float.
     static bool IsZero(engine::Vector3 v);
+    // The camera of gliding and rope flights, and back to the camera the scene starts with.
+    void SwitchToFlyCamera(bool fast);
+    CameraMode* SwitchToStartCamera();
 
     void UpdateAnimState();
     void ConvertMoveInput();

@@ -494,6 +494,7 @@ void Player::OnCollisionEnter(const Collision& collision) {
 
 void Player::OnCollisionSpecific(const Collision&) {
     if (IsTransformer) return;
+    if (animController && (animController->IsRopeFlying() || animController->IsGliding())) return;
     if (animController && animController->IsSuperFlying && animController->RDCollInvulOnFly) return;
     if (!Dead && !RDCollInvul()) ReplaceOnRagdoll(true, false);
 }

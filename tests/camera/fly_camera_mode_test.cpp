@@ -437,6 +437,20 @@ TEST_F(FlyModeTest, ASteadyFlightAllocatesNothing) {
     EXPECT_GT(std::fabs(YawStep(yaw, cameraYaw())), 1);
 }
 
+// Every glide switches to the mode again; the switch must not allocate in the middle of play.
+TEST_F(FlyModeTest, ASecondActivationAllocatesNothing) {
+    Start();
+    Step(5);
+    Reactivate();
+    Step(5);
+    config().SetFloat("Default", "Distance", 7);
+    manager->SetMode(nullptr);
+    const std::uint64_t before = AllocationCount();
+    manager->SetMode(mode);
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_FLOAT_EQ(config().GetFloat("Default", "Distance"), 2);
+}
+
 // The game's camera rig: the glide and the rope flight switch to it by kind.
 TEST(FlyCameraRig, TheGameCameraRigHoldsTheFlyModeWithItsConfiguration) {
     const TestDataFolder data;
