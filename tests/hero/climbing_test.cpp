@@ -33,9 +33,18 @@ public:
     std::vector<std::string> asked;
 };
 
+// Counts the times its object is switched on.
+class EnableCounter : public Behaviour {
+public:
+    static void Describe(TypeBuilder<EnableCounter>&) {}
+    void OnEnable() override { ++enables; }
+    int enables = 0;
+};
+
 }  // namespace
 
 ENGINE_TYPE(RecordingMode, CameraMode)
+ENGINE_TYPE(EnableCounter, Behaviour)
 
 namespace {
 
@@ -384,6 +393,7 @@ TEST_F(ClimbingTest, JumpHeldWhileRisingAlongAWallKeepsTheFistsAndDoesNotClimb) 
     auto* bat = hero_test::AddWeaponSlot<Game::Weapons::MeleeWeapon>(weapons, body->transform(), "Bat");
     weapons->ChooseSlot(1);
     ASSERT_EQ(weapons->CurrentWeapon(), bat);
+    auto* taken = fists->gameObject()->AddComponent<EnableCounter>();
     Box(kFaceZ, 10, kWallLayer);
 
     driver->record.jump = true;
@@ -397,6 +407,7 @@ TEST_F(ClimbingTest, JumpHeldWhileRisingAlongAWallKeepsTheFistsAndDoesNotClimb) 
     EXPECT_FALSE(climbed);
     EXPECT_TRUE(controller->hasWall());
     EXPECT_EQ(weapons->CurrentWeapon(), fists);
+    EXPECT_EQ(taken->enables, 1) << "taken once, not again in every step of the rise";
     // Let go at the top: the same wall is climbed.
     driver->record.jump = false;
     Step(1);
