@@ -136,7 +136,7 @@ void AnimationController::ClimbingSensorStep() {
 
     // Jumping up along a wall is not climbing it: the hands stay free for a punch.
     if (input.jump && _hasWall && rbody->velocity().y > 0.0f) {
-        if (player && player->weaponController) player->weaponController->ActivateFists();
+        if (player && player->weaponController) player->weaponController->HoldFists();
         return;
     }
 
