@@ -191,6 +191,19 @@ bool AnimationController::NeedCollisionCheckInCurrentState() const {
     return !(IsSuperFlying && RDCollInvulOnFly);
 }
 
+void AnimationController::SwitchToFlyCamera(bool fast) {
+    CameraManager* cameras = CameraManager::Instance();
+    // A scene without a fly camera keeps the one it has.
+    if (CameraMode* fly = cameras ? cameras->FindCameraModeByType(::Type::Fly) : nullptr) cameras->SetMode(fly, fast);
+}
+
+CameraMode* AnimationController::SwitchToStartCamera() {
+    CameraManager* cameras = CameraManager::Instance();
+    // Without a start mode the camera stays as it is rather than switching to none.
+    if (!cameras || !cameras->ActivateModeOnStart) return nullptr;
+    return cameras->SetMode(cameras->ActivateModeOnStart.Get(), false);
+}
+
 bool AnimationController::HeroSwims() const { return isPlayer && player && player->IsSwiming; }
 bool AnimationController::HeroDrowns() const { return isPlayer && player && player->IsDrowning; }
 bool AnimationController::HeroIsTransformer() const { return isPlayer && player && player->IsTransformer; }

@@ -27,16 +27,6 @@ constexpr int kCapsuleAlongUp = 1;
 constexpr int kCapsuleAlongForward = 2;
 
 // A scene without a fly camera keeps the camera it has.
-void SwitchToFlyCamera() {
-    CameraManager* cameras = CameraManager::Instance();
-    if (CameraMode* fly = cameras ? cameras->FindCameraModeByType(::Type::Fly) : nullptr) cameras->SetMode(fly);
-}
-
-void SwitchToStartCamera() {
-    CameraManager* cameras = CameraManager::Instance();
-    if (cameras && cameras->ActivateModeOnStart) cameras->SetMode(cameras->ActivateModeOnStart.Get());
-}
-
 bool StickPushed(Vector3 stick) {
     return Mathf::Abs(stick.y) >= kStickDeadZone || Mathf::Abs(stick.x) >= kStickDeadZone;
 }
@@ -211,7 +201,7 @@ void AnimationController::SetGliding(bool on) {
         return;
     }
     if (!_gliding) {
-        SwitchToFlyCamera();
+        SwitchToFlyCamera(false);
         flyCameraEnabled = true;
         _gliding = true;
     }

@@ -51,21 +51,6 @@ constexpr int kHipsSearchDepth = 20;
 const int kRopeDragState = Animator::StringToHash("RopeDrag");
 const int kFailState = Animator::StringToHash("Fail");
 
-// The rig's fly mode; none in a rig that has no mode of that kind.
-CameraMode* FlyMode(CameraManager& cameras) {
-    try {
-        return cameras.GetCameraModeByType(::Type::Fly);
-    } catch (const std::out_of_range&) {
-        return nullptr;
-    }
-}
-
-void HoldFists(Weapons::WeaponController& weapons) {
-    const Weapons::WeaponSlot* fists = weapons.WeaponSet.GetFirstSlotOfType(Weapons::WeaponSlotTypes::None);
-    if (fists && weapons.CurrentWeapon() == fists->WeaponInstance.Get()) return;
-    weapons.ActivateFists();
-}
-
 }  // namespace
 
 void AnimationController::DescribeRope(TypeBuilder<AnimationController>& t) {
@@ -131,11 +116,8 @@ void AnimationController::RopeStage() {
     if (!_gliding && CharacterModel) CharacterModel->transform()->SetLocalRotation(Quaternion::identity);
     if (!ropeIsActive) ropeState = RopeShootState::Default;
     if (flyCameraEnabled && (animOnGround || animState == AnimState::WallClimb)) {
-        if (CameraManager* cameras = CameraManager::Instance(); cameras && cameras->ActivateModeOnStart) {
-            cameras->SetMode(cameras->ActivateModeOnStart.Get(), false);
-            CameraMode* mode = cameras->GetCurrentCameraMode();
-            if (_hasWall && mode) mode->SetCameraConfigMode("WallClimb");
-        }
+        CameraMode* mode = SwitchToStartCamera();
+        if (_hasWall && mode) mode->SetCameraConfigMode("WallClimb");
         flyCameraEnabled = false;
     }
     UpdateRopeButtons();
@@ -290,9 +272,7 @@ void AnimationController::TakeOff() {
     }
     rbody->SetVelocity(Vector3::zero);
     velocity = Vector3::zero;
-    if (CameraManager* cameras = CameraManager::Instance()) {
-        if (CameraMode* fly = FlyMode(*cameras)) cameras->SetMode(fly, true);
-    }
+    SwitchToFlyCamera(true);
     flyCameraEnabled = true;
     rbody->AddForce(TargetDirection() * ropeStartForce, ForceMode::Impulse);
     ropeState = RopeShootState::Flying;
@@ -301,7 +281,7 @@ void AnimationController::TakeOff() {
 void AnimationController::RopeFlight() {
     transform()->LookAt(target.point);
     rbody->AddForce(TargetDirection() * ropeForce);
-    if (player && player->weaponController) HoldFists(*player->weaponController);
+    if (player && player->weaponController) player->weaponController->HoldFists();
     velocity = rbody->velocity();
     if (animOnGround || _hasWall || input.jump) {
         CancelRopeFlight();
