@@ -134,9 +134,25 @@ TEST_F(PowersScene, TheHeroCarriesItsRopeClimbingSensorsGuardAndCameraTrigger) {
     const Transform* bottomPoint = sensors->transform()->Find("BottomPoint");
     ASSERT_NE(topPoint, nullptr);
     ASSERT_NE(bottomPoint, nullptr);
+    EXPECT_EQ(sensors->TopPoint.Get(), topPoint);
+    EXPECT_EQ(sensors->BottomPoint.Get(), bottomPoint);
+    EXPECT_EQ(sensors->playerTransform.Get(), hero->transform());
     // The upper ray at the head, the lower at the waist: a top edge between them is pulled up over.
     EXPECT_GT(topPoint->localPosition().y, 1.5f);
     EXPECT_LT(bottomPoint->localPosition().y, 1.0f);
+    // Both start inside the capsule, so that a wall the body is pressed against is seen.
+    const float radius = hero->GetComponent<CapsuleCollider>()->radius();
+    EXPECT_LT(topPoint->localPosition().z, radius);
+    EXPECT_LT(bottomPoint->localPosition().z, radius);
+    // The walls the rope pulls the hero to are the walls it climbs: the city's static objects.
+    for (const char* walls : {"SimpleStaticObject", "ComplexStaticObject"}) {
+        EXPECT_NE(sensors->HookLayerMask & Mask(walls), 0) << walls;
+        EXPECT_NE(controller->WallsLayerMask & Mask(walls), 0) << walls;
+        EXPECT_NE(controller->ObstaclesLayerMask & Mask(walls), 0) << walls;
+    }
+    EXPECT_NE(controller->DragLayerMask & Mask("SmallDynamic"), 0) << "props and the yard's ragdoll";
+    EXPECT_EQ(controller->rope.Get(), rope);
+    EXPECT_TRUE(controller->EnableClimbWalls);
     const auto* guard = hero->GetComponent<DontGoThroughThings>();
     ASSERT_NE(guard, nullptr);
     EXPECT_EQ(guard->layerMask & Mask("SimpleStaticObject"), Mask("SimpleStaticObject"));
@@ -196,7 +212,7 @@ TEST(PowersRoute, ASceneWithoutTheRouteGivesAnErrorAndTheBotStandsStill) {
     EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0);
 }
 
-// The powers whose counts the route reaches, each at least once, the same at every rate.
+// Every power of the route, each at least once and as often at every rate.
 class PowersBotRun : public ::testing::TestWithParam<double> {};
 
 TEST_P(PowersBotRun, EveryPowerOfTheRouteCountsTheSameAtEveryRate) {
@@ -207,7 +223,7 @@ TEST_P(PowersBotRun, EveryPowerOfTheRouteCountsTheSameAtEveryRate) {
     EXPECT_EQ(report["errors"], 0);
     ASSERT_TRUE(report.contains("powers"));
     const Json& powers = report["powers"];
-    for (const char* count : {"drags", "tunnellingCorrections", "getUps"}) {
+    for (const char* count : {"ropeFlights", "drags", "wallsClimbed", "pullUps", "vaults", "tunnellingCorrections", "getUps"}) {
         EXPECT_GE(powers[count].get<int>(), 1) << count;
         EXPECT_EQ(powers[count], reference["powers"][count]) << count;
     }
