@@ -9,6 +9,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 
+#include <iterator>
 #include <string>
 
 using namespace engine;
@@ -39,6 +40,7 @@ constexpr float kLongestLeg[] = {
     3,   // Tunnel
     0,   // Done
 };
+static_assert(std::size(kLongestLeg) == static_cast<std::size_t>(Done) + 1);
 
 // After the shot, the drag pulls its target half a second later (`dragDelay`).
 constexpr float kAfterShot = 1.2f;
@@ -56,6 +58,7 @@ Ray CameraRay(const Camera& camera) { return Ray(camera.transform()->position(),
 }  // namespace
 
 bool PowersBot::ReadRoute() {
+    static_assert(std::size(kPointNames) == PointCount);
     for (std::size_t i = 0; i < PointCount; ++i) {
         const std::string path = std::string(RoutePath) + "/" + kPointNames[i];
         const GameObject* found = GameObject::Find(path);
