@@ -32,8 +32,6 @@ RagdollStatus::RagdollStatus() {
     damageRecievers.reserve(kBoneRoom);
     rigidbodies.reserve(kBoneRoom);
     foundBodies.reserve(kBoneRoom);
-    // Made and dropped unstarted: the frame's block waits for the first start.
-    [[maybe_unused]] Routine unstarted = StillCheck();
 }
 
 void RagdollStatus::Init(float maxHp, float currentHp, const Character::CharacterController::Defence& newDefence,
@@ -78,23 +76,26 @@ void RagdollStatus::Init(float maxHp, float currentHp, const Character::Characte
 
 void RagdollStatus::CheckWakeUpAbility() {
     if (!gameObject()->activeInHierarchy()) return;
-    if (stillCheck) StopCoroutine(stillCheck);
-    stillCheck = StartCoroutine(StillCheck());
+    nextCheckTime = Time::time() + BeginCheckWakeUpAbilityTime;
 }
 
-Routine RagdollStatus::StillCheck() {
-    co_await WaitForSeconds(BeginCheckWakeUpAbilityTime);
-    while (true) {
-        RagdollWakeUper* owner = wakeUper.Get();
-        if (!owner || Dead || !IsInitialized()) co_return;
-        if (BonesAreStill()) {
-            stillCheck = {};
-            owner->SetRagdollWakeUpStatus(true);
-            co_return;
-        }
-        owner->TryWakeup();
-        co_await WaitForSeconds(CheckWakeUpAbilityPeriod);
+void RagdollStatus::StopWakeUpCheck() { nextCheckTime = -1; }
+
+void RagdollStatus::Update() {
+    if (nextCheckTime < 0 || Time::time() < nextCheckTime) return;
+    RagdollWakeUper* owner = wakeUper.Get();
+    if (!owner || Dead || !IsInitialized()) {
+        StopWakeUpCheck();
+        return;
     }
+    if (BonesAreStill()) {
+        StopWakeUpCheck();
+        owner->SetRagdollWakeUpStatus(true);
+        return;
+    }
+    // Due again first: the help may end the ragdoll, which stops the check.
+    nextCheckTime = Time::time() + CheckWakeUpAbilityPeriod;
+    owner->TryWakeup();
 }
 
 bool RagdollStatus::BonesAreStill() const {
@@ -112,13 +113,12 @@ void RagdollStatus::ApplyForce(Rigidbody* appliedBodyPart, Vector3 force) {
 }
 
 void RagdollStatus::DeInit() {
-    if (stillCheck) StopCoroutine(stillCheck);
-    stillCheck = {};
+    StopWakeUpCheck();
+    // The receivers stay on their bones, idle, for the next knock-down of this ragdoll.
     for (const Ref<RagdollDamageReciever>& reciever : damageRecievers) {
         if (!reciever) continue;
         reciever->DeInit();
         reciever->RdStatus = nullptr;
-        Destroy(reciever.Get());
     }
     damageRecievers.clear();
     rigidbodies.clear();

@@ -36,10 +36,15 @@ public:
 
     RagdollStatus();
 
+    // The still-check: from a second after the knock-down, once a second, a ragdoll whose bones
+    // all lie still starts to get up; one that cannot is helped (TryWakeup). A timer, not a
+    // routine: a routine's frame may have to be allocated at the knock-down.
+    void Update() override;
     void Init(float maxHp, float currentHp, const Character::CharacterController::Defence& newDefence,
               engine::GameObject* rootObject, Character::CharacterController::Faction newFaction);
-    // (Re)starts the still-check.
+    // (Re)starts the still-check; the get-up ends it.
     void CheckWakeUpAbility();
+    void StopWakeUpCheck();
     // Every bone's body changes velocity by `force`, the hit bone's by half as much again.
     void ApplyForce(engine::Rigidbody* appliedBodyPart, engine::Vector3 force);
     void DeInit();
@@ -55,9 +60,6 @@ public:
     static void Describe(engine::TypeBuilder<RagdollStatus>& t);
 
 private:
-    // From a second after the knock-down, once a second: a ragdoll whose bones all lie still
-    // starts to get up; one that cannot is helped (TryWakeup).
-    engine::Routine StillCheck();
     bool BonesAreStill() const;
 
     std::vector<engine::Ref<RagdollDamageReciever>> damageRecievers;
@@ -65,7 +67,8 @@ private:
     engine::Ref<engine::GameObject> mainRootObject;
     std::vector<engine::Ref<engine::Rigidbody>> rigidbodies;
     std::vector<engine::Rigidbody*> foundBodies;
-    engine::Coroutine stillCheck;
+    // Game time of the next still-check; below 0 while none is due.
+    float nextCheckTime = -1;
 };
 
 }  // namespace Game::Enemy

@@ -45,8 +45,6 @@ const int kGetUpFromBack = Animator::StringToHash("GetUpFromBack");
 RagdollWakeUper::RagdollWakeUper() {
     bodyParts.reserve(kBodyPartRoom);
     foundParts.reserve(kBodyPartRoom);
-    // Made and dropped unstarted: the frame's block waits for the first start.
-    [[maybe_unused]] Routine unstarted = ReplaceOnNpcWithDelay();
 }
 
 void RagdollWakeUper::Awake() {
@@ -78,7 +76,7 @@ void RagdollWakeUper::Init(GameObject* rootObject, float maxHp, float currentHp,
     ragDollDestroyTime = mainHuman ? mainHuman->DestroyTime : 0;
     CurrentState = RagdollState::Ragdolled;
     rdEndTime = -100;
-    StopAllCoroutines();
+    replaceTime = -1;
 
     if (!status) status = GetComponent<RagdollStatus>();
     if (!status) status = gameObject()->AddComponent<RagdollStatus>();
@@ -112,6 +110,7 @@ void RagdollWakeUper::SetRagdollWakeUpStatus(bool wakeUp) {
         return;
     }
     if (CurrentState != RagdollState::Ragdolled || !mainObject) return;
+    if (status) status->StopWakeUpCheck();
     rdEndTime = Time::time();
     if (anim) anim->SetEnabled(true);
     CurrentState = RagdollState::BlendToAnim;
@@ -133,7 +132,7 @@ void RagdollWakeUper::SetRagdollWakeUpStatus(bool wakeUp) {
 }
 
 void RagdollWakeUper::KnockDown() {
-    StopAllCoroutines();
+    replaceTime = -1;
     if (anim) anim->SetEnabled(false);
     CurrentState = RagdollState::Ragdolled;
     SetBonesKinematic(false);
@@ -144,7 +143,8 @@ void RagdollWakeUper::KnockDown() {
 void RagdollWakeUper::SetBonesKinematic(bool kinematic) {
     for (const BodyPart& part : bodyParts) {
         Rigidbody* body = part.transform ? part.transform->GetComponent<Rigidbody>() : nullptr;
-        if (!body) continue;
+        // A body that never stood keeps its motion.
+        if (!body || body->isKinematic() == kinematic) continue;
         body->SetIsKinematic(kinematic);
         if (!kinematic) {
             body->SetVelocity(Vector3::zero);
@@ -154,6 +154,10 @@ void RagdollWakeUper::SetBonesKinematic(bool kinematic) {
 }
 
 void RagdollWakeUper::LateUpdate() {
+    if (CurrentState == RagdollState::Animated && replaceTime >= 0 && Time::time() >= replaceTime) {
+        DeInitRagdoll(false, true, false);
+        return;
+    }
     if (CurrentState != RagdollState::BlendToAnim) return;
     const float since = Time::time() - rdEndTime - getUpTransTime;
     if (since <= 0) Reseat();
@@ -168,7 +172,7 @@ void RagdollWakeUper::LateUpdate() {
         anim->SetBool(kGetUpFromBack, false);
     }
     CurrentState = RagdollState::Animated;
-    StartCoroutine(ReplaceOnNpcWithDelay());
+    ReplaceOnNpcWithDelay();
 }
 
 void RagdollWakeUper::Reseat() {
@@ -210,10 +214,7 @@ void RagdollWakeUper::BlendBones(float blend) {
     }
 }
 
-Routine RagdollWakeUper::ReplaceOnNpcWithDelay() {
-    co_await WaitForSeconds(currentReplaceTime);
-    DeInitRagdoll(false, true, false);
-}
+void RagdollWakeUper::ReplaceOnNpcWithDelay() { replaceTime = Time::time() + currentReplaceTime; }
 
 void RagdollWakeUper::TryWakeup() {
     if (!IsPlayer()) return;
@@ -268,7 +269,7 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bo
     body->transform()->SetPosition(atHips ? hips->position() : (root ? root->position() : transform()->position()));
     if (root) body->transform()->SetRotation(root->rotation());
 
-    StopAllCoroutines();
+    replaceTime = -1;
     SetBonesKinematic(false);
     if (anim) {
         anim->SetRuntimeAnimatorController(nullptr);

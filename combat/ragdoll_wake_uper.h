@@ -57,8 +57,7 @@ public:
     float WakeUpFromBackAnimationLength = 0;
     RagdollState CurrentState = RagdollState::Ragdolled;
 
-    // Pooled copies are made at load: the knock-down that takes one finds its lists sized and
-    // its routines' frames kept.
+    // Pooled copies are made at load: the knock-down that takes one finds its lists sized.
     RagdollWakeUper();
 
     void Awake() override;
@@ -90,7 +89,8 @@ public:
     engine::Ref<RagdollStatus> status;
 
 private:
-    engine::Routine ReplaceOnNpcWithDelay();
+    // Hands the body back once the get-up clip has played (DeInitRagdoll from LateUpdate).
+    void ReplaceOnNpcWithDelay();
     // Back to Ragdolled from a standing body: the still-check runs again.
     void KnockDown();
     void Reseat();
@@ -115,6 +115,8 @@ private:
     float ragDollDestroyTime = 0;
     float knockdownTime = 0;
     float resistTime = 0;
+    // Game time of the hand-back; below 0 while none is due.
+    float replaceTime = -1;
     // The ground probe of the re-seat and the push of a stuck hero write into these.
     std::array<engine::RaycastHit, 16> groundHits{};
     std::array<engine::Collider*, 32> pushed{};
