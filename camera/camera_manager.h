@@ -48,6 +48,8 @@ public:
     CameraMode* SetMode(::Type type, bool fast = false);
     // Throws std::out_of_range when no mode of that kind is registered.
     CameraMode* GetCameraModeByType(::Type type) const;
+    // Null when no mode of that kind is registered.
+    CameraMode* FindCameraModeByType(::Type type) const { return cameraModes[static_cast<std::size_t>(type)].Get(); }
     CameraMode* GetCurrentCameraMode() const { return currMode.Get(); }
     void ResetCameraMode();
     void SetCameraTarget(engine::Transform* target);

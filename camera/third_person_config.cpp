@@ -1,5 +1,7 @@
 #include "camera/third_person_config.h"
 
+#include "camera/follow_view_params.h"
+
 #include <memory>
 
 ENGINE_TYPE(ThirdPersonConfig, Config)
@@ -11,16 +13,7 @@ using ParamMap = Config::ParamMap;
 
 // Walking; every other mode starts from it.
 ParamMap Walking() {
-    ParamMap m;
-    m.Put("FOV", std::make_unique<Config::RangeParam>(60, 20, 100));
-    m.Put("Distance", std::make_unique<Config::RangeParam>(2, 0, 10));
-    m.Put("RotationSpeedX", std::make_unique<Config::RangeParam>(8, 0, 10));
-    m.Put("RotationSpeedY", std::make_unique<Config::RangeParam>(5, 0, 10));
-    m.Put("RotationYMax", std::make_unique<Config::RangeParam>(80, 0, 80));
-    m.Put("RotationYMin", std::make_unique<Config::RangeParam>(-80, -80, 0));
-    m.Put("TargetOffset", std::make_unique<Config::Vector3Param>(engine::Vector3(0, 0, 0)));
-    m.Put("FollowCoef", std::make_unique<Config::RangeParam>(1, 0, 10));
-    m.Put("Spring", std::make_unique<Config::RangeParam>(0, 0, 1));
+    ParamMap m = FollowViewParams();
     m.Put("DefaultYRotation", std::make_unique<Config::RangeParam>(0, -80, 80));
     m.Put("AutoYRotation", std::make_unique<Config::RangeParam>(0, 0, 1));
     m.Put("DeadZone", std::make_unique<Config::Vector2Param>(engine::Vector2(0, 0)));

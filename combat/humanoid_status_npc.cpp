@@ -20,6 +20,8 @@ Transform* RagdollHips(GameObject& ragdoll) {
 }
 }  // namespace
 
+Transform* HumanoidStatusNPC::GetRagdollHips() const { return currentRagdoll ? RagdollHips(*currentRagdoll.Get()) : nullptr; }
+
 void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, Vector3 forceVector) {
     GameObject* ragdoll = nullptr;
     ReplaceOnRagdoll(canWakeUp, ragdoll);

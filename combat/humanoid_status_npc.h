@@ -13,6 +13,8 @@ public:
     engine::Ref<engine::GameObject> Ragdoll;
 
     engine::GameObject* CurrentRagdoll() const { return currentRagdoll.Get(); }
+    // "metarig/hips" of the current ragdoll; none without one.
+    engine::Transform* GetRagdollHips() const;
 
     // The force goes to the ragdoll's hips as an impulse.
     virtual void ReplaceOnRagdoll(bool canWakeUp, engine::Vector3 forceVector);

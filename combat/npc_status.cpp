@@ -1,3 +1,4 @@
+#include "combat/base_controller_npc.h"
 #include "combat/base_npc.h"
 #include "combat/base_status_npc.h"
 
@@ -7,7 +8,13 @@ void BaseNPC::NpcLinks::Describe(engine::TypeBuilder<NpcLinks>& t) {
     t.Field("SmartActionType", &NpcLinks::SmartActionType);
 }
 
+void BaseNPC::NPCControllerLink::Describe(engine::TypeBuilder<NPCControllerLink>& t) {
+    t.Field("ControllerType", &NPCControllerLink::ControllerType);
+    t.Field("Controller", &NPCControllerLink::Controller);
+}
+
 void BaseNPC::Describe(engine::TypeBuilder<BaseNPC>& t) {
+    t.Field("Controllers", &BaseNPC::Controllers);
     t.Field("SpecificNpcLinks", &BaseNPC::SpecificNpcLinks);
 }
 
@@ -18,5 +25,6 @@ void BaseStatusNPC::Describe(engine::TypeBuilder<BaseStatusNPC>& t) {
 }  // namespace Game::Enemy
 
 ENGINE_TYPE(Game::Enemy::BaseNPC::NpcLinks, void)
+ENGINE_TYPE(Game::Enemy::BaseNPC::NPCControllerLink, void)
 ENGINE_TYPE(Game::Enemy::BaseNPC, engine::Behaviour)
 ENGINE_TYPE(Game::Enemy::BaseStatusNPC, Game::Character::CharacterController::HitEntity)

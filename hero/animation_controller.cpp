@@ -168,6 +168,7 @@ void AnimationController::SetUpAnimator() {
 void AnimationController::UpdatePlayerStats() {
     if (!isPlayer || !player) return;
     meleeWeaponAttackSpeedMultipler = player->stats.GetPlayerStat(Stats::StatsList::MeleeWeaponAttackSpeed);
+    UpdateFlightSpeeds(player->stats.GetPlayerStat(Stats::StatsList::SuperFlySpeedMult));
 }
 
 // --- queries ---
@@ -177,7 +178,7 @@ bool AnimationController::CanRotate() const {
 }
 
 bool AnimationController::CanShootInCurrentState() const {
-    if (animState == AnimState::WallClimb) return false;
+    if (ropeIsActive || animState == AnimState::WallClimb) return false;
     return IsSuperFlying || HeroSwims() || animOnGround;
 }
 
@@ -185,7 +186,23 @@ bool AnimationController::NeedSpeedCheckInCurrentState() const {
     return !IsSuperFlying && !useSuperheroLandings && !useRope && animOnGround && isGetinOutState;
 }
 
-bool AnimationController::NeedCollisionCheckInCurrentState() const { return !(IsSuperFlying && RDCollInvulOnFly); }
+bool AnimationController::NeedCollisionCheckInCurrentState() const {
+    if (ropeIsActive || _gliding) return false;
+    return !(IsSuperFlying && RDCollInvulOnFly);
+}
+
+void AnimationController::SwitchToFlyCamera(bool fast) {
+    CameraManager* cameras = CameraManager::Instance();
+    // A scene without a fly camera keeps the one it has.
+    if (CameraMode* fly = cameras ? cameras->FindCameraModeByType(::Type::Fly) : nullptr) cameras->SetMode(fly, fast);
+}
+
+CameraMode* AnimationController::SwitchToStartCamera() {
+    CameraManager* cameras = CameraManager::Instance();
+    // Without a start mode the camera stays as it is rather than switching to none.
+    if (!cameras || !cameras->ActivateModeOnStart) return nullptr;
+    return cameras->SetMode(cameras->ActivateModeOnStart.Get(), false);
+}
 
 bool AnimationController::HeroSwims() const { return isPlayer && player && player->IsSwiming; }
 bool AnimationController::HeroDrowns() const { return isPlayer && player && player->IsDrowning; }
@@ -306,9 +323,10 @@ void AnimationController::ApplyExtraTurnRotation() {
 
 void AnimationController::AnimOnGroundCheck() {
     if (animState == AnimState::Obstacle) return;
-    if (HeroSwims() && rbody) {
+    if (HeroSwims() && !ropeIsActive && rbody) {
         rbody->SetUseGravity(false);
         animState = AnimState::Move;
+        SetGliding(false);
     }
     const bool wasOnGround = animOnGround;
 
@@ -332,6 +350,7 @@ void AnimationController::AnimOnGroundCheck() {
                 rbody->SetRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
                 if (isPlayer) transform()->SetEulerAngles({0.0f, yaw, 0.0f});
             }
+            SetGliding(false);
             rbody->SetUseGravity(false);
         }
         if (animOnGround && animState == AnimState::Jump) animState = defAnimState;
@@ -366,7 +385,7 @@ void AnimationController::SetFriction() {
 
 bool AnimationController::ShouldStickToTheGround() const {
     return animState != AnimState::Jump && animState != AnimState::WallClimb && animState != AnimState::Fly &&
-           animState != AnimState::FlyAim && !HeroSwims();
+           animState != AnimState::FlyAim && !ropeIsActive && !HeroSwims();
 }
 
 void AnimationController::HandleGroundedVelocities() {
@@ -396,7 +415,7 @@ bool AnimationController::CanJump() const {
 
 void AnimationController::HandleAirborneVelocities() {
     if (!rbody) return;
-    if (animState != AnimState::WallClimb) rbody->SetUseGravity(true);
+    if (!ropeIsActive && animState != AnimState::WallClimb) rbody->SetUseGravity(true);
     if (useGravityMults) {
         gravityMultiplier = animState == AnimState::Move ? fallGravityMultiplier : jumpGravityMultiplier;
     } else {
@@ -408,6 +427,8 @@ void AnimationController::HandleAirborneVelocities() {
     if (isPlayer) {
         velocity += rbody->rotation() * Vector3::forward * 0.1f;
         if (rbody->velocity().y < -jumpToFallSpeed && animState == AnimState::Jump) animState = AnimState::Move;
+        // A rope flight is an air movement of its own: no glide takes over its camera and its pose.
+        SetGliding(!ropeIsActive && rbody->velocity().y < -fallToGlideSpeed && EnoughHeightForGlide());
         velocity.y = Mathf::Max(velocity.y, -MaxFallSpeed);
     }
 }
@@ -474,7 +495,7 @@ void AnimationController::Reset() {
     velocity = Vector3::zero;
     prevFallVelocity = Vector3::zero;
     if (SurfaceSensor) SurfaceSensor->SetAboveGround(true);
-    IsSuperFlying = false;
+    ClearSuperFlying();
     // A vault turns the capsule off; whatever cut it short, the body gets it back. The step
     // below puts gravity back as the ground check sees fit.
     if (coll) coll->SetEnabled(true);

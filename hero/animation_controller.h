@@ -31,6 +31,7 @@ class DrivableVehicle;
 }
 
 class ClimbingSensors;
+class CameraMode;
 
 namespace Game::Character::CharacterController {
 
@@ -190,6 +191,8 @@ public:
     void ExitAnimEnd();
     void ExitAnimEndDelay(float delay);
     void NotAnimatedGetInOutVehicle(bool on, engine::GameObject* hidedObject);
+    // Animation event of the get-in clips: the seat adjustment may start.
+    void StartTweak();
 
     float jumpPower = 12.0f;
     float airSpeed = 6.0f;
@@ -277,6 +280,8 @@ public:
     bool useIKLook = true;
     engine::Ref<engine::GameObject> SmashPrefab;
     engine::Vector3 SmashOffset{0.0f, 0.0f, 1.0f};
+    // Raised by the get-in clips; the vehicle seating lowers it.
+    bool tweakStart = false;
 
 private:
     static void DescribeRope(engine::TypeBuilder<AnimationController>& t);
@@ -285,6 +290,9 @@ private:
     static void DescribeAnimator(engine::TypeBuilder<AnimationController>& t);
     // Shorter than the smallest positive float.
     static bool IsZero(engine::Vector3 v);
+    // The camera of gliding and rope flights, and back to the camera the scene starts with.
+    void SwitchToFlyCamera(bool fast);
+    CameraMode* SwitchToStartCamera();
 
     void UpdateAnimState();
     void ConvertMoveInput();
@@ -348,20 +356,43 @@ private:
     void RopeContactBegin(const engine::Collision& collision);
     engine::Vector3 TargetDirection() const;
     float TargetDistance() const;
+    bool RopeCooldownPassed() const;
+    // The ray's length for a horizontal reach of maxRopeXZDistance, at most ten reaches.
+    float RopeRayLength(engine::Vector3 direction) const;
+    void EndRopeAction();
+    void TakeStaminaForRope();
+    void PlayRopeSound();
+    // Pulls what the drag rope holds toward the hero, by the kind of thing it is.
+    void PullTarget();
+    void PullSmallDynamic(engine::Rigidbody* hitBody);
+    void PullVehicle(engine::Rigidbody* body);
 
     bool ropeIsActive = false;
     RopeShootState ropeState = RopeShootState::Default;
     float cooldownStartTime = 0.0f;
     float startTime = 0.0f;
     engine::RaycastHit target;
+    // What the rope holds; the hit's own pointers may not outlive the wait before a pull.
+    engine::Ref<engine::Collider> targetCollider;
     engine::Vector3 movingTargetOffset;
     float activateTimer = 0.0f;
+    // Room for every surface one shot can cross, sized once so a shot allocates nothing.
+    std::array<engine::RaycastHit, 32> ropeHits{};
 
     // ---- Flight state ----
     void ManageSuperFlight();
     void FlightMovement(engine::Vector3 lookInBody);
     void FlightContactBegin(const engine::Collision& collision);
     void FlightContactEnd(const engine::Collision& collision);
+    // The flight speeds from the hero's speed multiplier.
+    void UpdateFlightSpeeds(float multiplier);
+    // Super flight off without the stop steps, giving back the immunity this flight took.
+    void ClearSuperFlying();
+    void ReleaseCollisionInvul();
+    void ReleaseExplosionInvul();
+    // The euler angles (0..360) the flight wants to turn the body to: pitched with sprint, turned
+    // while steering or aiming, else as it is.
+    engine::Vector3 FlightTurnTarget(engine::Vector3 lookInBody) const;
 
     bool _gliding = false;
     bool flyCameraEnabled = false;
@@ -369,6 +400,9 @@ private:
     engine::Vector3 collisionNormal;
     bool flyNearWalls = false;
     bool resetNearWalls = false;
+    // The levels of the hero's ragdoll immunity this flight holds, one each at most.
+    bool collisionInvulTaken = false;
+    bool explosionInvulTaken = false;
 
     // ---- Climbing state ----
     void CheckObstacle();
@@ -391,6 +425,8 @@ private:
 
     // ---- Animator state ----
     void UpdateAnimator();
+    // How long a vehicle animation holds the hero: most of the base layer's clip.
+    static float ExitDelay(const engine::Animator& animator);
 
     int ClimbLowHash = 0, ClimbMediumHash = 0, ClimbHighHash = 0, GetInVehicleHash = 0, GetOutVehicleHash = 0;
     int JumpOutVehicleHash = 0, ForceGetVehicleHash = 0, StartInCarHash = 0, DeadInCarHash = 0, VehicleTypeHash = 0;

@@ -9,8 +9,10 @@
 #include "combat/ragdoll_status.h"
 #include "combat/ranged_weapon.h"
 #include "combat/weapon_controller.h"
+#include "core/sound_manager.h"
 #include "hero/animation_controller.h"
 #include "hero/entity_manager.h"
+#include "hero/player_manager.h"
 #include "hero/target_manager.h"
 #include "hero/weapon_choice.h"
 #include "input/controls.h"
@@ -45,6 +47,8 @@ constexpr float kRestingForwardAmount = 0.5f;
 constexpr float kLowStaminaShare = 0.15f;
 // A hard landing's damage: the squared speed above the threshold times the mass, over this.
 constexpr float kFallDamageDivisor = 75;
+// The flight loop's pitch rises by this share of the height factor.
+constexpr float kFlightPitchPerHeight = 0.75f;
 // A hero without a rigid body lands as if it weighed this.
 constexpr float kMassWithoutBody = 1;
 // The landings of the scene's first seconds (the hero dropping onto its spawn) stay still.
@@ -66,6 +70,7 @@ void Player::Describe(TypeBuilder<Player>& t) {
     t.Field("StaminaRefillDelay", &Player::StaminaRefillDelay);
     t.Field("TriggerSpeed", &Player::TriggerSpeed);
     t.Field("TriggerSpeedMults", &Player::TriggerSpeedMults);
+    t.Field("FlySounds", &Player::FlySounds);
 }
 
 // --- set-up ---
@@ -382,6 +387,45 @@ void Player::ChangeStaminaForJump() {
     StaminaRefillDelay = StaminaRefillDelayTimeout;
 }
 
+// --- sounds ---
+
+void Player::Footsteps(float forwardAmount, float strafeAmount, bool onGroundOrInWater) {
+    if (defMoveState == MoveState::Fly) {
+        FlightSound(forwardAmount, strafeAmount);
+        return;
+    }
+    if (FlyingSound && AudioSource) {
+        AudioSource->Stop();
+        AudioSource->SetPitch(1);
+        AudioSource->SetVolume(SoundManager::instance().GetSoundValue());
+        FlyingSound = false;
+    }
+    Human::Footsteps(forwardAmount, strafeAmount, onGroundOrInWater);
+}
+
+void Player::FlightSound(float forwardAmount, float strafeAmount) {
+    if (!AudioSource || !animController) return;
+    const float a = std::max(std::abs(forwardAmount), std::abs(strafeAmount));
+    const float maxHigh = animController->MaxHigh;
+    // 0 on the ground plane, 1 at the flight ceiling.
+    const float k = Mathf::Pow(1 - (maxHigh - transform()->position().y) / maxHigh, 2);
+    if (!AudioSource->isPlaying()) {
+        // Every hero flies with the sounds of the scene's own hero.
+        PlayerManager* manager = PlayerManager::Instance();
+        const Player* source = manager && manager->DefaulPlayer ? manager->DefaulPlayer.Get() : this;
+        const std::vector<Ref<AudioClip>>& clips = source->FlySounds;
+        if (!clips.empty()) {
+            if (AudioClip* clip = clips[static_cast<std::size_t>(Random::Range(0, static_cast<int>(clips.size())))].Get()) {
+                AudioSource->SetClip(clip);
+                AudioSource->Play();
+                FlyingSound = true;
+            }
+        }
+    }
+    AudioSource->SetPitch(a + kFlightPitchPerHeight * k);
+    AudioSource->SetVolume((a + k) * SoundManager::instance().GetSoundValue());
+}
+
 // --- water ---
 
 bool Player::CheckSwiming() {
@@ -450,6 +494,7 @@ void Player::OnCollisionEnter(const Collision& collision) {
 
 void Player::OnCollisionSpecific(const Collision&) {
     if (IsTransformer) return;
+    if (animController && (animController->IsRopeFlying() || animController->IsGliding())) return;
     if (animController && animController->IsSuperFlying && animController->RDCollInvulOnFly) return;
     if (!Dead && !RDCollInvul()) ReplaceOnRagdoll(true, false);
 }

@@ -11,6 +11,7 @@
 #include "progression/stats_manager.h"
 
 #include <cstdint>
+#include <vector>
 
 class CameraMode;
 class InputManager;
@@ -58,6 +59,9 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionSpecific(const engine::Collision& collision) override;
     void VelocityCheck() override;
+    // In flight the flight loop, louder and higher the faster and higher the hero flies;
+    // otherwise the footsteps.
+    void Footsteps(float forwardAmount, float strafeAmount, bool onGroundOrInWater) override;
 
     // Applies the stat values to health, defence, stamina and the locomotion.
     void UpdateStats();
@@ -93,6 +97,9 @@ public:
     // A superhero landing is hard from this speed, with the velocity weighted per axis.
     float TriggerSpeed = 5;
     engine::Vector3 TriggerSpeedMults{0, 1, 0};
+    // The flight loop's clips; the default hero's are the ones played.
+    std::vector<engine::Ref<engine::AudioClip>> FlySounds;
+    bool FlyingSound = false;
     PlayerEnableDisableDelegate PlayerDisableEvent;
     PlayerEnableDisableDelegate PlayerEnableEvent;
 
@@ -105,6 +112,7 @@ private:
     void FlightToggle();
     void SetCameraConfigOfState();
     void ChangeStaminaForJump();
+    void FlightSound(float forwardAmount, float strafeAmount);
     void OnFallImpact(engine::Vector3 velocity);
     void OnFallImpactSuperhero(engine::Vector3 velocity);
     // The camera dips by the landing's speed.

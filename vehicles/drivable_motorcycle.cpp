@@ -1,0 +1,3 @@
+#include "vehicles/drivable_motorcycle.h"
+
+ENGINE_TYPE(Game::Vehicle::DrivableMotorcycle, Game::Vehicle::DrivableVehicle)
