@@ -126,6 +126,12 @@ void WeaponController::ActivateFists() {
     InitWeapon();
 }
 
+void WeaponController::HoldFists() {
+    const WeaponSlot* fists = WeaponSet.GetFirstSlotOfType(WeaponSlotTypes::None);
+    if (fists && currentWeapon.Get() == fists->WeaponInstance.Get()) return;
+    ActivateFists();
+}
+
 // ---- The list ----
 
 void WeaponController::SwitchWeapon(bool right) {

@@ -79,6 +79,8 @@ public:
     // Slot selection; an index outside the slots is refused, an empty slot gives the fists.
     void ChooseSlot(int slotIndex);
     void ActivateFists();
+    // The fists in hand; fists already held are left as they are, mid-blow included.
+    void HoldFists();
 
     // The list of weapons.
     void SwitchWeapon(bool right);

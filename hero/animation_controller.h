@@ -411,6 +411,13 @@ private:
     void ObstacleMotion();
     void ClimbingMotion();
     void FaceTheWall(const engine::Collision& collision);
+    // A vault whose end event never comes (the clip was cut, or lacks it) ends by itself.
+    void EndStuckVault();
+    // How long the base layer's clip of the waiting vault trigger plays; 0 without one.
+    float VaultClipLength() const;
+
+    // Beyond the vault clip's length: room for the blend into it.
+    static constexpr float kVaultTimeOutMargin = 0.5f;
 
     Obstacle obstacle;
     engine::Vector3 obstacleVelocity;
@@ -418,6 +425,7 @@ private:
     int climbTriggerHash = 0;
     float climbVelocity = 1.0f;
     bool startClimbEvent = false;
+    float vaultEndTime = 0.0f;  // game time by which a vault has ended
     bool _hasWall = false;
     engine::Ref<ClimbingSensors> climbingSensors;
     bool tweening = false;

@@ -51,13 +51,6 @@ constexpr int kHipsSearchDepth = 20;
 const int kRopeDragState = Animator::StringToHash("RopeDrag");
 const int kFailState = Animator::StringToHash("Fail");
 
-// The rig's fly mode; none in a rig that has no mode of that kind.
-void HoldFists(Weapons::WeaponController& weapons) {
-    const Weapons::WeaponSlot* fists = weapons.WeaponSet.GetFirstSlotOfType(Weapons::WeaponSlotTypes::None);
-    if (fists && weapons.CurrentWeapon() == fists->WeaponInstance.Get()) return;
-    weapons.ActivateFists();
-}
-
 }  // namespace
 
 void AnimationController::DescribeRope(TypeBuilder<AnimationController>& t) {
@@ -288,7 +281,7 @@ void AnimationController::TakeOff() {
 void AnimationController::RopeFlight() {
     transform()->LookAt(target.point);
     rbody->AddForce(TargetDirection() * ropeForce);
-    if (player && player->weaponController) HoldFists(*player->weaponController);
+    if (player && player->weaponController) player->weaponController->HoldFists();
     velocity = rbody->velocity();
     if (animOnGround || _hasWall || input.jump) {
         CancelRopeFlight();

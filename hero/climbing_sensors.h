@@ -16,6 +16,9 @@ public:
     void EnableSensors();
     bool Disabled() const { return disabled; }
 
+    // A sensor without its points sees no wall, and says so once.
+    void Start() override;
+
     static void Describe(engine::TypeBuilder<ClimbingSensors>& t);
 
     float RaycastLength = 1.0f;

@@ -72,12 +72,6 @@ protected:
         return panel;
     }
 
-    // Empties the scene for the next case of a table.
-    void ClearScene() {
-        const std::vector<GameObject*> roots = SceneManager::GetActiveScene().GetRootGameObjects();
-        for (GameObject* root : roots) Destroy(root);
-        Step(1);
-    }
 
     DontGoThroughThings* guard = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "hero/player.h"
 #include "platform/engine_test_support.h"
 
+#include <vector>
 
 namespace hero_testing {
 
@@ -77,6 +78,13 @@ protected:
 
     // Steps until the body has stood on the ground longer than the jump delay.
     void Settle() { Step(20); }
+
+    // Empties the scene for the next case of a table.
+    void ClearScene() {
+        const std::vector<engine::GameObject*> roots = engine::SceneManager::GetActiveScene().GetRootGameObjects();
+        for (engine::GameObject* root : roots) engine::Destroy(root);
+        Step(1);
+    }
 
     engine::GameObject* ground = nullptr;
     engine::GameObject* body = nullptr;

@@ -382,9 +382,11 @@ TEST_F(RopeSwingTest, TheFlightFinishesOnTheWallAndTheCameraComesBack) {
     ASSERT_FALSE(controller->IsRopeFlying());
     EXPECT_EQ(controller->CurAnimState(), AnimState::WallClimb);
     EXPECT_EQ(controller->RopeState(), RopeState::Default);
-    // The target lies one unit below the hit point; the body hangs half a unit off the wall.
+    // The target lies one unit below the hit point; the body is put half a unit off the wall,
+    // and the climb presses it on toward the wall from there.
     const Vector3 at = body->transform()->position();
-    EXPECT_NEAR(at.z, 19.5f, 0.05f);
+    EXPECT_GT(at.z, 19.5f - 0.05f);
+    EXPECT_LT(at.z, 19.7f);
     EXPECT_NEAR(at.y, eyeAt.y - 1.0f, 0.05f);
     EXPECT_NEAR(Vector3::Dot(body->transform()->forward(), Vector3::forward), 1.0f, 1e-3f);
     EXPECT_EQ(rope->state, RopeNamespace::State::disabled);
@@ -448,14 +450,15 @@ TEST_F(RopeSwingTest, GroundAHeldWallOrJumpCancelTheFlight) {
     struct Case {
         const char* what;
         std::function<void()> act;
+        bool climbs;  // the hero holds on to the wall instead
     };
     const Case cases[] = {
-        {"jump held", [&] { driver->record.jump = true; }},
-        {"a wall held", [&] { controller->SethasWall(true); }},
+        {"jump held", [&] { driver->record.jump = true; }, false},
+        {"a wall held", [&] { controller->SethasWall(true); }, true},
         {"the ground", [&] {
              body->transform()->SetPosition(eyeAt);
              rbody->SetVelocity(Vector3::zero);
-         }},
+         }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -467,7 +470,7 @@ TEST_F(RopeSwingTest, GroundAHeldWallOrJumpCancelTheFlight) {
         controller->SethasWall(false);
         EXPECT_FALSE(controller->IsRopeFlying());
         EXPECT_EQ(controller->RopeState(), RopeState::Default);
-        EXPECT_NE(controller->CurAnimState(), AnimState::WallClimb);
+        EXPECT_EQ(controller->CurAnimState() == AnimState::WallClimb, c.climbs);
         EXPECT_EQ(rope->state, RopeNamespace::State::disabled);
         EXPECT_NEAR(Vector3::Dot(body->transform()->up(), Vector3::up), 1.0f, 1e-3f) << "upright";
         body->transform()->SetPosition(eyeAt);
