@@ -119,6 +119,8 @@ public:
     virtual void VelocityCheck();
 
     void ClearCurrentRagdoll();
+    // The game time at which a dead body's ragdoll is cleared.
+    void SetDestroyRagdollTime(float time) { DestroyRagdollTime = time; }
     void CopyTransformRecurse(engine::Transform* model, engine::GameObject* ragdoll);
     engine::Transform* GetRagdollHips() const;
     engine::Transform* GetHips();

@@ -305,6 +305,9 @@ private:
     // Ended tasks, for the next starts to reuse.
     std::vector<std::unique_ptr<detail::RoutineTask>> spareTasks;
     static constexpr std::size_t kReadyTasks = 16;
+    // Behaviours of copies made after a load (pools fill as their owners wake) join the frame's
+    // lists too: this much room is kept for them in each.
+    static constexpr std::size_t kRoomForCopies = 64;
     detail::RoutineTask* runningTask = nullptr;
     std::uint64_t taskCounter = 0;
     std::uint64_t updatePhaseSerial = 0;

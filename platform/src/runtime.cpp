@@ -270,7 +270,7 @@ void Runtime::ReserveFor(const Scene& scene) {
     }
     startQueue.reserve(startQueue.size() + behaviours);
     startBatch.reserve(startQueue.capacity());
-    for (std::size_t list = 0; list < listed.size(); ++list) ListFor(1u << list)->Reserve(listed[list]);
+    for (std::size_t list = 0; list < listed.size(); ++list) ListFor(1u << list)->Reserve(listed[list] + kRoomForCopies);
     changed.reserve(changed.size() + transforms);
     // A routine per behaviour fits the lists; a few tasks wait ready for the first starts.
     tasks.reserve(tasks.size() + behaviours);

@@ -9,6 +9,7 @@
 
 using namespace hero_test;
 using Game::Enemy::RagdollDrowning;
+using Game::Enemy::RagdollState;
 using Game::Enemy::RagdollWakeUper;
 using Game::GlobalComponent::PoolManager;
 
@@ -80,7 +81,8 @@ TEST_F(HumanTest, GettingUpReturnsTheBodyWhereTheRagdollLiesWithItsHealth) {
     wakeUper->status->OnHit(DamageType::Bullet, nullptr, 30, Vector3::zero, Vector3::zero, 0);
     body->GetRagdollHips()->SetPosition({12, 0.3f, 5});
 
-    wakeUper->DeInitRagdoll(false, false, false);
+    // An instant hand-back (a reset) puts the body at the hips; a get-up, where the root stands.
+    wakeUper->DeInitRagdoll(false, false, true);
 
     EXPECT_TRUE(body->gameObject()->activeSelf());
     EXPECT_EQ(body->transform()->position(), (Vector3{12, 0.3f, 5}));
@@ -118,15 +120,22 @@ protected:
 TEST_F(WakeUpTest, AKnockedDownBodyGetsUpOnceItsRagdollLiesStill) {
     Human* body = MakeBody("Walker");
     body->ReplaceOnRagdoll(true, false);
-    EXPECT_EQ(FramesUntilUp(body, 45), 45) << "no check in the first second";
-    const int frames = 45 + FramesUntilUp(body, 500);
+    auto* wakeUper = body->CurrentRagdoll()->GetComponentInChildren<RagdollWakeUper>();
+    int frames = 0;
+    while (wakeUper->CurrentState == RagdollState::Ragdolled && frames < 500) {
+        Step();
+        ++frames;
+    }
+    EXPECT_GE(frames, 50) << "no check in the first second";
     EXPECT_LT(frames, 500) << "settled ragdolls get up";
     EXPECT_EQ(frames % 50, 0) << "checks fall on whole seconds after the knock-down, got frame " << frames;
+    // The bones blend into the standing pose (0.05 + 0.5 s), then the body is handed back.
+    EXPECT_LE(FramesUntilUp(body, 100), 30);
     EXPECT_TRUE(body->gameObject()->activeSelf());
     EXPECT_LT(body->transform()->position().y, 1.0f) << "back where the ragdoll lay, on the floor";
 }
 
-TEST_F(WakeUpTest, ARagdollStaysDownWhileItMovesOrIsHeldDown) {
+TEST_F(WakeUpTest, ARagdollStaysDownWhileItMovesUnlessToldToGetUp) {
     Human* body = MakeBody("Walker");
     body->ReplaceOnRagdoll(true, false);
     GameObject* ragdoll = body->CurrentRagdoll();
@@ -137,10 +146,11 @@ TEST_F(WakeUpTest, ARagdollStaysDownWhileItMovesOrIsHeldDown) {
     }
     EXPECT_EQ(body->CurrentRagdoll(), ragdoll);
 
-    wakeUper->SetRagdollWakeUpStatus(false);
-    EXPECT_EQ(FramesUntilUp(body, 300), 300);
+    wakeUper->SetRagdollWakeUpStatus(false);  // lying already: nothing to knock down
+    EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
     wakeUper->SetRagdollWakeUpStatus(true);
-    EXPECT_LE(FramesUntilUp(body, 300), 50);
+    EXPECT_EQ(wakeUper->CurrentState, RagdollState::BlendToAnim);
+    EXPECT_LE(FramesUntilUp(body, 300), 30);
 }
 
 TEST_F(HumanTest, KillingTheLyingRagdollKillsTheBody) {

@@ -559,6 +559,7 @@ TEST_F(RopeSwingTest, EachKindOfThingTakesItsShareOfThePull) {
         auto* hipsBody = hips->AddComponent<Rigidbody>();
         hipsBody->SetUseGravity(false);
         wakeUper = hips->AddComponent<Game::Enemy::RagdollWakeUper>();
+        wakeUper->CurrentState = Game::Enemy::RagdollState::Animated;  // getting up
         GameObject* bone = Box("thigh", kSmallDynamicLayer, d);
         bone->transform()->SetParent(hips->transform());
         thigh = bone->AddComponent<Rigidbody>();
@@ -627,7 +628,7 @@ TEST_F(RopeSwingTest, EachKindOfThingTakesItsShareOfThePull) {
          }},
         {"a lying ragdoll's bone: its hips", 10.0f, makeBone, 48.0f, 30.0f,
          [&] {
-             EXPECT_FALSE(wakeUper->CanWakeUp()) << "it stays down";
+             EXPECT_EQ(wakeUper->CurrentState, Game::Enemy::RagdollState::Ragdolled) << "it is knocked down again";
              EXPECT_EQ(thigh->velocity(), Vector3::zero) << "the bone hit is not the one pushed";
          }},
         {"a car", 10.0f, makeCar, 12.0f, 5.0f,

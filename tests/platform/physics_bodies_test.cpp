@@ -177,6 +177,16 @@ TEST_F(PhysicsBodies, KinematicBodiesFollowTransformsAndMoves) {
     EXPECT_NEAR(body->transform()->eulerAngles().y, 90, 0.01f);
 }
 
+TEST_F(PhysicsBodies, AKinematicBodyMadeDynamicAgainFalls) {
+    Rigidbody* body = Body(Sphere("Ball", Vector3(0, 10, 0)), 1);
+    body->SetIsKinematic(true);
+    Step(5);
+    body->SetIsKinematic(false);
+    Step(25);
+    EXPECT_LT(body->transform()->position().y, 9);
+    EXPECT_LT(body->velocity().y, -3);
+}
+
 TEST_F(PhysicsBodies, KinematicPlatformCarriesAndPushesDynamicBodies) {
     Rigidbody* pusher = Body(Box("Pusher", Vector3(-2, 0.5f, 0)), 1);
     pusher->SetIsKinematic(true);

@@ -9,6 +9,8 @@
 namespace engine {
 
 void AnimationSystem::Add(Animator& animator) {
+    // An animator swapped for another in one frame (a body for its ragdoll) takes no new room.
+    if (holes && !stepping) CloseHoles();
     animator.systemSlot = static_cast<int>(animators.size());
     animators.push_back(&animator);
 }
@@ -26,6 +28,7 @@ void AnimationSystem::Animate() { Step(false); }
 void AnimationSystem::Step(bool physicsStep) {
     // Animators enabled by a callback wait for the next step.
     const std::size_t count = animators.size();
+    stepping = true;
     for (std::size_t i = 0; i < count; ++i) {
         Animator* animator = animators[i];
         if (!animator) continue;
@@ -34,7 +37,11 @@ void AnimationSystem::Step(bool physicsStep) {
         const float dt = mode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
         Contain(animator, [&] { animator->Evaluate(dt); });
     }
-    if (!holes) return;
+    stepping = false;
+    if (holes) CloseHoles();
+}
+
+void AnimationSystem::CloseHoles() {
     std::erase(animators, nullptr);
     for (std::size_t i = 0; i < animators.size(); ++i) animators[i]->systemSlot = static_cast<int>(i);
     holes = false;

@@ -27,11 +27,13 @@ public:
 
 private:
     void Step(bool physicsStep);
+    void CloseHoles();
 
     Runtime& runtime;
     // Removal leaves a hole, so an animator can be disabled by a callback of another mid-walk.
     std::vector<Animator*> animators;
     bool holes = false;
+    bool stepping = false;
     std::map<std::string, std::unique_ptr<RuntimeAnimatorController>, std::less<>> controllers;
     std::map<std::string, std::unique_ptr<Avatar>, std::less<>> avatars;
 };

@@ -102,6 +102,9 @@ void Animator::ResetStateMachine() {
     rootVelocity = Vector3::zero;
     const RuntimeAnimatorController* c = controller.Get();
     if (!c) return;
+    // Room for a frame's state calls (a layer's start, or a transition's exit and enter, and one
+    // cut in), so that the first transitions after the set-up do not allocate.
+    stateCalls.reserve(4 * c->layers().size());
     for (const auto& p : c->parameters()) {
         ParameterValue v;
         v.floatValue = p.defaultFloat;

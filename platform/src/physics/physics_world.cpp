@@ -30,6 +30,8 @@ constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 constexpr const char* kSettingsFile = "content/settings/project.json";
 constexpr int kPairSearchStack = 1024;
+// Room in the body pool for copies made after a scene's load.
+constexpr std::size_t kBodiesOfCopies = 32;
 
 struct Side {
     std::uint32_t layers = 0;
@@ -166,7 +168,8 @@ void PhysicsWorld::Reserve(const Scene& scene) {
         root->GetComponentsInChildren(sceneJoints, true);
     }
     colliderPool.Reserve(colliders.size());
-    bodyPool.Reserve(rigidbodies.size());
+    // Bodies of copies made after the load (a hero's ragdoll) come and go with the scene's too.
+    bodyPool.Reserve(rigidbodies.size() + kBodiesOfCopies);
     jointPool.Reserve(sceneJoints.size());
     bodies.reserve(bodies.size() + rigidbodies.size());
     solver->ReserveBodies(static_cast<int>(bodies.capacity()));
@@ -561,10 +564,13 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody& rigidbody) {
     body.setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
     body.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
 
+    // The mass goes first: a body added while it still has the mass 0 of a kinematic one is
+    // filed as static and never moves again.
+    proxy->inWorld = false;
+    BodyMassChanged(*proxy);
     world->addRigidBody(&body);
     proxy->inWorld = true;
     ApplyGravity(rigidbody);
-    BodyMassChanged(*proxy);
 }
 
 // Gravity needs no new place in the world: the body keeps its pairs, and wakes to fall.
