@@ -103,8 +103,15 @@ TEST_F(PowersScene, TheRoutesPointsStandOnWhatTheyName) {
     const RaycastHit roof = HitOnTheWay(roofLine, roofLine - Vector3(0, roofLine.y, 0));
     EXPECT_EQ(NameOf(roof), "Body");
     EXPECT_GT(roofLine.y - roof.point.y, 4);
+    // The glide begins once the fall is fast enough with enough free height left below; a little
+    // above that the landing still knocks the hero down without killing it.
+    const auto* controller = hero->GetComponent<AnimationController>();
+    const float g = -Physics::gravity().y * controller->gravityMultiplier;
+    const float glideFrom = controller->fallToGlideSpeed * controller->fallToGlideSpeed / (2 * g) + controller->MinHeightForGlide;
     const Vector3 glide = PointOf("Glide");
-    EXPECT_NEAR(glide.y - HitOnTheWay(glide, glide - Vector3(0, glide.y, 0)).point.y, 10.5f, 0.01f);
+    const float height = glide.y - HitOnTheWay(glide, glide - Vector3(0, glide.y, 0)).point.y;
+    EXPECT_GT(height, glideFrom);
+    EXPECT_LT(height, glideFrom + 1);
 
     // The hoarding: on "Default", which neither the rope nor the climbing takes, thinner than
     // the stand's distance to it, which the fling covers in a step.
@@ -227,7 +234,7 @@ TEST_P(PowersBotRun, EveryPowerOfTheRouteCountsTheSameAtEveryRate) {
         EXPECT_GE(powers[count].get<int>(), 1) << count;
         EXPECT_EQ(powers[count], reference["powers"][count]) << count;
     }
-    // The route's glide is half a second of a fall from 10.5; its flight some ten seconds.
+    // The route's glide is half a second of a fall from 9; its flight some ten seconds.
     EXPECT_GT(powers["secondsGliding"].get<float>(), 0.3f);
     EXPECT_GT(powers["secondsFlying"].get<float>(), 5.0f);
     EXPECT_GT(powers["highestPoint"].get<float>(), 28.0f) << "over the roof line";

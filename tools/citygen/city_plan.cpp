@@ -198,7 +198,7 @@ constexpr Vector3 kClimbWall{82, kSidewalkHeight, kCourseZ}, kClimbWallSize{6, 4
 constexpr Vector3 kHoarding{90, kSidewalkHeight, -196}, kHoardingSize{6, 3, 0.1f};
 // Over the building east of the lot, then down to the height a glide starts from and lands
 // from hard enough to knock the hero down without killing it.
-constexpr Vector3 kRoofLine{120, 32, -180}, kGlide{90, kSidewalkHeight + 10.5f, -170};
+constexpr Vector3 kRoofLine{120, 32, -180}, kGlide{90, kSidewalkHeight + 9, -170};
 // The yard's ragdoll lies in its north-east corner, out of the gunner's lines of fire.
 constexpr Vector3 kYardRagdoll{14, 0.2f, 12};
 // Pitched this far its bones, which stand up the template's y axis, lie along z.
