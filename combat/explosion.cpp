@@ -3,6 +3,7 @@
 #include "combat/body_part_damage_reciever.h"
 #include "combat/explosion_sfx.h"
 #include "combat/humanoid_status_npc.h"
+#include "combat/ragdoll_damage_reciever.h"
 #include "combat/ragdoll_mark.h"
 #include "combat/ragdoll_status.h"
 #include "core/pool_manager.h"
@@ -18,6 +19,7 @@ using namespace engine;
 using Game::Character::CharacterController::Human;
 using Game::Enemy::BodyPartDamageReciever;
 using Game::Enemy::HumanoidStatusNPC;
+using Game::Enemy::RagdollDamageReciever;
 using Game::Enemy::RagdollMark;
 using Game::Enemy::RagdollStatus;
 using Game::GlobalComponent::PseudoDynamicObject;
@@ -121,10 +123,13 @@ bool Explosion::TargetIsBlocked() const {
 
 void Explosion::ExplodeHitEntity(HitEntity* entity) {
     if (!entity || !entity->enabled()) return;
-    if (std::find(explodedEntities.begin(), explodedEntities.end(), entity) != explodedEntities.end()) return;
+    // The bones of a lying ragdoll share its status: a blast hits the body once, not once a bone.
+    HitEntity* hitOnce = entity;
+    if (auto* bone = dynamic_cast<RagdollDamageReciever*>(entity); bone && bone->RdStatus) hitOnce = bone->RdStatus.Get();
+    if (std::find(explodedEntities.begin(), explodedEntities.end(), hitOnce) != explodedEntities.end()) return;
     if (TargetIsBlocked()) return;
     entity->OnHit(DamageType, explosionInitiator.Get(), currentDamage, currentTargetPos, currentDirection, 0);
-    explodedEntities.push_back(entity);
+    explodedEntities.push_back(hitOnce);
     if (!ChangeHumanOnRagdoll) return;
 
     const Vector3 knock = currentDirection * currentForce * ForceMultipliers.human + Vector3::up;

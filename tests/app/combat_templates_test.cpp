@@ -81,7 +81,9 @@ TEST_P(WeaponTemplate, LoadsAsItsKindWithItsIdentity) {
     EXPECT_EQ(weapon->Muzzle->name(), "Muzzle");
     EXPECT_TRUE(weapon->Tracer);
     EXPECT_TRUE(weapon->SoundAttack && weapon->SoundHit && weapon->RechargeSound);
-    if (row.kind == RangedWeaponType::Shotgun) EXPECT_EQ(weapon->ShotgunBulletsCount, 8);
+    if (row.kind == RangedWeaponType::Shotgun) {
+        EXPECT_EQ(weapon->ShotgunBulletsCount, 8);
+    }
     if (row.kind == RangedWeaponType::Lasergun) ExpectLaserLine(*prefab);
 }
 

@@ -4,8 +4,10 @@
 #include "combat/blood_screen_splash.h"
 #include "combat/sparks_hit_effect.h"
 #include "combat/triggerable_vfx.h"
+#include "combat/vfx_triggerable_on_fly.h"
 #include "core/pool_manager.h"
 #include "hero/hero_fixture.h"
+#include "hero/player_manager.h"
 #include "platform/json.h"
 
 #include <string>
@@ -205,6 +207,42 @@ TEST_F(HitEffectsTest, ATriggerableVisualStopsOnItsFirstFrameAndPlaysOnDemand) {
     EXPECT_TRUE(particles->isPlaying());
     fx->StopVFX();
     EXPECT_FALSE(particles->isPlaying());
+}
+
+// The flight visual follows the default hero's flight, stops when the hero is switched off or
+// on, and lets go of the hero when it goes.
+TEST_F(HitEffectsTest, TheFlightVisualPlaysWhileTheDefaultHeroFlies) {
+    GameObject* hero = HeroOnStreet(runtime);
+    auto* players = GameObject::Create("Managers")->AddComponent<PlayerManager>();
+    ASSERT_EQ(players->DefaulPlayer.Get(), hero->GetComponent<Player>());
+    AnimationController& flight = *players->DefaulAnimationController;
+    Player& player = *players->DefaulPlayer;
+
+    GameObject* object = GameObject::Create("FlightTrail");
+    auto* particles = object->AddComponent<ParticleSystem>();
+    object->AddComponent<VFXTriggerableOnFly>()->ParticleSystems = {particles};
+    Step();
+    EXPECT_FALSE(particles->isPlaying()) << "the hero walks";
+    const struct {
+        const char* what;
+        Event<>& event;
+        bool playing;
+    } steps[] = {
+        {"flight starts", flight.StartSuperFlyEvent, true},
+        {"flight stops", flight.StopSuperFlyEvent, false},
+        {"flight starts again", flight.StartSuperFlyEvent, true},
+        {"the hero is switched off", player.PlayerDisableEvent, false},
+        {"flight starts once more", flight.StartSuperFlyEvent, true},
+        {"the hero is switched on", player.PlayerEnableEvent, false},
+    };
+    for (const auto& step : steps) {
+        step.event.Raise();
+        EXPECT_EQ(particles->isPlaying(), step.playing) << step.what;
+    }
+    Destroy(object);
+    Step();
+    EXPECT_TRUE(flight.StartSuperFlyEvent.empty());
+    EXPECT_TRUE(player.PlayerDisableEvent.empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "hero/hero_fixture.h"
 
 #include "camera/camera_manager.h"
+#include "combat/explosion.h"
 #include "combat/ragdoll_damage_reciever.h"
 #include "combat/ragdoll_mark.h"
 #include "combat/ragdoll_status.h"
@@ -271,6 +272,23 @@ TEST_F(GetUpTest, TheHeroLosesWhatTheRagdollLostAfterDefenceAndNothingWhileImmor
         wakeUper->DeInitRagdoll(false, false, true);
         EXPECT_FLOAT_EQ(100 - hero->Health.Current, c.lost) << c.what << ": no jump at the hand-back";
     }
+}
+
+// Every bone of the lying hero is in the blast's reach; the hero loses one blast's damage.
+TEST_F(GetUpTest, ABlastHitsTheLyingHeroOnceNotOnceABone) {
+    hero->Health.Current = 100;
+    hero->Defence.SetValue(DamageType::Explosion, 0);
+    KnockDown();
+    Step();
+    GameObject* blast = GameObject::Create("Blast");
+    blast->transform()->SetPosition(Bone(HumanBodyBones::Hips)->position() + Vector3::up * 0.2f);
+    auto* explosion = blast->AddComponent<Game::Effects::Explosion>();
+    explosion->AffectedLayerMask = -1;
+    explosion->DamageType = DamageType::Explosion;
+    explosion->Init(nullptr, 10, 50);
+    const float lost = 100 - hero->Health.Current;
+    EXPECT_GT(lost, 0);
+    EXPECT_LE(lost, 10 * RagdollStatus::HeadDamageMultiplier) << "at most one bone's share, the head's";
 }
 
 TEST_F(GetUpTest, AHitPushesTheWholeRagdollAndTheHitBoneMost) {

@@ -45,7 +45,7 @@ TEST_F(NavMeshLoaderTest, LoadsTheBakedMeshWhenItWakes) {
 
 TEST_F(NavMeshLoaderTest, RefusesPathsOutsideTheContentFolderAndMissingFiles) {
     const std::filesystem::path outside = content.folder.path().parent_path() / "Elsewhere.navmesh";
-    for (const std::string path : {std::string(""), std::string("../Floor.navmesh"), std::string("navigation/../../x.navmesh"),
+    for (const std::string& path : {std::string(""), std::string("../Floor.navmesh"), std::string("navigation/../../x.navmesh"),
                                    outside.string(), std::string("navigation/Missing.navmesh")}) {
         SCOPED_TRACE(path);
         Runtime runtime(RuntimeOptions{content.folder.path().string()});

@@ -384,4 +384,32 @@ TEST_F(PlayerTest, SpeedKnockDownOnlyDuringVehicleAnimations) {
     }
 }
 
+// A hard contact knocks the hero down, but not while it glides or flies immune to contacts.
+TEST_F(PlayerTest, AContactKnocksDownUnlessTheHeroGlidesOrFliesImmune) {
+    const struct {
+        const char* what;
+        bool gliding, superFlying;
+        bool knockedDown;
+    } cases[] = {
+        {"walking", false, false, true},
+        {"gliding", true, false, false},
+        {"flying immune to contacts", false, true, false},
+    };
+    for (const auto& c : cases) {
+        BuildHero();
+        hero->Ragdoll = runtime.LoadTemplate("Ragdolls/HeroRagdoll");
+        Settle();
+        controller->SetIsGliding(c.gliding);
+        controller->IsSuperFlying = c.superFlying;
+        controller->RDCollInvulOnFly = c.superFlying;
+        hero->OnCollisionSpecific(Collision{});
+        EXPECT_EQ(hero->CurrentRagdoll() != nullptr, c.knockedDown) << c.what;
+        EXPECT_EQ(controller->NeedCollisionCheckInCurrentState(), c.knockedDown) << c.what;
+        controller->SetIsGliding(false);
+        controller->IsSuperFlying = false;
+        body->SetActive(false);
+        ground->SetActive(false);
+    }
+}
+
 }  // namespace

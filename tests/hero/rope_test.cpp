@@ -36,7 +36,9 @@ TEST(RopePointsMakerTest, ACurveIsAShrinkingHelixThenStraightToTheEnd) {
         for (int i = 1; i <= last; ++i) {
             const auto& p = maker.Curve()[static_cast<std::size_t>(i)];
             EXPECT_NEAR(p.z, 0.1f * static_cast<float>(i), 1e-3f);
-            if (i > 1) EXPECT_LE(p.r, maker.Curve()[static_cast<std::size_t>(i - 1)].r) << i;
+            if (i > 1) {
+                EXPECT_LE(p.r, maker.Curve()[static_cast<std::size_t>(i - 1)].r) << i;
+            }
             EXPECT_NEAR(Vector3(points[static_cast<std::size_t>(i)].x, points[static_cast<std::size_t>(i)].y, 0).magnitude(), p.r,
                         1e-6f);
         }

@@ -107,7 +107,7 @@ TEST_F(ThirdPersonInputTest, AWeaponSlotButtonChoosesItsSlotOncePerPress) {
 }
 
 TEST_F(ThirdPersonInputTest, TheWeaponWheelStepsByItsSignOnlyWhileTurned) {
-    for (const auto [turn, step] : {std::pair{0.1f, 1.0f}, std::pair{-0.3f, -1.0f}}) {
+    for (const auto& [turn, step] : {std::pair{0.1f, 1.0f}, std::pair{-0.3f, -1.0f}}) {
         Axis(ThirdPersonInput::WeaponWheelName, turn);
         Frame();
         EXPECT_FLOAT_EQ(manager->GetInput<float>(InputType::SwitchWeapon, 0), step);

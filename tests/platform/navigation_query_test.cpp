@@ -27,7 +27,9 @@ TEST_F(NavMeshQueryTest, PathGoesThroughTheDoorAndAroundTheWall) {
     EXPECT_GT(path.corners().size(), 2u);
     EXPECT_GT(Length(path), 21.0f);
     for (const Vector3& c : path.corners()) {
-        if (std::abs(c.x) < 0.5f) EXPECT_TRUE(std::abs(c.z) < 1.5f || std::abs(c.z) > 12) << c.z;
+        if (std::abs(c.x) < 0.5f) {
+            EXPECT_TRUE(std::abs(c.z) < 1.5f || std::abs(c.z) > 12) << c.z;
+        }
     }
 }
 
