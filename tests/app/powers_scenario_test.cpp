@@ -165,6 +165,8 @@ TEST_F(PowersScene, TheHeroCarriesItsRopeClimbingSensorsGuardAndCameraTrigger) {
     EXPECT_EQ(guard->layerMask & Mask("SimpleStaticObject"), Mask("SimpleStaticObject"));
     EXPECT_EQ(guard->layerMask & Mask("Triggers"), 0) << "volumes are passed, not stopped at";
     EXPECT_NE(hero->GetComponent<Game::Character::Events::CameraTrigger>(), nullptr);
+    // The relations and the ragdoll's contact rule tell the hero by its faction.
+    EXPECT_EQ(hero->GetComponent<Player>()->Faction, Game::Character::CharacterController::Faction::Player);
 }
 
 // Walking down a station's stairs the camera comes in to 1.2 over half a second and goes back out
