@@ -29,6 +29,8 @@ int RunHeadless(const Options& options, int startErrors) {
     engine::LogCapture log;
     engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
     const double dt = 1.0 / options.fps;
+    // One seed for every headless run: a bot plays its route the same way each time it is run.
+    engine::Random::InitState(1);
     try {
         if (!StartGame(runtime, options, dt)) return 2;
     } catch (const engine::ContentError& error) {

@@ -216,6 +216,24 @@ TEST_F(Game, TheReportIsWrittenThroughALinkAndIntoStandardOutputOrAFifo) {
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
+// Two runs of one bot in two processes walk exactly the same way: the random draws (the camera's
+// shake among them) start from one seed in every headless run.
+TEST_F(Game, TheSameBotRunTwicePlaysTheSame) {
+    std::vector<double> distances;
+    for (const char* name : {"first.json", "second.json"}) {
+        const std::string report = (folder / name).string();
+        ASSERT_EQ(Run({"--headless", "--scene", "Game", "--seconds", "45", "--fps", "30", "--bot", "walker", "--data-dir",
+                       (folder / "data").string(), "--report", report})
+                      .code,
+                  0);
+        const auto run = Report(report);
+        ASSERT_TRUE(run && run->contains("hero"));
+        distances.push_back((*run)["hero"]["distance"].get<double>());
+    }
+    EXPECT_GT(distances[0], 0);
+    EXPECT_EQ(distances[0], distances[1]);
+}
+
 TEST_F(Game, AFailedReportWriteEndsWithExitCodeOne) {
     struct Case {
         const char* name;
