@@ -317,7 +317,7 @@ void Player::ChooseMoveState(bool aiming) {
         state = defMoveState == MoveState::Fly ? MoveState::FlyAim : MoveState::Aim;
     } else if (inputs.crouch && !needToSwitchDefMoveState) {
         state = MoveState::Crouch;
-    } else if (animController->UseSuperFly && inputs.fly && animController->CurAnimState() != AnimState::WallClimb) {
+    } else if (animController->UseSuperFly && inputs.fly && animController->CanStartSuperFly()) {
         FlightToggle();
     } else {
         state = defMoveState;
