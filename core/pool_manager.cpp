@@ -20,6 +20,8 @@ void PoolManager::Awake() { instance.Register(this); }
 
 void PoolManager::OnDestroy() { instance.Clear(this); }
 
+void PoolManager::Update() { ReturnDueCopies(); }
+
 void PoolManager::FixedUpdate() {
     slowUpdateProc.ProceedOnFixedUpdate();
     autoFillUpdateProc.ProceedOnFixedUpdate();
@@ -41,11 +43,9 @@ void PoolManager::InitPoolingPrefab(GameObject* prefab, int initialCount) {
     poolConfigsByName.emplace(prefab->name(), std::move(pool));
     for (int i = 0; i < initialCount; ++i) MakeCopy(config);
     // The copies made ahead can all be in use before a new one is made, each waiting for its
-    // delayed return: routines made and dropped unstarted leave their frames for those returns.
+    // delayed return.
     activeItems.reserve(activeItems.size() + static_cast<std::size_t>(initialCount));
-    std::vector<Routine> returns;
-    returns.reserve(static_cast<std::size_t>(initialCount));
-    for (int i = 0; i < initialCount; ++i) returns.push_back(ReturnLater(nullptr, 0, 0));
+    delayedReturns.reserve(delayedReturns.capacity() + static_cast<std::size_t>(initialCount));
 }
 
 void PoolManager::MakeCopy(PoolConfig& pool) {
@@ -136,17 +136,26 @@ bool PoolManager::ReturnToPoolWithDelay(GameObject* object, float seconds) {
     if (!object) return false;
     auto found = records.find(object);
     if (found == records.end() || !found->second.inUse) return false;
-    StartCoroutine(ReturnLater(object, found->second.generation, seconds));
+    delayedReturns.push_back({object, found->second.generation, Time::time() + seconds});
     return true;
 }
 
-Routine PoolManager::ReturnLater(Ref<GameObject> object, std::uint32_t generation, float seconds) {
-    co_await WaitForSeconds(seconds);
-    if (!object) co_return;
-    auto found = records.find(object.Get());
-    // Only the take this return was meant for: a copy taken again belongs to its new owner.
-    if (found == records.end() || !found->second.inUse || found->second.generation != generation) co_return;
-    ReturnToPool(object.Get());
+void PoolManager::ReturnDueCopies() {
+    const float now = Time::time();
+    for (std::size_t i = 0; i < delayedReturns.size();) {
+        if (delayedReturns[i].at > now) {
+            ++i;
+            continue;
+        }
+        const DelayedReturn due = delayedReturns[i];
+        delayedReturns[i] = delayedReturns.back();
+        delayedReturns.pop_back();
+        if (!due.object) continue;
+        auto found = records.find(due.object.Get());
+        // Only the take this return was meant for: a copy taken again belongs to its new owner.
+        if (found == records.end() || !found->second.inUse || found->second.generation != due.generation) continue;
+        ReturnToPool(due.object.Get());
+    }
 }
 
 bool PoolManager::AddBeforeReturnEvent(GameObject* object, PoolEventProcessor::PoolEvent callback) {

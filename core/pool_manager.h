@@ -54,6 +54,7 @@ public:
     static PoolManager* TryInstance() { return instance.Get(); }
 
     void Awake() override;
+    void Update() override;
     void FixedUpdate() override;
     void OnDestroy() override;
 
@@ -115,13 +116,22 @@ private:
     void AutoFillSlowUpdate();
     void DebugSlowUpdate();
     void InitComponents(engine::GameObject& object, const PoolConfig& pool, bool taking);
-    engine::Routine ReturnLater(engine::Ref<engine::GameObject> object, std::uint32_t generation, float seconds);
+    // The delayed returns that are due, each only for the take it was meant for.
+    void ReturnDueCopies();
+
+    struct DelayedReturn {
+        engine::Ref<engine::GameObject> object;
+        std::uint32_t generation = 0;
+        float at = 0;
+    };
 
     static inline SceneSingleton<PoolManager> instance{"PoolManager"};
 
     std::unordered_map<std::string, std::unique_ptr<PoolConfig>, NameHash, std::equal_to<>> poolConfigsByName;
     std::unordered_map<engine::GameObject*, CopyRecord> records;
     std::vector<engine::GameObject*> activeItems;
+    // Room for one delayed return per copy made ahead, so that waiting returns never allocate.
+    std::vector<DelayedReturn> delayedReturns;
     std::vector<PoolFillRequest> fillRequests;
     PoolEventProcessor eventProcessor;
     SlowUpdateProc slowUpdateProc;

@@ -480,6 +480,9 @@ public:
 
     void AfterUpdate() override;
     void Render() override;
+    // Room in every list for what the scene holds and for the copies its pools make as it wakes,
+    // so that the first burst of effects in play grows no list.
+    void SceneBuilt(Scene& scene) override;
 
     void SetBackend(RenderBackend* backend) { drawer = backend; }
     RenderBackend* backend() const { return drawer; }

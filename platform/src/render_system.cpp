@@ -56,6 +56,21 @@ const std::vector<Camera*>& RenderSystem::cameras() {
     return byDepth;
 }
 
+void RenderSystem::SceneBuilt(Scene& scene) {
+    constexpr std::size_t kCopiesRoom = 64;
+    std::vector<Renderer*> renderers;
+    std::vector<ParticleSystem*> particles;
+    std::vector<Light*> lights;
+    for (GameObject* root : scene.GetRootGameObjects()) {
+        root->GetComponentsInChildren(renderers, true);
+        root->GetComponentsInChildren(particles, true);
+        root->GetComponentsInChildren(lights, true);
+    }
+    rendererList.reserve(rendererList.size() + renderers.size() + kCopiesRoom);
+    particleList.reserve(particleList.size() + particles.size() + kCopiesRoom);
+    lightList.reserve(lightList.size() + lights.size() + kCopiesRoom);
+}
+
 void RenderSystem::Add(Camera& camera) { cameraList.push_back(&camera); }
 void RenderSystem::Remove(Camera& camera) { RemoveFrom(cameraList, &camera); }
 void RenderSystem::Add(Renderer& renderer) {

@@ -1,7 +1,9 @@
 // Once the game has settled (the report's second half), no frame allocates: not while the
 // fly-over streams the city's sectors on and off, nor while the walker runs, jumps and is knocked
 // down, nor while the gunner's minigun fires, reloads and strikes sparks off a dummy (its run is
-// long enough for the whole second half to be that barrage), at any frame rate.
+// long enough for the whole second half to be that barrage), nor while the powers bot climbs,
+// flies, glides, lands hard, gets up and is stopped by the guard (its run ends with its route),
+// at any frame rate.
 #include "bot_run.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,8 @@ TEST_P(SteadyAllocations, NoFrameOfTheSecondHalfAllocates) {
 INSTANTIATE_TEST_SUITE_P(Bots, SteadyAllocations,
                          ::testing::Values(BotRun{"fly-over", 30}, BotRun{"fly-over", 60}, BotRun{"fly-over", 144},
                                            BotRun{"walker", 30}, BotRun{"walker", 60}, BotRun{"walker", 144},
-                                           BotRun{"gunner", 30, 90}, BotRun{"gunner", 60, 90}, BotRun{"gunner", 144, 90}),
+                                           BotRun{"gunner", 30, 90}, BotRun{"gunner", 60, 90}, BotRun{"gunner", 144, 90},
+                                           BotRun{"powers", 30, 44}, BotRun{"powers", 60, 44}, BotRun{"powers", 144, 44}),
                          [](const ::testing::TestParamInfo<BotRun>& info) {
                              std::string name = std::string(info.param.bot) + "_" + std::to_string(static_cast<int>(info.param.fps));
                              for (char& c : name) {

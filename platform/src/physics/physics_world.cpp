@@ -180,21 +180,23 @@ void PhysicsWorld::Reserve(const Scene& scene) {
 
     // Bullet's blocks, all made before any is freed, so that its free lists hold one of each: for
     // a body its compound shape and Bullet body, for a collider its shape and collision object,
-    // and for both a broadphase proxy with its two nodes.
+    // and for both a broadphase proxy with its two nodes. The bodies of later copies get theirs
+    // too: a prop turned into a body keeps its blocks while a ragdoll comes and goes.
+    const std::size_t bodyBlocks = rigidbodies.size() + kBodiesOfCopies;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btStridingMeshInterface>> meshes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<void*> blocks;
-    shapes.reserve(colliders.size() + rigidbodies.size());
+    shapes.reserve(colliders.size() + bodyBlocks);
     meshes.reserve(colliders.size());
-    objects.reserve(colliders.size() + rigidbodies.size());
-    blocks.reserve((colliders.size() + rigidbodies.size()) * 3);
+    objects.reserve(colliders.size() + bodyBlocks);
+    blocks.reserve((colliders.size() + bodyBlocks) * 3);
     auto broadphaseBlocks = [&] {
         blocks.push_back(btAlignedAlloc(sizeof(btDbvtProxy), 16));
         blocks.push_back(btAlignedAlloc(sizeof(btDbvtNode), 16));
         blocks.push_back(btAlignedAlloc(sizeof(btDbvtNode), 16));
     };
-    for (std::size_t i = 0; i < rigidbodies.size(); ++i) {
+    for (std::size_t i = 0; i < bodyBlocks; ++i) {
         shapes.push_back(std::make_unique<btCompoundShape>(false));
         objects.push_back(std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &emptyShape)));
         broadphaseBlocks();
