@@ -5,7 +5,6 @@
 #include "combat/ragdoll_wake_uper.h"
 #include "combat/smart_humanoid_controller.h"
 #include "combat/weapon_controller.h"
-#include "combat/weapon_set.h"
 #include "core/point_sound_manager.h"
 #include "core/pseudo_dynamic_object.h"
 #include "hero/human.h"
@@ -19,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <stdexcept>
 
 using namespace engine;
 using Game::GlobalComponent::PointSoundManager;
@@ -76,7 +74,7 @@ void AnimationController::DescribeRope(TypeBuilder<AnimationController>& t) {
 
 float AnimationController::ForceScale(float d) { return d - 0.01f * d * d - 1.0f; }
 
-bool AnimationController::LayerInLayerMask(int layer, int mask) { return (mask & (1 << layer)) != 0; }
+bool AnimationController::LayerInLayerMask(int layer, int mask) { return LayerMask::Contains(mask, layer); }
 
 Vector3 AnimationController::TargetDirection() const {
     return rbody ? (target.point - rbody->position()).normalized() : Vector3::zero;
