@@ -23,6 +23,15 @@ const char* KindName(BaseNPC::NPCControllerType type) {
 }
 }  // namespace
 
+BaseNPC::BaseNPC() = default;
+void BaseNPC::Awake() {}
+void BaseNPC::FixedUpdate() {}
+void BaseNPC::Init() {}
+void BaseNPC::DeInit() {}
+void BaseNPC::OnAlarm(Character::CharacterController::HitEntity*) {}
+void BaseNPC::TryTalk(TalkingObject::PhraseType) {}
+void BaseNPC::SlowUpdate() {}
+
 void BaseNPC::ChangeController(NPCControllerType newControllerType) {
     BaseControllerNPC* controller = nullptr;
     ChangeController(newControllerType, controller);

@@ -20,6 +20,23 @@ Transform* RagdollHips(GameObject& ragdoll) {
 }
 }  // namespace
 
+void HumanoidStatusNPC::Awake() { BaseStatusNPC::Awake(); }
+void HumanoidStatusNPC::Init() { BaseStatusNPC::Init(); }
+void HumanoidStatusNPC::DeInit() {}
+void HumanoidStatusNPC::OnHit(Character::CharacterController::DamageType damageType, HitEntity* owner, float damage,
+                              Vector3 hitPos, Vector3 hitVector, float defenceReduction) {
+    BaseStatusNPC::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+}
+void HumanoidStatusNPC::OnDie() { BaseStatusNPC::OnDie(); }
+void HumanoidStatusNPC::Drowning(float, float) {}
+void HumanoidStatusNPC::OnCollisionSpecific(const Collision*) {}
+void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp) {
+    GameObject* ragdoll = nullptr;
+    ReplaceOnRagdoll(canWakeUp, ragdoll);
+}
+void HumanoidStatusNPC::ReplaceOnRagdoll(float health, GameObject*& initedRagdoll) { ReplaceOnRagdoll(health > 0, initedRagdoll); }
+void HumanoidStatusNPC::CopyTransformRecurse(Transform*, GameObject*) {}
+
 Transform* HumanoidStatusNPC::GetRagdollHips() const { return currentRagdoll ? RagdollHips(*currentRagdoll.Get()) : nullptr; }
 
 void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, Vector3 forceVector) {

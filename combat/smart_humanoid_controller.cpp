@@ -1,4 +1,5 @@
 #include "combat/smart_humanoid_controller.h"
+#include "combat/smart_humanoid_weapon_controller.h"
 
 #include "combat/base_npc.h"
 #include "combat/base_status_npc.h"
@@ -20,15 +21,31 @@ void SmartHumanoidController::AddTarget(HitEntity* newTarget, bool toSecondary) 
         FactionsManager::Instance().GetRelations(status->Faction, newTarget->Faction) == Relations::Friendly) {
         return;
     }
-    std::vector<Ref<HitEntity>>& targets = toSecondary ? secondaryTargets : primaryTargets;
+    std::vector<Ref<HitEntity>>& targets = toSecondary ? secondaryTargetInSightSensor : targetInSightSensor;
     if (std::find(targets.begin(), targets.end(), Ref<HitEntity>(newTarget)) == targets.end()) targets.emplace_back(newTarget);
 }
 
+SmartHumanoidController::SmartHumanoidController() = default;
+void SmartHumanoidController::Init(BaseNPC* controlledNPC) { BaseControllerNPC::Init(controlledNPC); }
+void SmartHumanoidController::Update() {}
+void SmartHumanoidController::FixedUpdate() {}
+void SmartHumanoidController::AddPersonalTarget(HitEntity* newTarget) { AddTarget(newTarget, false); }
+void SmartHumanoidController::RemoveTarget(HitEntity*, bool) {}
+void SmartHumanoidController::InitBackToDummyLogic() { changeOnDummy = true; }
+void SmartHumanoidController::ResetSearchTimer(HitEntity*) {}
+void SmartHumanoidController::UpdateSensorInfo(HumanoidSensorType) {}
+void SmartHumanoidController::DropSensorStatus() {}
+
 void SmartHumanoidController::DeInit() {
-    primaryTargets.clear();
-    secondaryTargets.clear();
-    backToDummyLogic = false;
+    targetInSightSensor.clear();
+    secondaryTargetInSightSensor.clear();
+    changeOnDummy = false;
     BaseControllerNPC::DeInit();
+}
+
+void SmartHumanoidController::Describe(TypeBuilder<SmartHumanoidController>& t) {
+    t.Field("AnimationController", &SmartHumanoidController::AnimationController);
+    t.Field("WeaponController", &SmartHumanoidController::WeaponController);
 }
 
 }  // namespace Game::Enemy

@@ -151,7 +151,8 @@ void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, Vector
 
     for (BaseStatusNPC* npc : FindAllClosestNPCs(position, range, true)) {
         if (npc == disturber) continue;
-        const bool coward = npc->BaseNPC && npc->BaseNPC->SpecificNpcLinks.SmartActionType == Enemy::ActionType::Coward;
+        const bool coward = npc->BaseNPC && npc->BaseNPC->SpecificNpcLinks &&
+                            npc->BaseNPC->SpecificNpcLinks->SmartActionType == Enemy::ActionType::Coward;
         if (coward || npc->Faction == Faction::Police) npc->OnStatusAlarm(disturber);
         if (victim && npc != victim &&
             FactionsManager::Instance().GetRelations(npc->Faction, victim->Faction) == Relations::Friendly) {

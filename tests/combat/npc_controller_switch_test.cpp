@@ -89,17 +89,17 @@ TEST_F(NpcControllerTest, TheFightingControllerTakesEachFoeOnceAndNoFriend) {
     smart->AddTarget(foe, false);
     smart->AddTarget(mate, false);
     smart->AddTarget(foe, true);
-    ASSERT_EQ(smart->PrimaryTargets().size(), 1u);
-    EXPECT_EQ(smart->PrimaryTargets()[0].Get(), foe);
-    EXPECT_EQ(smart->SecondaryTargets().size(), 1u);
+    ASSERT_EQ(smart->TargetInSightSensor().size(), 1u);
+    EXPECT_EQ(smart->TargetInSightSensor()[0].Get(), foe);
+    EXPECT_EQ(smart->SecondaryTargetInSightSensor().size(), 1u);
 
     smart->InitBackToDummyLogic();
     EXPECT_TRUE(smart->BackToDummyLogic());
     npc->ChangeController(Kind::Simple);
-    EXPECT_TRUE(smart->PrimaryTargets().empty()) << "a copy back in the pool forgets its fight";
+    EXPECT_TRUE(smart->TargetInSightSensor().empty()) << "a copy back in the pool forgets its fight";
     EXPECT_FALSE(smart->BackToDummyLogic());
     smart->AddTarget(foe, false);
-    EXPECT_TRUE(smart->PrimaryTargets().empty()) << "nothing is taken before set-up";
+    EXPECT_TRUE(smart->TargetInSightSensor().empty()) << "nothing is taken before set-up";
 }
 
 }  // namespace

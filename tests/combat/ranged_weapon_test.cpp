@@ -484,7 +484,8 @@ TEST_F(RangedWeaponTest, OnlyTheHerosShotsRaiseAnAlarmAroundTheShooter) {
     GameObject::Create("Players")->AddComponent<PlayerManager>();
     auto* coward = MakeTarget<AlarmedNPC>("Coward", Faction::Yakuza, {4, 0, 0});
     coward->BaseNPC = coward->gameObject()->AddComponent<Game::Enemy::BaseNPC>();
-    coward->BaseNPC->SpecificNpcLinks.SmartActionType = Game::Enemy::ActionType::Coward;
+    coward->BaseNPC->SpecificNpcLinks = coward->gameObject()->AddComponent<Game::Enemy::SpecificNPCLinks>();
+    coward->BaseNPC->SpecificNpcLinks->SmartActionType = Game::Enemy::ActionType::Coward;
     MakeTarget("Dummy", Faction::Police, {0, 0, 6});
     HitEntity* npc = MakeTarget("Gunman", Faction::Mafia, {-4, 0, 0});
 

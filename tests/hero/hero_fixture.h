@@ -61,7 +61,8 @@ protected:
     CountingNPC* MakeNPC(const std::string& name, Faction faction, Vector3 position, Game::Enemy::ActionType temper) {
         CountingNPC* npc = Make<CountingNPC>(name, faction, position);
         npc->BaseNPC = npc->gameObject()->AddComponent<Game::Enemy::BaseNPC>();
-        npc->BaseNPC->SpecificNpcLinks.SmartActionType = temper;
+        npc->BaseNPC->SpecificNpcLinks = npc->gameObject()->AddComponent<Game::Enemy::SpecificNPCLinks>();
+        npc->BaseNPC->SpecificNpcLinks->SmartActionType = temper;
         return npc;
     }
 

@@ -621,8 +621,8 @@ TEST_F(RopeSwingTest, EachKindOfThingTakesItsShareOfThePull) {
              auto* smart = dynamic_cast<Game::Enemy::SmartHumanoidController*>(npcRoot->CurrentController());
              ASSERT_NE(smart, nullptr) << "it turns to fight";
              EXPECT_TRUE(smart->IsInited());
-             ASSERT_EQ(smart->PrimaryTargets().size(), 1u);
-             EXPECT_EQ(smart->PrimaryTargets()[0].Get(), hero);
+             ASSERT_EQ(smart->TargetInSightSensor().size(), 1u);
+             EXPECT_EQ(smart->TargetInSightSensor()[0].Get(), hero);
              EXPECT_TRUE(smart->BackToDummyLogic());
              made.emplace_back(smart->gameObject());
          }},

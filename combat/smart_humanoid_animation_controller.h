@@ -1,0 +1,72 @@
+// The body of a smart NPC: turns the controller's move-and-look input into rigid-body velocity,
+// turning, ground contact and animator parameters, and plays the melee, smash and vehicle-exit
+// moves.
+#pragma once
+
+#include "hero/animation_controller.h"
+#include "hero/attack_state.h"
+#include "input/vehicle_type.h"
+#include "platform/animation.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace Game::Character::CharacterController {
+class HitEntity;
+}
+
+namespace Game::Enemy {
+
+class BaseNPC;
+
+class SmartHumanoidAnimationController : public engine::Behaviour {
+public:
+    struct Input {
+        // Move direction times speed, world space.
+        engine::Vector3 CamMove;
+        // Side input in x and z, smoothed speed in y.
+        engine::Vector3 InputMove;
+        engine::Vector3 LookPos;
+        bool SmoothAimRotation = false;
+        bool AimTurn = false;
+        Character::CharacterController::AttackState AttackState;
+    };
+    using OnFallImpact = std::function<void(float velocity)>;
+
+    static constexpr float MaxCheckGroundVerticalVelocity = 2.5f;
+    static constexpr float AirSpeed = 6;
+    static constexpr float AirControl = 2;
+    static constexpr float AnimSpeedMultiplier = 1;
+
+    bool DebugLog = false;
+    float AutoTurnThresholdAngle = 100;
+    float AutoTurnSpeed = 2;
+    float StationaryTurnSpeed = 180;
+    float MovingTurnSpeed = 360;
+    float MoveSpeedMultiplier = 1;
+    int GroundLayerMask = 0;
+    float GroundStickyEffect = 1;
+    engine::PhysicMaterial ZeroFrictionMaterial;
+    engine::PhysicMaterial HighFrictionMaterial;
+    float GravityMultiplier = 2;
+    Character::CharacterController::AnimationController::LookAtWeights LookAtWeights;
+    engine::Ref<engine::GameObject> SmashPrefab;
+    engine::Ref<engine::Transform> LookTarget;
+    OnFallImpact OnFallImpactCallback;
+
+    void Init(BaseNPC* npc);
+    void DeInit();
+    void Move(const Input& newInput);
+    // True while a forced vehicle exit plays.
+    bool CantMove() const;
+    void StartInCar(VehicleType vehicleType, bool force, bool driverDead);
+    void Smash(Character::CharacterController::HitEntity* owner, const std::vector<engine::GameObject*>& ignored);
+    bool HasRobotInFront() const;
+
+    static void Describe(engine::TypeBuilder<SmartHumanoidAnimationController>& t);
+};
+
+}  // namespace Game::Enemy

@@ -1,0 +1,19 @@
+// A trigger at the front, right or left of a smart NPC's body: while anything stays in it, the
+// controller counts that side as blocked.
+#pragma once
+
+#include "combat/smart_humanoid_controller.h"
+
+namespace Game::Enemy {
+
+class SmartHumanoidCollisionTrigger : public engine::Behaviour {
+public:
+    HumanoidSensorType SensorType = HumanoidSensorType::Front;
+    engine::Ref<SmartHumanoidController> HumanoidController;
+
+    void OnTriggerStay(engine::Collider* other) override;
+
+    static void Describe(engine::TypeBuilder<SmartHumanoidCollisionTrigger>& t);
+};
+
+}  // namespace Game::Enemy
