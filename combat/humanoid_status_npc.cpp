@@ -1,6 +1,7 @@
 #include "combat/humanoid_status_npc.h"
 
 #include "combat/ragdoll_mark.h"
+#include "hero/character_water_sensor.h"
 #include "core/pool_manager.h"
 #include "platform/physics.h"
 
@@ -66,8 +67,12 @@ void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, GameObject*& ragdoll) {
 }
 
 void HumanoidStatusNPC::Describe(TypeBuilder<HumanoidStatusNPC>& t) {
+    t.Field("WaterSensor", &HumanoidStatusNPC::WaterSensor);
     t.Field("Ragdollable", &HumanoidStatusNPC::Ragdollable);
     t.Field("Ragdoll", &HumanoidStatusNPC::Ragdoll);
+    t.Field("RagdollDestroyTime", &HumanoidStatusNPC::RagdollDestroyTime);
+    t.Field("RagdollWakeUper", &HumanoidStatusNPC::RagdollWakeUper);
+    t.Field("IsTransformer", &HumanoidStatusNPC::IsTransformer);
 }
 
 }  // namespace Game::Enemy

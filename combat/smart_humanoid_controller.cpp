@@ -46,6 +46,8 @@ void SmartHumanoidController::DeInit() {
 void SmartHumanoidController::Describe(TypeBuilder<SmartHumanoidController>& t) {
     t.Field("AnimationController", &SmartHumanoidController::AnimationController);
     t.Field("WeaponController", &SmartHumanoidController::WeaponController);
+    t.Field("AutoAimTrigger", &SmartHumanoidController::AutoAimTrigger);
+    t.Field("NavMeshAgent", &SmartHumanoidController::NavMeshAgent);
 }
 
 }  // namespace Game::Enemy
