@@ -26,6 +26,8 @@ constexpr std::array<float, 10> kLinesX = {kRingWest, -350, -250, -150, -50, 50,
 constexpr std::array<float, 10> kLinesZ = {kRingSouth, -350, -250, -150, -50, 50, 150, 250, 350, kRingNorth};
 // Distances from a street's centre line.
 constexpr float kKerb = 7, kSidewalkCenter = 9, kBuildingLine = 12;
+// The middle of a 2.5 m parking bay on the road along the kerb.
+constexpr float kParkingBay = kKerb - 1.25f;
 constexpr float kSidewalkHeight = 0.15f;
 constexpr float kQuayEdge = -420, kSeaBed = -6, kGroundThickness = 6;
 constexpr float kLakeSurface = -0.3f, kLakeBed = -4;
@@ -205,6 +207,24 @@ constexpr Vector3 kYardRagdoll{14, 0.2f, 12};
 constexpr float kLyingPitch = 90;
 // The hips stand this far up the template's y axis.
 constexpr float kRagdollHipsHeight = 1;
+
+// The gang's block, the south-west one of its district, and the people who walk the sidewalks
+// until the traffic brings its own: two across the street from the hero's spawn, the others on
+// downtown corners.
+constexpr Vector3 kGangBlock{200, 0, 100};
+struct Walker {
+    const char* npc;
+    Vector3 at;
+};
+constexpr std::array<Walker, 6> kWalkers = {{{"CivilianA", {70, kSidewalkHeight, kHeroStreet + kSidewalkCenter}},
+                                             {"CivilianB", {90, kSidewalkHeight, kHeroStreet + kSidewalkCenter}},
+                                             {"CivilianC", {-59, kSidewalkHeight, -41}},
+                                             {"Worker", {41, kSidewalkHeight, 59}},
+                                             {"CivilianA", {141, kSidewalkHeight, -59}},
+                                             {"CivilianB", {59, kSidewalkHeight, 141}}}};
+// The fighter's flight runs in the street canyons at this height: east along the hero's street,
+// north along x = 150 to beside the gang's block.
+constexpr float kFighterFlight = 20, kFighterDrop = 2.5f, kFighterStreet = 150;
 
 // The fly-over's loop: back and forth across the grid from the south-west, then to the middle.
 constexpr float kFlyOverHeight = 60, kFlyOverReach = 400;
@@ -826,7 +846,21 @@ private:
         flyOver.Add(Point("Middle", {0, y, 0}));
         routes.Add(std::move(flyOver));
         routes.Add(PowersRoute());
+        routes.Add(FighterRoute());
         return routes;
+    }
+
+    // The fighter's: the civilians across the hero's street, the flight up, along the street and
+    // round the corner to beside the gang's block, where it comes down and walks into the block.
+    SceneNode FighterRoute() {
+        SceneNode fighter = Container("Fighter");
+        fighter.Add(Point("Civilians", {kWalkers[0].at.x + 10, kSidewalkHeight, kWalkers[0].at.z}));
+        fighter.Add(Point("FlyUp", {kHeroSpawn.x, kFighterFlight, kHeroStreet}));
+        fighter.Add(Point("Corner", {kFighterStreet, kFighterFlight, kHeroStreet}));
+        fighter.Add(Point("Over", {kFighterStreet, kFighterFlight, kGangBlock.z}));
+        fighter.Add(Point("Drop", {kFighterStreet, kFighterDrop, kGangBlock.z}));
+        fighter.Add(Point("Block", {kGangBlock.x - 25, kSidewalkHeight, kGangBlock.z}));
+        return fighter;
     }
 
     // The powers bot's: the lamp post west of the spawn and the yard's ragdoll to drag, the run at
@@ -965,15 +999,16 @@ private:
         place("GarageRespawner", {-120, kSidewalkHeight, -172}, 0);
         place("MainRespawner", {-120, kSidewalkHeight, -180}, 0);
         place("RaceGarage", {-462, 0, 0}, 0);
-        // Parked vehicles in bays on the sidewalk's kerb side, facing along the street.
+        // Parked vehicles in bays on the road beside the kerb, facing along the street, clear of
+        // the sidewalk's walking lines.
         const std::array<const char*, 14> cars = {"Car", "Car", "Taxi", "Car", "Police", "Car", "Car",
                                                   "Taxi", "Car", "Car", "Car", "Car", "Car", "Car"};
         for (std::size_t i = 0; i < cars.size(); ++i) {
-            const float x = kStreets[i % kStreets.size()] + 8.25f;
+            const float x = kStreets[i % kStreets.size()] + kParkingBay;
             const float z = -300.0f + 100.0f * static_cast<float>(i % 7) + random.Range(-20, 20);
-            place(std::string("Parked") + cars[i], {x, kSidewalkHeight, z}, 0);
+            place(std::string("Parked") + cars[i], {x, 0, z}, 0);
         }
-        for (int i = 0; i < 3; ++i) place("ParkedMotorcycle", {-8.25f + 100.0f * static_cast<float>(i - 1) - 50, kSidewalkHeight, 20.0f}, 0);
+        for (int i = 0; i < 3; ++i) place("ParkedMotorcycle", {-kParkingBay + 100.0f * static_cast<float>(i - 1) - 50, 0, 20.0f}, 0);
         // In the alley along x = 0 of the blocks south and north of the park.
         for (float z : {-280.0f, -180.0f, 120.0f, 220.0f}) place("ParkedBicycle", {0, kSidewalkHeight, z}, 0);
         place("Tank", {-220, 0.15f, 410}, 90);
@@ -989,7 +1024,8 @@ private:
             int count;
             Vector3 anchor;
         };
-        const std::array<Guards, 6> guards = {{{"Gang", 8, {300, 0, 200}},
+        // The gang holds the block of its district nearest the middle of the city.
+        const std::array<Guards, 6> guards = {{{"Gang", 8, kGangBlock},
                                                {"Mafia", 6, {-300, 0, 300}},
                                                {"Yakuza", 6, {300, 0, -300}},
                                                {"Rednecks", 6, {-420, 0, 0}},
@@ -1005,6 +1041,8 @@ private:
         place("Maniac", {-420, kSidewalkHeight, 10}, 0);
         place("Maniac", {-420, kSidewalkHeight, -110}, 0);
         place("Boss", {362, kSidewalkHeight, 100}, 270);
+        for (const Walker& walker : kWalkers) place("Civilian", walker.at, 0);
+        Count("civilians", static_cast<int>(kWalkers.size()));
 
         // Pickups on the sidewalks near the grid intersections.
         const std::array<std::pair<const char*, int>, 5> pickups = {{{"Money", 10}, {"Ammo", 12}, {"Health", 8}, {"Energy", 4}, {"Weapon", 6}}};
