@@ -1,10 +1,13 @@
 #include "app/bot_steering.h"
 
+#include "hero/entity_manager.h"
+#include "hero/player.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace engine;
 
@@ -51,6 +54,52 @@ void HoldButton(InputSystem& input, const char* button, bool held) {
     } else {
         input.ReleaseButton(button);
     }
+}
+
+bool ReadRoutePoints(const char* bot, const char* routePath, std::span<const char* const> names, std::span<Vector3> out) {
+    for (std::size_t i = 0; i < names.size() && i < out.size(); ++i) {
+        const std::string path = std::string(routePath) + "/" + names[i];
+        const GameObject* found = GameObject::Find(path);
+        if (!found) {
+            Debug::LogError(std::string(bot) + " bot: the scene has no route point " + path);
+            return false;
+        }
+        out[i] = found->transform()->position();
+    }
+    return true;
+}
+
+Game::Character::CharacterController::Player* BotHero() {
+    auto* entity = Game::Character::Extras::EntityManager::Instance().Player();
+    return entity ? entity->GetComponent<Game::Character::CharacterController::Player>() : nullptr;
+}
+
+bool WalkHeroTowards(InputSystem& input, Vector3 to, float reached) {
+    const Camera* camera = Camera::main();
+    const auto* hero = BotHero();
+    if (!camera || !hero) return true;
+    const Vector3 from = hero->transform()->position();
+    if (Flat(to - from).magnitude() < reached) return true;
+    StickTowards(input, *camera, from, to);
+    return false;
+}
+
+bool FlyHeroTowards(InputSystem& input, Vector3 to, float reached) {
+    const Camera* camera = Camera::main();
+    const auto* hero = BotHero();
+    if (!camera || !hero) return true;
+    if (Vector3::Distance(hero->transform()->position(), to) < reached) return true;
+    TurnRayTowards(input, Ray(camera->transform()->position(), camera->transform()->forward()), to);
+    input.SetAxis("Vertical", 1);
+    return false;
+}
+
+bool LegPress::Hold(bool when, double elapsed, double length) {
+    if (!pressed && when) {
+        pressed = true;
+        at = elapsed;
+    }
+    return pressed && elapsed - at < length;
 }
 
 }  // namespace app

@@ -1,9 +1,16 @@
-// What the playing bots share: the stick that walks the hero towards a point, as seen from the
-// camera, and the right stick that turns the camera onto a point.
+// What the playing bots share: the route points they read by name, the stick that walks the
+// hero towards a point, as seen from the camera, the right stick that turns the camera onto a
+// point, the flight along the camera's look, and a leg's one press of a button.
 #pragma once
 
 #include "platform/input.h"
 #include "platform/math.h"
+
+#include <span>
+
+namespace Game::Character::CharacterController {
+class Player;
+}
 
 namespace engine {
 class Camera;
@@ -22,5 +29,30 @@ void StickTowards(engine::InputSystem& input, const engine::Camera& camera, engi
 float TurnRayTowards(engine::InputSystem& input, const engine::Ray& ray, engine::Vector3 target);
 
 void HoldButton(engine::InputSystem& input, const char* button, bool held);
+
+// The points `names` under `routePath`, in order; false, with "<bot> bot: the scene has no route
+// point <path>" logged, when the scene lacks one.
+bool ReadRoutePoints(const char* bot, const char* routePath, std::span<const char* const> names, std::span<engine::Vector3> out);
+
+// The scene's hero, or none.
+Game::Character::CharacterController::Player* BotHero();
+
+// Each is true once the hero is within `reached` of `to` (flat for the walk), or when there is
+// no hero or camera; until then it sets the sticks. In flight the hero goes where the camera looks.
+bool WalkHeroTowards(engine::InputSystem& input, engine::Vector3 to, float reached);
+bool FlyHeroTowards(engine::InputSystem& input, engine::Vector3 to, float reached);
+
+// A leg's one press of a button: held for `length` seconds from the first time `when` holds.
+class LegPress {
+public:
+    bool Hold(bool when, double elapsed, double length);
+    void Reset() { pressed = false; }
+    bool Pressed() const { return pressed; }
+    double At() const { return at; }
+
+private:
+    bool pressed = false;
+    double at = 0;
+};
 
 }  // namespace app

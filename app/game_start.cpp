@@ -1,5 +1,6 @@
 #include "app/game_start.h"
 
+#include "app/fighter_bot.h"
 #include "app/fly_over_bot.h"
 #include "app/gunner_bot.h"
 #include "app/powers_bot.h"
@@ -24,6 +25,7 @@ bool StartGame(engine::Runtime& runtime, const Options& options, double dt) {
     if (options.bot == "walker") input.SetDriver(std::make_unique<WalkerBot>());
     if (options.bot == "gunner") input.SetDriver(std::make_unique<GunnerBot>());
     if (options.bot == "powers") input.SetDriver(std::make_unique<PowersBot>());
+    if (options.bot == "fighter") input.SetDriver(std::make_unique<FighterBot>());
 
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     runtime.LoadScene(scene, engine::LoadSceneMode::Single);

@@ -3,6 +3,7 @@
 #include "app/combat_recorder.h"
 #include "app/game_start.h"
 #include "app/hero_recorder.h"
+#include "app/npc_recorder.h"
 #include "app/powers_recorder.h"
 #include "app/quit_signals.h"
 #include "app/report_file.h"
@@ -26,6 +27,7 @@ int RunHeadless(const Options& options, int startErrors) {
     HeroRecorder hero;
     CombatRecorder combat;
     PowersRecorder powers;
+    NpcRecorder npcs;
     engine::LogCapture log;
     engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
     const double dt = 1.0 / options.fps;
@@ -51,6 +53,7 @@ int RunHeadless(const Options& options, int startErrors) {
         hero.Attach();
         combat.Attach();
         powers.Attach();
+        npcs.Attach();
     };
     followScene();
     const auto frames = static_cast<long long>(std::llround(options.seconds * options.fps));
@@ -62,6 +65,7 @@ int RunHeadless(const Options& options, int startErrors) {
         hero.Sample();
         combat.Sample();
         powers.Sample(engine::Time::deltaTime());
+        npcs.Sample();
         report.AddFrame(runtime.stats(), engine::AllocationCount() - allocationsBefore);
         followScene();
     }
@@ -76,6 +80,7 @@ int RunHeadless(const Options& options, int startErrors) {
     if (hero.attached()) report.hero = hero.ToJson();
     if (combat.attached()) report.combat = combat.ToJson();
     if (powers.attached()) report.powers = powers.ToJson();
+    if (npcs.attached()) report.npcs = npcs.ToJson();
 
     const std::string text = report.ToJson() + "\n";
     const std::string failure = options.reportPath.empty() ? WriteToStandardOutput(text) : WriteReportFile(options.reportPath, text);

@@ -2,7 +2,6 @@
 
 #include "app/bot_steering.h"
 #include "hero/animation_controller.h"
-#include "hero/entity_manager.h"
 #include "hero/player.h"
 #include "hero/target_manager.h"
 #include "platform/engine.h"
@@ -48,28 +47,7 @@ constexpr float kAfterShot = 1.2f;
 constexpr const char* kPointNames[] = {"Prop",     "Ragdoll", "VaultRun", "VaultWall", "RopeStand",   "RopeWall",
                                        "ClimbTop", "FlyUp",   "RoofLine", "Glide",     "TunnelStand", "TunnelWall"};
 
-Player* Hero() {
-    auto* entity = Game::Character::Extras::EntityManager::Instance().Player();
-    return entity ? entity->GetComponent<Player>() : nullptr;
-}
-
-Ray CameraRay(const Camera& camera) { return Ray(camera.transform()->position(), camera.transform()->forward()); }
-
 }  // namespace
-
-bool PowersBot::ReadRoute() {
-    static_assert(std::size(kPointNames) == PointCount);
-    for (std::size_t i = 0; i < PointCount; ++i) {
-        const std::string path = std::string(RoutePath) + "/" + kPointNames[i];
-        const GameObject* found = GameObject::Find(path);
-        if (!found) {
-            Debug::LogError("powers bot: the scene has no route point " + path);
-            return false;
-        }
-        points[i] = found->transform()->position();
-    }
-    return true;
-}
 
 void PowersBot::Apply(InputSystem& input) const {
     HoldButton(input, "Jump", buttons.jump);
@@ -82,17 +60,9 @@ void PowersBot::Apply(InputSystem& input) const {
 void PowersBot::Next(double time) {
     current = static_cast<Leg>(static_cast<int>(current) + 1);
     legStart = time;
-    acted = false;
+    press.Reset();
     sawDown = false;
     flung = false;
-}
-
-bool PowersBot::PressOnce(bool when, double elapsed) {
-    if (!acted && when) {
-        acted = true;
-        actedAt = elapsed;
-    }
-    return acted && elapsed - actedAt < Press;
 }
 
 bool PowersBot::Shoot(InputSystem& input, Vector3 at, double elapsed) {
@@ -102,37 +72,17 @@ bool PowersBot::Shoot(InputSystem& input, Vector3 at, double elapsed) {
     const Vector2 crosshair = aiming->RopeAimPosition();
     const float off = TurnRayTowards(input, camera->ScreenPointToRay({crosshair.x, crosshair.y, 0}), at);
     buttons.rope = PressOnce(off < AimedDegrees || elapsed > LongestAim, elapsed);
-    return acted && elapsed - actedAt > kAfterShot;
-}
-
-bool PowersBot::Walk(InputSystem& input, Vector3 to) {
-    const Camera* camera = Camera::main();
-    const Player* hero = Hero();
-    if (!camera || !hero) return true;
-    const Vector3 from = hero->transform()->position();
-    if (Flat(to - from).magnitude() < ReachedDistance) return true;
-    StickTowards(input, *camera, from, to);
-    return false;
-}
-
-bool PowersBot::FlyTo(InputSystem& input, Vector3 to) {
-    const Camera* camera = Camera::main();
-    const Player* hero = Hero();
-    if (!camera || !hero) return true;
-    if (Vector3::Distance(hero->transform()->position(), to) < FlightReachedDistance) return true;
-    // In flight the hero goes where the camera looks.
-    TurnRayTowards(input, CameraRay(*camera), to);
-    input.SetAxis("Vertical", 1);
-    return false;
+    return press.Pressed() && elapsed - press.At() > kAfterShot;
 }
 
 void PowersBot::Drive(InputSystem& input, double time) {
+    static_assert(std::size(kPointNames) == PointCount);
     for (const char* axis : {"Horizontal", "Vertical", "Horizontal_R", "Vertical_R"}) input.SetAxis(axis, 0);
     buttons = {};
-    Player* hero = Hero();
+    Player* hero = BotHero();
     if (hero && !routeRead) {
         routeRead = true;
-        routeOk = ReadRoute();
+        routeOk = ReadRoutePoints("powers", RoutePath, kPointNames, points);
     }
     auto* body = hero ? hero->GetComponent<AnimationController>() : nullptr;
     if (!body || !routeOk || current == Done) {
@@ -208,14 +158,14 @@ void PowersBot::Drive(InputSystem& input, double time) {
         case Tunnel:
             buttons.jump = PressOnce(true, elapsed);
             // Flung at the hoarding from the jump, faster than a physics step can see: the guard's case.
-            if (!flung && elapsed - actedAt > FlingDelay) {
+            if (!flung && elapsed - press.At() > FlingDelay) {
                 flung = true;
                 if (auto* rigidbody = hero->GetComponent<Rigidbody>()) {
                     const Vector3 toWall = Flat(At(Point::TunnelWall) - at).normalized() * FlingSpeed;
                     rigidbody->SetVelocity({toWall.x, rigidbody->velocity().y, toWall.z});
                 }
             }
-            over = flung && elapsed - actedAt > 1;
+            over = flung && elapsed - press.At() > 1;
             break;
         case Done:
             break;

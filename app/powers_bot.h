@@ -9,6 +9,8 @@
 // power that fails costs only its own part of the route.
 #pragma once
 
+#include "app/bot_steering.h"
+
 #include "platform/input.h"
 #include "platform/math.h"
 
@@ -53,16 +55,14 @@ private:
         bool jump = false, walk = false, sprint = false, rope = false, fly = false;
     };
 
-    // The route's points; false, with an error logged, when the scene lacks one.
-    bool ReadRoute();
     void Apply(engine::InputSystem& input) const;
     void Next(double time);
     // The leg's one press, from the first time `when` holds: true while it is held.
-    bool PressOnce(bool when, double elapsed);
+    bool PressOnce(bool when, double elapsed) { return press.Hold(when, elapsed, Press); }
     // Each returns true when its part is done.
     bool Shoot(engine::InputSystem& input, engine::Vector3 at, double elapsed);
-    bool Walk(engine::InputSystem& input, engine::Vector3 to);
-    bool FlyTo(engine::InputSystem& input, engine::Vector3 to);
+    bool Walk(engine::InputSystem& input, engine::Vector3 to) { return WalkHeroTowards(input, to, ReachedDistance); }
+    bool FlyTo(engine::InputSystem& input, engine::Vector3 to) { return FlyHeroTowards(input, to, FlightReachedDistance); }
     engine::Vector3 At(Point point) const { return points[static_cast<std::size_t>(point)]; }
 
     Leg current = Leg::Start;
@@ -72,8 +72,7 @@ private:
     Buttons buttons;
     // Per leg: the shot taken, the jump pressed or the flight switched, and when; the hero seen
     // knocked down; the fling made.
-    bool acted = false;
-    double actedAt = 0;
+    LegPress press;
     bool sawDown = false;
     bool flung = false;
     std::array<engine::Vector3, PointCount> points{};

@@ -45,6 +45,7 @@ std::string RunReport::ToJson() const {
     if (!hero.is_null()) out["hero"] = hero;
     if (!combat.is_null()) out["combat"] = combat;
     if (!powers.is_null()) out["powers"] = powers;
+    if (!npcs.is_null()) out["npcs"] = npcs;
     return out.dump(2);
 }
 

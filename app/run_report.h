@@ -32,6 +32,8 @@ public:
     engine::Json combat;
     // What the hero's powers did, in a scene with a hero.
     engine::Json powers;
+    // What the city's people did, in a scene with a hero and pools.
+    engine::Json npcs;
 
 private:
     std::vector<double> frameSeconds;

@@ -20,6 +20,7 @@ public:
     static constexpr int MaxPlacedPickups = 20;
 
     static PickUpManager& Instance();
+    static PickUpManager* TryInstance() { return instance.Get(); }
 
     std::vector<engine::Ref<PickUp>> Pickups;
 
@@ -31,11 +32,15 @@ public:
     void GenerateEnergyOnPoint(engine::Vector3 position);
     void OnTakedPickup(PickUp* pickup);
     bool PickupWasTaked(const PickUp* pickup) const;
+    // The dropped pickups in the world, oldest first.
+    const std::vector<engine::Ref<PickUp>>& DropedPickups() const { return dropedPickup; }
 
     static void Describe(engine::TypeBuilder<PickUpManager>& t);
 
 private:
     static inline SceneSingleton<PickUpManager> instance{"PickUpManager"};
+
+    std::vector<engine::Ref<PickUp>> dropedPickup;
 };
 
 }  // namespace Game::PickUps

@@ -77,6 +77,23 @@ TEST_P(BotFrameRate, TheGunnerFiresAndHitsWithEveryKind) {
     EXPECT_LT(combat["ammunition"]["mm9"].get<int>(), 34) << "the pistol's reserve paid for the reload";
 }
 
+// The fighter's crimes against the civilians draw the police's attention, and its fight in the
+// gang's block kills, knocks down and sees the knocked-down get up, at every rate.
+TEST_P(BotFrameRate, TheFighterKillsKnocksDownAndIsWanted) {
+    const Json report = app_testing::RunBot("fighter", 120, GetParam());
+    ASSERT_FALSE(report.is_null());
+    EXPECT_EQ(report["errors"], 0);
+    ASSERT_TRUE(report.contains("npcs"));
+    const Json& npcs = report["npcs"];
+    for (const char* count : {"killedByHero", "knockedDown", "gotUp", "highestWantedLevel", "alarmed"}) {
+        EXPECT_GE(npcs[count].get<int>(), 1) << count;
+    }
+    EXPECT_GE(npcs["alivePeak"].get<int>(), npcs["aliveNow"].get<int>());
+    EXPECT_LE(npcs["gotUp"].get<int>(), npcs["knockedDown"].get<int>());
+    EXPECT_LE(npcs["pickupsTaken"].get<int>(), npcs["pickupsDropped"].get<int>());
+    EXPECT_GT(npcs["heroDamageTaken"].get<float>(), 0) << "the gang fights back";
+}
+
 INSTANTIATE_TEST_SUITE_P(Rates, BotFrameRate, ::testing::Values(30.0, 60.0, 144.0),
                          [](const ::testing::TestParamInfo<double>& rate) {
                              return std::to_string(static_cast<int>(rate.param)) + "fps";

@@ -3,7 +3,8 @@
 // down, nor while the gunner's minigun fires, reloads and strikes sparks off a dummy (its run is
 // long enough for the whole second half to be that barrage), nor while the powers bot climbs,
 // flies, glides, lands hard, gets up and is stopped by the guard (its run ends with its route),
-// at any frame rate.
+// nor while the fighter's gang fights it with bats and guns, falls, gets up and drops what it
+// carries (the second half of its run is the fight), at any frame rate.
 #include "bot_run.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Bots, SteadyAllocations,
                          ::testing::Values(BotRun{"fly-over", 30}, BotRun{"fly-over", 60}, BotRun{"fly-over", 144},
                                            BotRun{"walker", 30}, BotRun{"walker", 60}, BotRun{"walker", 144},
                                            BotRun{"gunner", 30, 90}, BotRun{"gunner", 60, 90}, BotRun{"gunner", 144, 90},
-                                           BotRun{"powers", 30, 44}, BotRun{"powers", 60, 44}, BotRun{"powers", 144, 44}),
+                                           BotRun{"powers", 30, 44}, BotRun{"powers", 60, 44}, BotRun{"powers", 144, 44},
+                                           BotRun{"fighter", 30, 120}, BotRun{"fighter", 60, 120}, BotRun{"fighter", 144, 120}),
                          [](const ::testing::TestParamInfo<BotRun>& info) {
                              std::string name = std::string(info.param.bot) + "_" + std::to_string(static_cast<int>(info.param.fps));
                              for (char& c : name) {

@@ -224,7 +224,7 @@ constexpr std::array<Walker, 6> kWalkers = {{{"CivilianA", {70, kSidewalkHeight,
                                              {"CivilianB", {59, kSidewalkHeight, 141}}}};
 // The fighter's flight runs in the street canyons at this height: east along the hero's street,
 // north along x = 150 to beside the gang's block.
-constexpr float kFighterFlight = 20, kFighterDrop = 2.5f, kFighterStreet = 150;
+constexpr float kFighterFlight = 20, kFighterDrop = 1, kFighterStreet = 150;
 
 // The fly-over's loop: back and forth across the grid from the south-west, then to the middle.
 constexpr float kFlyOverHeight = 60, kFlyOverReach = 400;
@@ -859,7 +859,7 @@ private:
         fighter.Add(Point("Corner", {kFighterStreet, kFighterFlight, kHeroStreet}));
         fighter.Add(Point("Over", {kFighterStreet, kFighterFlight, kGangBlock.z}));
         fighter.Add(Point("Drop", {kFighterStreet, kFighterDrop, kGangBlock.z}));
-        fighter.Add(Point("Block", {kGangBlock.x - 25, kSidewalkHeight, kGangBlock.z}));
+        fighter.Add(Point("Block", {kGangBlock.x - 15, kSidewalkHeight, kGangBlock.z}));
         return fighter;
     }
 
