@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <cstdio>
 #include <span>
 #include <string>
 
@@ -66,7 +65,6 @@ void FighterBot::Apply(InputSystem& input) const {
 }
 
 void FighterBot::Next(double time) {
-    if (Player* h = BotHero()) { auto p = h->transform()->position(); std::fprintf(stderr, "DBG leg %d -> %d at %.1f  (%.1f %.1f %.1f)\n", (int)current, (int)current + 1, time, p.x, p.y, p.z); }
     current = static_cast<Leg>(static_cast<int>(current) + 1);
     legStart = time;
     press.Reset();
