@@ -78,7 +78,16 @@ void SmartHumanoidAnimationController::Init(BaseNPC* npc) {
 
 void SmartHumanoidAnimationController::DeInit() {
     if (rbody) rbody->SetUseGravity(true);
-    if (controlledAnimator) controlledAnimator->SetApplyRootMotion(true);
+    if (Animator* animator = controlledAnimator.Get()) {
+        animator->SetApplyRootMotion(true);
+        // A quiet controller never writes these: left set, the NPC would go on aiming, shooting and
+        // striking for a fight that is over, with weapons it no longer holds.
+        animator->SetBool(strafeHash, false);
+        animator->SetBool(rangedWeaponShootHash, false);
+        animator->SetBool(rangedWeaponRechargeHash, false);
+        animator->SetBool(doMeleeHash, false);
+        if (isRobot) animator->SetBool(doSmashHash, false);
+    }
     if (mainCollider) mainCollider->SetSharedMaterial(PhysicMaterial{});
     if (relay) {
         relay->Body = nullptr;
