@@ -4,6 +4,7 @@
 #include "combat/npc_shooting_assistant.h"
 #include "combat/ranged_weapon.h"
 #include "hero/shooting_assistant.h"
+#include "platform/allocations.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,20 @@ TEST_F(SmartBodyShooting, TheStatesFollowTheControllerTheNpcHasNow) {
     Fight(1, 0.02);
     EXPECT_EQ(assistant->WeaponController(), again->WeaponController.Get());
     EXPECT_GE(attacks, 3) << "it shoots with the weapons in its hands now";
+}
+
+TEST_F(SmartBodyShooting, ASteadyFightAllocatesNothing) {
+    Arm(Json::array({Bat()}), Json::array({Uzi(1000)}));
+    const auto fight = [&](float seconds) {
+        const float start = Time::time();
+        while (Time::time() - start < seconds) Drive(smart, true, foe, {0, 0, 0.5f}, {0, 1.4f, 10}, 1.0 / 60);
+    };
+    fight(1);
+    const int before = attacks;
+    const std::uint64_t allocations = AllocationCount();
+    fight(1);
+    EXPECT_EQ(AllocationCount() - allocations, 0u) << "walking, aiming, shooting";
+    EXPECT_GT(attacks, before);
 }
 
 TEST_F(SmartBodyShooting, AnNpcBackInItsPoolIsForgotten) {
