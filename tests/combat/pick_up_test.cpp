@@ -7,6 +7,8 @@
 #include "combat/pick_up.h"
 #include "combat/pick_up_manager.h"
 #include "core/pool_manager.h"
+#include "core/sector_manager.h"
+#include "platform/render.h"
 #include "vehicles/vehicle_status.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +192,75 @@ TEST_F(PickUpTest, ItSpinsADegreeAFrameAboutTheWorldsUp) {
     ASSERT_TRUE(money->RotateCenter);
     Step(30);
     EXPECT_NEAR(money->RotateCenter->transform()->eulerAngles().y, 30, 0.01f);
+}
+
+// A pickup left in a sector that went inactive is gone at its next check, within 2 s.
+TEST_F(PickUpTest, APickupOutsideTheActiveSectorsGoesBackWithinTwoSeconds) {
+    GameObject* camera = GameObject::Create("Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<Camera>();
+    GameObject::Create("Sectors")->AddComponent<Game::GlobalComponent::SectorManager>();
+    Step();
+    manager->GenerateMoneyOnPoint({10, 0, 10});
+    manager->GenerateMoneyOnPoint({-450, 0, 450});
+    PickUp* near = Placed({10, 0, 10});
+    PickUp* far = Placed({-450, 0, 450});
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    Step(101);
+    EXPECT_TRUE(near->gameObject()->activeSelf());
+    EXPECT_FALSE(far->gameObject()->activeSelf());
+    EXPECT_FALSE(manager->PickupWasTaked(far)) << "gone, not taken";
+    EXPECT_EQ(manager->PlacedCount(), 1);
+}
+
+// Every pickup template is a trigger of its kind with a spinning part.
+TEST_F(PickUpTest, EachTemplateIsATriggerOfItsKind) {
+    const struct {
+        const char* path;
+        PickUpManager::PickupType kind;
+    } cases[] = {
+        {"PickUps/Money", PickUpManager::PickupType::Money},
+        {"PickUps/Bullets_mm9", PickUpManager::PickupType::Bullets},
+        {"PickUps/Bullets_Magnum357", PickUpManager::PickupType::Bullets},
+        {"PickUps/Bullets_NATO556mm", PickUpManager::PickupType::Bullets},
+        {"PickUps/Bullets_mm762", PickUpManager::PickupType::Bullets},
+        {"PickUps/Bullets_cal12", PickUpManager::PickupType::Bullets},
+        {"PickUps/Bullets_Rocket", PickUpManager::PickupType::Bullets},
+        {"PickUps/Bullets_HomingRocket", PickUpManager::PickupType::Bullets},
+        {"PickUps/Bullets_Grenade", PickUpManager::PickupType::Bullets},
+        {"PickUps/Bullets_Battery", PickUpManager::PickupType::Bullets},
+        {"PickUps/Bullets_HVBattery", PickUpManager::PickupType::Bullets},
+        {"PickUps/HealthPack_Small", PickUpManager::PickupType::HealthPack},
+        {"PickUps/HealthPack_Medium", PickUpManager::PickupType::HealthPack},
+        {"PickUps/HealthPack_Large", PickUpManager::PickupType::HealthPack},
+        {"PickUps/Energy", PickUpManager::PickupType::EnegryPack},
+    };
+    int bulletType = 0;
+    int packType = 0;
+    for (const auto& c : cases) {
+        GameObject* made = runtime.LoadTemplate(c.path);
+        ASSERT_NE(made, nullptr) << c.path;
+        const auto* pickup = made->GetComponent<PickUp>();
+        ASSERT_NE(pickup, nullptr) << c.path;
+        ASSERT_TRUE(pickup->RotateCenter) << c.path;
+        EXPECT_NE(pickup->RotateCenter.Get(), made) << c.path;
+        const auto* trigger = made->GetComponent<Collider>();
+        ASSERT_NE(trigger, nullptr) << c.path;
+        EXPECT_TRUE(trigger->isTrigger()) << c.path;
+        switch (c.kind) {
+        case PickUpManager::PickupType::Money: EXPECT_NE(made->GetComponent<MoneyPickup>(), nullptr) << c.path; break;
+        case PickUpManager::PickupType::Bullets:
+            ASSERT_NE(made->GetComponent<Game::PickUps::BulletsPickup>(), nullptr) << c.path;
+            EXPECT_EQ(static_cast<int>(made->GetComponent<Game::PickUps::BulletsPickup>()->BulletType), bulletType++) << c.path;
+            break;
+        case PickUpManager::PickupType::HealthPack:
+            ASSERT_NE(made->GetComponent<HealthPickup>(), nullptr) << c.path;
+            EXPECT_EQ(static_cast<int>(made->GetComponent<HealthPickup>()->HealthPackType), packType++) << c.path;
+            break;
+        default: EXPECT_NE(made->GetComponent<EnergyPickup>(), nullptr) << c.path; break;
+        }
+    }
 }
 
 }  // namespace
