@@ -99,11 +99,22 @@ protected:
     GameObject* district = nullptr;
 };
 
-TEST_F(RespawnerTest, TheFirstEnableSpawnsAtOnceWhateverTheRespawnTime) {
-    MakeRespawner(money, RespawnedObjectType::Pickup, 600);
+TEST_F(RespawnerTest, TheFirstEnableSpawnsAtOnceWhateverTheRespawnTimeAndDropsThePreview) {
+    GameObject* point = GameObject::Create("Respawner", district->transform());
+    point->SetActive(false);
+    point->transform()->SetPosition({5, 0, 7});
+    GameObject* preview = GameObject::Create("Preview", point->transform());
+    auto* respawner = point->AddComponent<ObjectRespawner>();
+    respawner->ObjectPrefab = money;
+    respawner->ObjectType = RespawnedObjectType::Pickup;
+    respawner->RespawnTime = 600;
+    point->SetActive(true);
     GameObject* placed = Held(money);
     ASSERT_NE(placed, nullptr) << "a child of the respawner's parent";
     EXPECT_EQ(placed->transform()->position(), Vector3(5, 0, 7));
+    const Ref<GameObject> shown = preview;
+    Step();
+    EXPECT_FALSE(shown) << "the authoring preview is gone";
 }
 
 TEST_F(RespawnerTest, ATakenPickupComesBackOnlyAfterTheRespawnTimeAndADespawnedOneAtOnce) {
