@@ -1,5 +1,5 @@
-// Money: a whole amount from MinMoney to MaxMoney. There is no wallet in play yet, so the
-// manager counts it; a progression manager in the scene gets it too.
+// Money: a whole amount from MinMoney to MaxMoney. There is no wallet in play yet: the manager
+// counts what was taken.
 #pragma once
 
 #include "combat/pick_up.h"
