@@ -2,6 +2,7 @@
 
 #include "combat/base_controller_npc.h"
 #include "combat/base_npc.h"
+#include "combat/humanoid_status_npc.h"
 #include "combat/pick_up.h"
 #include "combat/pick_up_manager.h"
 #include "combat/smart_humanoid_controller.h"
@@ -41,7 +42,9 @@ void ObjectRespawner::Enable() {
     if (!controlledObject && due && !gone && ObjectPrefab) Spawn();
     if (GameObject* held = controlledObject.Get()) {
         held->transform()->SetParent(transform()->parent());
-        held->SetActive(true);
+        // A body that lies as a ragdoll comes back when it gets up, not twice.
+        const auto* body = held->GetComponent<Game::Enemy::HumanoidStatusNPC>();
+        if (!body || !body->CurrentRagdoll()) held->SetActive(true);
     }
     if (DebugVal) {
         Debug::Log("controlledObject = " + (controlledObject ? controlledObject->name() : std::string("null")), this);

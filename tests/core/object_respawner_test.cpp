@@ -1,6 +1,7 @@
 #include "core/controlable_object_respawner.h"
 
 #include "combat/base_npc.h"
+#include "combat/humanoid_status_npc.h"
 #include "combat/pick_up.h"
 #include "combat/pick_up_manager.h"
 #include "combat/smart_humanoid_controller.h"
@@ -252,6 +253,33 @@ TEST_F(EntityRespawnerTest, OnlyADeathCountsAsALossNotAKnockDown) {
     Wait(1.1f);
     Cycle(respawner);
     EXPECT_NE(Held(npc), nullptr);
+}
+
+// Its sector switched off and on while the body lies: the respawner must not stand it up beside
+// its own ragdoll.
+TEST_F(EntityRespawnerTest, ABodyLyingAsARagdollIsNotSwitchedOnAgain) {
+    GameObject* walker = GameObject::Create("Walker");
+    walker->SetActive(false);
+    walker->AddComponent<RecordingNPC>();
+    walker->AddComponent<Game::Enemy::HumanoidStatusNPC>()->Ragdoll = runtime.LoadTemplate("Ragdolls/NPCRagdoll");
+    ObjectRespawner* respawner = MakeRespawner(walker, RespawnedObjectType::Entity, 60);
+    GameObject* body = Held(walker);
+    ASSERT_NE(body, nullptr);
+    auto* status = body->GetComponent<Game::Enemy::HumanoidStatusNPC>();
+    status->ReplaceOnRagdoll(true);
+    GameObject* ragdoll = status->CurrentRagdoll();
+    ASSERT_NE(ragdoll, nullptr);
+    ASSERT_FALSE(body->activeSelf());
+
+    Cycle(respawner);
+    EXPECT_FALSE(body->activeSelf()) << "it lies";
+    // Its get-up: the ragdoll goes back, the body stands.
+    pools->ReturnToPool(ragdoll);
+    body->SetActive(true);
+    respawner->gameObject()->SetActive(false);
+    body->SetActive(false);  // stashed with the area
+    respawner->gameObject()->SetActive(true);
+    EXPECT_TRUE(body->activeSelf());
 }
 
 }  // namespace
