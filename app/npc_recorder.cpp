@@ -3,7 +3,6 @@
 #include "combat/base_npc.h"
 #include "combat/base_status_npc.h"
 #include "combat/humanoid_status_npc.h"
-#include "combat/pick_up.h"
 #include "combat/pick_up_manager.h"
 #include "combat/ragdoll_status.h"
 #include "combat/smart_humanoid_controller.h"
@@ -15,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <vector>
 
 using namespace engine;
 using Game::Character::CharacterController::Faction;
@@ -139,27 +137,10 @@ void NpcRecorder::SampleRagdolls() {
 }
 
 void NpcRecorder::SamplePickups() {
-    auto* manager = Game::PickUps::PickUpManager::TryInstance();
-    if (!manager) return;
-    // The dead's drops are the manager's placed list; one that leaves it taken was picked up.
-    for (std::size_t i = 0; i < pickupCount; ++i) pickups[i].seenThisFrame = false;
-    for (const Ref<Game::PickUps::PickUp>& placed : manager->DropedPickups()) {
-        bool known = false;
-        for (std::size_t i = 0; i < pickupCount && !known; ++i) {
-            if (pickups[i].pickup == placed) known = pickups[i].seenThisFrame = true;
-        }
-        if (known || !placed || pickupCount == pickups.size()) continue;
-        ++pickupsDropped;
-        pickups[pickupCount++] = Dropped{placed, true};
-    }
-    for (std::size_t i = 0; i < pickupCount;) {
-        if (pickups[i].seenThisFrame) {
-            ++i;
-            continue;
-        }
-        if (manager->PickupWasTaked(pickups[i].pickup.Get())) ++pickupsTaken;
-        pickups[i] = pickups[--pickupCount];
-        pickups[pickupCount] = Dropped{};
+    // The manager counts what it placed and what the hero took since the scene began.
+    if (const auto* manager = Game::PickUps::PickUpManager::TryInstance()) {
+        pickupsDropped = manager->DroppedTotal();
+        pickupsTaken = manager->TakenTotal();
     }
 }
 

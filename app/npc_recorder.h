@@ -17,9 +17,6 @@ class BaseNPC;
 namespace Game::Character::CharacterController {
 class HitEntity;
 }
-namespace Game::PickUps {
-class PickUp;
-}
 
 namespace app {
 
@@ -66,10 +63,6 @@ private:
     struct Lying {
         engine::Ref<engine::GameObject> ragdoll;
     };
-    struct Dropped {
-        engine::Ref<Game::PickUps::PickUp> pickup;
-        bool seenThisFrame = false;
-    };
 
     void SamplePeople();
     void SampleRagdolls();
@@ -89,8 +82,6 @@ private:
     std::size_t peopleCount = 0;
     std::array<Lying, Room> ragdolls{};
     std::size_t ragdollCount = 0;
-    std::array<Dropped, Room> pickups{};
-    std::size_t pickupCount = 0;
 };
 
 }  // namespace app
