@@ -101,19 +101,24 @@ void FighterBot::Choose(int wanted) {
     slot = wanted;
 }
 
-bool FighterBot::Strike(InputSystem& input, BaseStatusNPC& npc) {
+void FighterBot::Aim(BaseStatusNPC* npc) {
+    if (npc == target.Get()) return;
+    target = npc;
+    targetHealth = npc ? npc->Health.Current : 0;
+}
+
+void FighterBot::Strike(InputSystem& input, BaseStatusNPC& npc) {
     const Player* hero = BotHero();
     const TargetManager* aiming = TargetManager::Instance();
-    if (!hero || !aiming) return false;
+    if (!hero || !aiming) return;
     Choose(kFists);
     if (Flat(npc.transform()->position() - hero->transform()->position()).magnitude() > StrikeDistance) {
         Walk(input, npc.transform()->position());
-        return false;
+        return;
     }
     buttons.aim = true;
     TurnRayTowards(input, aiming->GetCameraScreenPointToRay(), Chest(npc));
     buttons.fire = true;
-    return npc.Health.Current < targetHealth || npc.IsDead() || !npc.gameObject()->activeInHierarchy();
 }
 
 void FighterBot::Shoot(InputSystem& input, BaseStatusNPC& npc) {
@@ -150,30 +155,32 @@ void FighterBot::Drive(InputSystem& input, double time) {
         Next(time);
         return;
     }
-    // A target that fell, died or went back to its pool is given up for the next.
+    // A target that fell, died or went back to its pool is given up for the next; a civilian
+    // so, or one that lost health, has been struck.
     BaseStatusNPC* held = target.Get();
-    if (held && (held->IsDead() || !held->gameObject()->activeInHierarchy())) held = nullptr;
+    const bool down = held && (held->IsDead() || !held->gameObject()->activeInHierarchy());
+    if (current == Civilians && held && (down || held->Health.Current < targetHealth)) {
+        struck[static_cast<std::size_t>(struckCount++)] = held;
+        held = nullptr;
+    }
+    if (down) held = nullptr;
     bool over = false;
     switch (current) {
         case Start:
             Choose(kFists);
             over = time >= StartDelay;
             break;
-        case Civilians: {
+        case Civilians:
+            over = struckCount == CiviliansToStrike;
+            if (over) break;
             if (!held) held = Nearest(Faction::Civilian, true);
-            if (held != target.Get()) {
-                target = held;
-                targetHealth = held ? held->Health.Current : 0;
-            }
-            if (!held) {
+            Aim(held);
+            if (held) {
+                Strike(input, *held);
+            } else {
                 Walk(input, At(Point::Civilians));
-            } else if (Strike(input, *held)) {
-                struck[static_cast<std::size_t>(struckCount++)] = held;
-                target = nullptr;
-                over = struckCount == CiviliansToStrike;
             }
             break;
-        }
         case FlyUp:
             buttons.fly = PressOnce(!body->IsSuperFlying, elapsed);
             over = body->IsSuperFlying && FlyTo(input, At(Point::FlyUp));
@@ -204,14 +211,11 @@ void FighterBot::Drive(InputSystem& input, double time) {
         case Fists:
         case Pistol:
             if (!held) held = Nearest(Faction::Gang, false);
-            if (held != target.Get()) {
-                target = held;
-                targetHealth = held ? held->Health.Current : 0;
-            }
+            Aim(held);
             if (!held) {
                 Walk(input, At(Point::Block));
             } else if (current == Fists) {
-                if (Strike(input, *held)) targetHealth = held->Health.Current;
+                Strike(input, *held);
             } else {
                 Shoot(input, *held);
             }

@@ -64,8 +64,10 @@ private:
     // The nearest living, standing NPC of `faction` within the search radius, leaving out the
     // civilians already struck; none when there is none.
     Game::Enemy::BaseStatusNPC* Nearest(Game::Character::CharacterController::Faction faction, bool skipStruck);
-    // Walks up to `target` and strikes it; true once a blow has taken some of its health.
-    bool Strike(engine::InputSystem& input, Game::Enemy::BaseStatusNPC& target);
+    // Makes `npc` the target, with its health as it is now.
+    void Aim(Game::Enemy::BaseStatusNPC* npc);
+    // Walks up to `npc` and strikes it.
+    void Strike(engine::InputSystem& input, Game::Enemy::BaseStatusNPC& npc);
     void Shoot(engine::InputSystem& input, Game::Enemy::BaseStatusNPC& target);
     void Choose(int slot);
 

@@ -30,8 +30,9 @@ void ObjectRespawner::Prepare() {
     awaked = true;
     // The preview model placed while authoring.
     if (transform()->childCount() > 0) Destroy(transform()->GetChild(0)->gameObject());
-    // So that the first enable spawns at once.
-    lostControllTime = Time::time() - RespawnTime;
+    // So that the first enable spawns at once: twice the wait back, since now - wait + wait in
+    // floats can come out a hair above now.
+    lostControllTime = Time::time() - 2 * RespawnTime;
     if (DebugVal) Debug::Log("isTaken = " + std::string(isTaken ? "True" : "False"), this);
 }
 

@@ -118,6 +118,14 @@ TEST_F(RespawnerTest, TheFirstEnableSpawnsAtOnceWhateverTheRespawnTimeAndDropsTh
     EXPECT_FALSE(shown) << "the authoring preview is gone";
 }
 
+// First switched on well into the game, where "now minus the wait plus the wait" in floats
+// comes out above now.
+TEST_F(RespawnerTest, TheFirstEnableLateInTheGameSpawnsAtOnceToo) {
+    Wait(28.76f);
+    ASSERT_GT(Time::time() - 90.0f + 90.0f, Time::time()) << "a time where the rounding bites";
+    EXPECT_NE(Held(MakeRespawner(money, RespawnedObjectType::Pickup, 90)->ObjectPrefab.Get()), nullptr);
+}
+
 TEST_F(RespawnerTest, ATakenPickupComesBackOnlyAfterTheRespawnTimeAndADespawnedOneAtOnce) {
     ObjectRespawner* respawner = MakeRespawner(money, RespawnedObjectType::Pickup, 1);
     Cycle(respawner);

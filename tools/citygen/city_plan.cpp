@@ -230,6 +230,11 @@ constexpr float kFighterFlight = 20, kFighterDrop = 1, kFighterStreet = 150;
 constexpr float kFlyOverHeight = 60, kFlyOverReach = 400;
 
 constexpr const char* kCameraRigTemplate = "Managers/GameCamera";
+constexpr const char* kNpcFolder = "NPC/";
+constexpr const char* kPickupFolder = "PickUps/";
+// The respawners' kinds of object (RespawnedObjectType) and their waits, in seconds.
+constexpr int kEntity = 0, kPickup = 1;
+constexpr float kGuardRespawnTime = 90, kPeopleRespawnTime = 60;
 constexpr const char* kRagdollTemplate = "Ragdolls/HeroRagdoll";
 constexpr const char* kManagersTemplate = "Managers/GameManagers";
 
@@ -988,11 +993,19 @@ private:
         return props;
     }
 
-    // Places where the respawners of vehicles, guards, pickups and the boss will stand.
+    // A respawner keeping one copy of `prefab` at its place (`ObjectType` Entity 0, Pickup 1).
+    static Json Respawner(const std::string& prefab, int type, float respawnTime, bool guard = false, bool maniac = false) {
+        return {{"type", "ObjectRespawner"}, {"ObjectPrefab", {{"template", prefab}}}, {"ObjectType", type},
+                {"RespawnTime", respawnTime}, {"SpawnGuardNpc", guard}, {"SpawnManiacNpc", maniac}};
+    }
+
+    // The respawners of guards, people and pickups, and the places where those of vehicles and
+    // the boss will stand.
     SceneNode Respawners() {
         SceneNode respawners = Container("Respawners");
-        auto place = [&](const std::string& kind, Vector3 at, float yaw = 0) {
+        auto place = [&](const std::string& kind, Vector3 at, float yaw = 0, Json respawner = nullptr) {
             SceneNode node = Point("Respawner_" + kind, at, yaw);
+            if (!respawner.is_null()) node.components.push_back(std::move(respawner));
             Stashed(respawners.Add(std::move(node)), stashedRespawners);
             Count("respawners");
         };
@@ -1021,39 +1034,62 @@ private:
         // Guards in a line along their district's alley (or yard), clear of the buildings.
         struct Guards {
             const char* faction;
+            const char* npc;
             int count;
             Vector3 anchor;
         };
         // The gang holds the block of its district nearest the middle of the city.
-        const std::array<Guards, 6> guards = {{{"Gang", 8, kGangBlock},
-                                               {"Mafia", 6, {-300, 0, 300}},
-                                               {"Yakuza", 6, {300, 0, -300}},
-                                               {"Rednecks", 6, {-420, 0, 0}},
-                                               {"Military", 8, {-262, 0, 400}},
-                                               {"Police", 4, {200, 0, -200}}}};
+        const std::array<Guards, 6> guards = {{{"Gang", "Gangster", 8, kGangBlock},
+                                               {"Mafia", "Mafioso", 6, {-300, 0, 300}},
+                                               {"Yakuza", "Yakuza", 6, {300, 0, -300}},
+                                               {"Rednecks", "Redneck", 6, {-420, 0, 0}},
+                                               {"Military", "Soldier", 8, {-262, 0, 400}},
+                                               {"Police", "PoliceOfficer", 4, {200, 0, -200}}}};
         for (const Guards& g : guards) {
             for (int i = 0; i < g.count; ++i) {
                 const float along = 3.0f * (static_cast<float>(i) - static_cast<float>(g.count - 1) / 2);
-                place(std::string("Guard_") + g.faction, g.anchor + Vector3(0, kSidewalkHeight, along), 0);
+                place(std::string("Guard_") + g.faction, g.anchor + Vector3(0, kSidewalkHeight, along), 0,
+                      Respawner(std::string(kNpcFolder) + g.npc, kEntity, kGuardRespawnTime, true));
             }
             Count("guards", g.count);
         }
-        place("Maniac", {-420, kSidewalkHeight, 10}, 0);
-        place("Maniac", {-420, kSidewalkHeight, -110}, 0);
+        // The trailer park's two who attack everyone.
+        for (const float z : {10.0f, -110.0f}) {
+            place("Maniac", {-420, kSidewalkHeight, z}, 0, Respawner(std::string(kNpcFolder) + "Redneck", kEntity, kGuardRespawnTime, false, true));
+        }
+        Count("maniacs", 2);
         place("Boss", {362, kSidewalkHeight, 100}, 270);
-        for (const Walker& walker : kWalkers) place("Civilian", walker.at, 0);
+        for (const Walker& walker : kWalkers) {
+            place("Civilian", walker.at, 0, Respawner(std::string(kNpcFolder) + walker.npc, kEntity, kPeopleRespawnTime));
+        }
         Count("civilians", static_cast<int>(kWalkers.size()));
 
-        // Pickups on the sidewalks near the grid intersections.
-        const std::array<std::pair<const char*, int>, 5> pickups = {{{"Money", 10}, {"Ammo", 12}, {"Health", 8}, {"Energy", 4}, {"Weapon", 6}}};
+        // Pickups on the sidewalks near the grid intersections, each kind's templates in turn; the
+        // weapon pickups' places wait for their templates.
+        struct Pickups {
+            const char* kind;
+            int count;
+            float respawnTime;
+            std::vector<const char*> templates;
+        };
+        const std::array<Pickups, 5> pickups = {{{"Money", 10, 60, {"Money"}},
+                                                 {"Ammo", 12, 90, {"Bullets_mm9", "Bullets_cal12", "Bullets_NATO556mm", "Bullets_mm762", "Bullets_Magnum357", "Bullets_Grenade"}},
+                                                 {"Health", 8, 120, {"HealthPack_Small", "HealthPack_Medium", "HealthPack_Large"}},
+                                                 {"Energy", 4, 90, {"Energy"}},
+                                                 {"Weapon", 6, 120, {}}}};
         int n = 0;
-        for (const auto& [kind, count] : pickups) {
-            for (int i = 0; i < count; ++i, ++n) {
+        for (const Pickups& p : pickups) {
+            for (int i = 0; i < p.count; ++i, ++n) {
                 const float x = kStreets[static_cast<std::size_t>(n * 3) % kStreets.size()] + kSidewalkCenter;
                 const float z = kStreets[static_cast<std::size_t>(n * 5 + n / 8) % kStreets.size()] + 20 + random.Range(0, 40);
-                place(std::string("Pickup_") + kind, {x, kSidewalkHeight + 0.5f, z}, 0);
+                Json respawner = nullptr;
+                if (!p.templates.empty()) {
+                    const char* prefab = p.templates[static_cast<std::size_t>(i) % p.templates.size()];
+                    respawner = Respawner(std::string(kPickupFolder) + prefab, kPickup, p.respawnTime);
+                }
+                place(std::string("Pickup_") + p.kind, {x, kSidewalkHeight + 0.5f, z}, 0, std::move(respawner));
             }
-            Count("pickups", count);
+            Count("pickups", p.count);
         }
         return respawners;
     }
