@@ -34,14 +34,15 @@ public:
 
     void OnEnable() override;
 
-    void Init(BaseNPC* npc);
-    void DeInit();
-    Character::CharacterController::AttackState UpdateAttackState(bool attack);
-    void Attack(HitEntity* entity);
-    bool ActivateWeaponByType(Game::Weapons::WeaponArchetype archetype);
-    bool CheckCurrentWeaponAmmoExist() const;
-    Weapon* CurrentWeapon() const { return currentWeapon.Get(); }
-    Game::Weapons::WeaponArchetype CurrentArchetype() const;
+    // Virtual so that the controller's tests can stand in a kit of their own.
+    virtual void Init(BaseNPC* npc);
+    virtual void DeInit();
+    virtual Character::CharacterController::AttackState UpdateAttackState(bool attack);
+    virtual void Attack(HitEntity* entity);
+    virtual bool ActivateWeaponByType(Game::Weapons::WeaponArchetype archetype);
+    virtual bool CheckCurrentWeaponAmmoExist() const;
+    virtual Weapon* CurrentWeapon() const { return currentWeapon.Get(); }
+    virtual Game::Weapons::WeaponArchetype CurrentArchetype() const;
     void ChangeWeapon(Weapon* weapon);
     void InitWeapon(Weapon* weapon);
     void DeInitWeapon();
