@@ -27,11 +27,12 @@ SmartHumanoidController::SmartHumanoidController() {
                              &personalTargetsToAttack, &targetsToAttack, &secondaryTargetsToAttack}) {
         list->reserve(kTargetRoom);
     }
-    slowUpdateProc.emplace([this] { SlowUpdate(); }, SlowUpdatePeriod);
 }
 
 void SmartHumanoidController::Init(BaseNPC* controlledNPC) {
     BaseControllerNPC::Init(controlledNPC);
+    // Each NPC it takes over chooses at its first step, whatever the copy did before.
+    slowUpdateProc.emplace([this] { SlowUpdate(); }, SlowUpdatePeriod);
     if (SpecificNPCLinks* links = controlledNPC->SpecificNpcLinks.Get()) {
         NPCActionType = links->SmartActionType;
         SprintDurationTime = links->SmartSprintTime;
