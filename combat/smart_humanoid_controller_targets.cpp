@@ -8,7 +8,7 @@
 #include "hero/animation_controller.h"
 #include "hero/entity_manager.h"
 #include "hero/factions_manager.h"
-#include "hero/player.h"
+#include "hero/human.h"
 #include "hero/player_manager.h"
 #include "vehicles/vehicle_status.h"
 
@@ -88,8 +88,11 @@ bool SmartHumanoidController::IsHeroForm(const HitEntity* target) const {
     const HitEntity* hero = EntityManager::Instance().Player();
     if (hero && target == hero) return true;
     if (const auto* driver = dynamic_cast<const DriverStatus*>(target)) return driver->IsPlayer();
-    if (const auto* ragdoll = dynamic_cast<const RagdollStatus*>(target)) {
-        return hero && ragdoll->MainRootObject() == hero->gameObject();
+    if (const auto* ragdoll = dynamic_cast<const RagdollStatus*>(target); ragdoll && hero) {
+        // Whom the ragdoll stands in for: its wake-uper knows, or the hero holds it as its current one.
+        if (ragdoll->wakeUper && ragdoll->wakeUper->OriginHitEntity() == hero) return true;
+        const auto* human = dynamic_cast<const Character::CharacterController::Human*>(hero);
+        return human && human->CurrentRagdoll() && human->CurrentRagdoll() == ragdoll->MainRootObject();
     }
     return false;
 }

@@ -1,5 +1,8 @@
 #include "tests/combat/smart_humanoid_world.h"
 
+#include "combat/ragdoll_status.h"
+#include "combat/ragdoll_wake_uper.h"
+
 #include <gtest/gtest.h>
 
 ENGINE_TYPE(smart_test::SmartTestBody, Game::Enemy::SmartHumanoidAnimationController)
@@ -111,6 +114,23 @@ TEST_F(SmartTargetsTest, LeavingTheSensorDropsASeenTargetButNeitherTheHeroNorAnA
     EXPECT_TRUE(smart->TargetInSightSensor().empty());
     EXPECT_TRUE(smart->SecondaryTargetInSightSensor().empty());
     EXPECT_EQ(smart->PersonalTargets().size(), 1u) << "an attacker stays one";
+}
+
+TEST_F(SmartTargetsTest, WhenTheHerosRagdollGoesTheHeroItselfIsTheTargetAgain) {
+    Player* hero = onlooker->Player.Get();
+    hero->Faction = Faction::Player;
+    Game::Character::Extras::EntityManager::Instance().RegisterPlayer(hero);
+    auto* wakeUper = GameObject::Create("HeroRagdoll")->AddComponent<Game::Enemy::RagdollWakeUper>();
+    wakeUper->Init(hero->gameObject(), 100, 50, hero->Defence, Faction::Player);
+    auto* lying = wakeUper->GetComponent<Game::Enemy::RagdollStatus>();
+    smart->AddPersonalTarget(lying);
+    EXPECT_EQ(Nearest(), lying);
+
+    lying->gameObject()->SetActive(false);
+    Nearest();
+    ASSERT_EQ(smart->PersonalTargets().size(), 1u);
+    EXPECT_EQ(smart->PersonalTargets()[0].Get(), hero);
+    EXPECT_EQ(Nearest(), hero);
 }
 
 TEST_F(SmartTargetsTest, ACopyBackInThePoolForgetsItsAttackersToo) {
