@@ -59,7 +59,7 @@ void SmartHumanoidController::ProceedAttack() {
 }
 
 Vector3 SmartHumanoidController::SmoothVelocityVector(Vector3 direction) {
-    velocityFilter.AddSample(direction);
+    velocityFilter.AddSample(direction.normalized());
     Vector3 smoothed = velocityFilter.GetValue();
     smoothed.y = 0;
     return smoothed.normalized();
