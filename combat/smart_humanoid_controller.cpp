@@ -103,7 +103,9 @@ void SmartHumanoidController::FixedUpdate() {
 }
 
 void SmartHumanoidController::InitBackToDummyLogic() {
-    if (BaseStatusNPC* status = currentStatus.Get()) {
+    BaseStatusNPC* status = currentStatus.Get();
+    // Armed again (a second alarm, a second hit) it keeps one hook.
+    if (status && !status->OnHitEvent.Contains(Ref<Object>(this), kSearchTimerKey)) {
         status->OnHitEvent.Subscribe([this](HitEntity* attacker) { ResetSearchTimer(attacker); }, this, kSearchTimerKey);
     }
     BackToTargetSearching = BackToTargetSearchingTime;

@@ -63,6 +63,16 @@ TEST_P(SmartSearchTest, ATargetBreaksOffTheSearch) {
     EXPECT_GE(TimeToCalmDown(30), 12.5 + 3) << "the next search takes its full time";
 }
 
+TEST_P(SmartSearchTest, ACopyBackInThePoolNoLongerHearsTheHitsOfItsLastNpc) {
+    smart->InitBackToDummyLogic();
+    smart->InitBackToDummyLogic();
+    guard->BaseNPC->ChangeController(Kind::Simple);
+    EXPECT_FALSE(smart->BackToDummyLogic());
+    HitEntity* mate = Make("Mate", Faction::Gang, {1, 0, 0});
+    guard->OnHit(DamageType::MeleeHit, mate, 1, Vector3::zero, Vector3::forward, 0);
+    EXPECT_EQ(smart->BackToTargetSearching, 0) << "armed twice, it still let go of the hit callback";
+}
+
 TEST_P(SmartSearchTest, AnUnarmedControllerStaysSmart) {
     Run(20);
     EXPECT_TRUE(StillSmart());
