@@ -89,4 +89,41 @@ TEST_F(SmartMoveTest, TheBlockedFlagsLastOneFrame) {
     EXPECT_EQ(smart->CalculateMoveVectorWithObstaclesAvoid(Vector3(0, 0, 1), false, 1), Vector3(0, 0, 1));
 }
 
+// A fighter whose controller plans its way on a navigation mesh over the ground.
+class SmartPathTest : public SmartWorld {
+protected:
+    SmartPathTest() {
+        NavMesh::Build({NavMeshBuildSource::Box({0, -0.5f, 0}, {60, 1, 60})});
+        auto* agent = smartTemplate->AddComponent<NavMeshAgent>();
+        agent->SetUpdatePosition(false);
+        agent->SetUpdateRotation(false);
+        smartTemplate->GetComponent<SmartHumanoidController>()->NavMeshAgent = agent;
+        factions->NpcRelationsList.push_back({Faction::Gang, Faction::Police, Relations::Hostile});
+        fighter = MakeFighter("Gangster", Faction::Gang, Vector3::zero, ActionType::Agressive);
+        smart = Smart(fighter);
+    }
+
+    BaseStatusNPC* fighter = nullptr;
+    SmartHumanoidController* smart = nullptr;
+};
+
+TEST_F(SmartPathTest, AFighterOutOfReachRunsAlongItsPathToTheTarget) {
+    smart->RunSpeed = 3;
+    smart->AddPersonalTarget(Make("Police", Faction::Police, {10, 0, 0}));
+    Step(60);
+    EXPECT_TRUE(smart->NavMeshAgent->hasPath());
+    EXPECT_NEAR(LastMove().CamMove.magnitude(), 3, 1e-3f) << "at the run speed";
+    EXPECT_GT(LastMove().CamMove.x, 2.9f) << "towards the target";
+    EXPECT_GT(LastMove().InputMove.y, 0) << "the body's speed picks up";
+    EXPECT_EQ(kit.attacks, 0) << "out of its melee reach";
+}
+
+TEST_F(SmartPathTest, ASearchingNpcRunsAboutOnTheMesh) {
+    smart->InitBackToDummyLogic();
+    Step(700);
+    ASSERT_EQ(fighter->BaseNPC->CurrentControllerType(), Kind::Smart);
+    EXPECT_TRUE(smart->NavMeshAgent->hasPath()) << "a way to a point near it";
+    EXPECT_GT(LastMove().CamMove.magnitude(), 0.5f);
+}
+
 }  // namespace
