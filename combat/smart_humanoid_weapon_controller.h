@@ -3,8 +3,10 @@
 // weapons' attack, damage and reload callbacks.
 #pragma once
 
+#include "combat/weapon_controller.h"
 #include "combat/weapon_enums.h"
 #include "hero/attack_state.h"
+#include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 
@@ -34,14 +36,19 @@ public:
 
     void OnEnable() override;
 
-    // Virtual so that the controller's tests can stand in a kit of their own.
+    // Takes a copy of the NPC's kit from the pool and brings a weapon into use: the only one, else
+    // a gun with ammunition, else a melee weapon. This call and the seven below are virtual so that
+    // the smart controller's tests can stand in a kit of their own.
     virtual void Init(BaseNPC* npc);
+    // Puts the weapon away and the kit back into its pool.
     virtual void DeInit();
     virtual Character::CharacterController::AttackState UpdateAttackState(bool attack);
+    // Records the victim; the shot or blow itself comes from the animation.
     virtual void Attack(HitEntity* entity);
     virtual bool ActivateWeaponByType(Game::Weapons::WeaponArchetype archetype);
     virtual bool CheckCurrentWeaponAmmoExist() const;
     virtual Weapon* CurrentWeapon() const { return currentWeapon.Get(); }
+    // Melee with nothing in hand.
     virtual Game::Weapons::WeaponArchetype CurrentArchetype() const;
     void ChangeWeapon(Weapon* weapon);
     void InitWeapon(Weapon* weapon);
@@ -55,10 +62,31 @@ public:
     void MeleeWeaponAttack(int attackState);
     void CheckReloadOnWakeUp();
 
+    // The current weapon's callbacks.
+    void PerformAttackEvent(Weapon* weapon);
+    void InflictDamageEvent(Weapon* weapon, HitEntity* owner, HitEntity* victim, engine::Vector3 hitPos,
+                            engine::Vector3 hitVector, float defenceReduction);
+    void RechargeStartedEvent(Weapon* weapon);
+    void MakeShotFlash(engine::Transform* muzzle, Game::Weapons::ShotSFXType type);
+
+    // For the state behaviours on the NPC's animator: `slot` becomes the weapon controller of the
+    // smart controller now in charge of the NPC (none without one), and is cleared when the NPC
+    // goes back to its pool. A controller copy the NPC no longer uses is not kept.
+    static void FindForAnimator(engine::Animator* animator, engine::Object* owner,
+                                engine::Ref<SmartHumanoidWeaponController>& slot);
+
+    HitEntity* ControllerOwner() const { return controllerOwner.Get(); }
+    WeaponForSmartHumanoidNPC* CurrentInitedWeapons() const { return currentInitedWeapons.Get(); }
+
     static void Describe(engine::TypeBuilder<SmartHumanoidWeaponController>& t);
 
 private:
+    engine::Ref<HitEntity> controllerOwner;
+    engine::Ref<WeaponForSmartHumanoidNPC> usingWeapons;
+    engine::Ref<WeaponForSmartHumanoidNPC> currentInitedWeapons;
     engine::Ref<Weapon> currentWeapon;
+    Game::Weapons::AttackTargetParameters attackTargetParameters;
+    Character::CharacterController::AttackState attackState;
 };
 
 }  // namespace Game::Enemy
