@@ -21,25 +21,14 @@ protected:
         MakeGround();
         npc = MakeNpc("Gangster", Vector3::zero, MakeKit("Kit", Json::array({Uzi()}), Json::array({Bat()})));
         npc->SpecificNpcLinks->SmartActionType = Game::Enemy::ActionType::Agressive;
-        npc->Controllers[0].Controller = Template()->GetComponent<Game::Enemy::BaseControllerNPC>();
+        npc->Controllers[0].Controller =
+            ControllerTemplate("ArmedSmartController", "SmartHumanoidController")->GetComponent<Game::Enemy::BaseControllerNPC>();
         smart = TurnSmart(npc);
         foe = hero_test::MakeEntity("Foe", Faction::Police, {0, 0, 6});
         // Both aim at chest height, clear of the ground's top.
         foe->SetNPCShootVectorOffset({0, 1.4f, 0});
         npc->StatusNpc->SetNPCShootVectorOffset({0, 1.4f, 0});
         smart->AddPersonalTarget(foe);
-    }
-
-    GameObject* Template() {
-        const Json description = {
-            {"name", "ArmedSmartController"},
-            {"id", "smart"},
-            {"components", Json::array({{{"type", "SmartHumanoidAnimationController"}, {"GroundLayerMask", 1 << Layer("Terrain")}},
-                                        {{"type", "SmartHumanoidWeaponController"}},
-                                        {{"type", "SmartHumanoidController"},
-                                         {"AnimationController", {{"ref", "smart"}}},
-                                         {"WeaponController", {{"ref", "smart"}}}}})}};
-        return runtime.CreateTemplate(description, "test");
     }
 
     BaseNPC* npc = nullptr;
