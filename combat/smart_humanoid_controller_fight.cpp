@@ -14,6 +14,8 @@
 #include "hero/player_manager.h"
 #include "vehicles/vehicle_status.h"
 
+#include <exception>
+
 using namespace engine;
 using Game::Character::CharacterController::PlayerManager;
 using Game::GlobalComponent::SectorManager;
@@ -120,12 +122,15 @@ void SmartHumanoidController::DropGunOnDeath() {
     if (!currentStatus || !rootTransform) return;
     const Vector3 point = rootTransform->position() - rootTransform->right();
     const GameManager* game = GameManager::Instance();
-    if (game && game->IsTransformersGame) {
-        if (currentStatus->IsTransformerStatus()) PickUpManager::Instance().GenerateEnergyOnPoint(point);
-        return;
-    }
-    if (HoldsArchetype(WeaponArchetype::Ranged)) {
-        PickUpManager::Instance().GenerateBulletsOnPoint(point, WeaponController->CurrentWeapon()->AmmoType);
+    // A pickup the scene lacks is logged: the death goes on without it.
+    try {
+        if (game && game->IsTransformersGame) {
+            if (currentStatus->IsTransformerStatus()) PickUpManager::Instance().GenerateEnergyOnPoint(point);
+        } else if (HoldsArchetype(WeaponArchetype::Ranged)) {
+            PickUpManager::Instance().GenerateBulletsOnPoint(point, WeaponController->CurrentWeapon()->AmmoType);
+        }
+    } catch (const std::exception& error) {
+        Debug::LogException(error, this);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/combat/smart_humanoid_world.h"
 
+#include "combat/pick_up.h"
+#include "combat/pick_up_manager.h"
 #include "platform/allocations.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +189,38 @@ TEST_F(SmartFightTest, AStandingNpcTurnsOnTheSpotTowardsItsTarget) {
     EXPECT_NEAR(LastMove().CamMove.magnitude(), 0.01f, 1e-6f);
     EXPECT_LT(LastMove().CamMove.z, 0);
     EXPECT_EQ(LastMove().LookPos, Vector3(0, 1.4f, -6));
+}
+
+TEST_F(SmartFightTest, ADeadGunmanDropsBulletsOfItsGunBesideIt) {
+    struct Case {
+        bool gun;
+        const char* bullets;
+        bool dropped;
+    };
+    const Case cases[] = {{true, "PickUps/Bullets_mm9", true}, {false, "PickUps/Bullets_mm9", false}, {true, nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "gun " << c.gun << ", bullets " << (c.bullets ? c.bullets : "none"));
+        GameObject* managerObject = GameObject::Create("PickUpManager");
+        managerObject->SetActive(false);
+        auto* manager = managerObject->AddComponent<Game::PickUps::PickUpManager>();
+        if (c.bullets) manager->Pickups.emplace_back(runtime.LoadTemplate(c.bullets)->GetComponent<Game::PickUps::PickUp>());
+        managerObject->SetActive(true);
+        kit.hasRanged = c.gun;
+        Fighter(ActionType::Agressive);
+        Foe({8, 0, 0});
+        Step(30);
+        fighter->Die();
+        int dropped = 0;
+        for (Game::PickUps::PickUp* pickup : FindObjectsOfType<Game::PickUps::PickUp>()) {
+            if (pickup->gameObject()->activeInHierarchy()) {
+                ++dropped;
+                EXPECT_EQ(pickup->transform()->position(), Vector3(-1, 0, 0)) << "on its left";
+                pickup->gameObject()->SetActive(false);
+            }
+        }
+        EXPECT_EQ(dropped, c.dropped ? 1 : 0);
+        runtime.DestroyImmediate(managerObject);
+    }
 }
 
 TEST_F(SmartFightTest, ASteadyFightAllocatesNothing) {
