@@ -1089,8 +1089,9 @@ private:
         // The container each node stands in, "" for the graph's own.
         std::vector<std::string> groups;
 
+        // The map is written from the positions as the scene holds them, so that both agree.
         std::size_t Add(std::string name, Vector3 position, int lineCount, std::string group = "") {
-            nodes.push_back({position, lineCount, {}});
+            nodes.push_back({AsWritten(position), lineCount, {}});
             names.push_back(std::move(name));
             groups.push_back(std::move(group));
             return nodes.size() - 1;
