@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 using namespace engine;
 using Game::GlobalComponent::SectorManager;
 
@@ -29,7 +31,8 @@ protected:
         while (cameras->transitioning()) runtime.Frame(0.02);
     }
 
-    // Every stashed object is on exactly when its sector is active; returns how many are on.
+    // Every stashed object is on exactly when its sector is active; returns how many are on. The
+    // people and pickups the respawners placed beside them are not stashed.
     int CheckStashedObjects() {
         const SectorManager& grid = SectorManager::Instance();
         int on = 0, checked = 0;
@@ -37,6 +40,7 @@ protected:
             const Transform* parent = city->transform()->Find(group);
             for (int i = 0; i < parent->childCount(); ++i) {
                 const GameObject* object = parent->GetChild(i)->gameObject();
+                if (std::string_view(group) == "Respawners" && !object->name().starts_with("Respawner_")) continue;
                 const bool expected = grid.IsInActiveSector(object->transform()->position());
                 EXPECT_EQ(object->activeSelf(), expected) << group << "/" << object->name() << " in sector "
                                                            << grid.GetSector(object->transform()->position());

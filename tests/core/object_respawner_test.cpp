@@ -121,7 +121,7 @@ TEST_F(RespawnerTest, TheFirstEnableSpawnsAtOnceWhateverTheRespawnTimeAndDropsTh
 // First switched on well into the game, where "now minus the wait plus the wait" in floats
 // comes out above now.
 TEST_F(RespawnerTest, TheFirstEnableLateInTheGameSpawnsAtOnceToo) {
-    Wait(28.76f);
+    while (!(Time::time() - 90.0f + 90.0f > Time::time()) && Time::time() < 100) Step();
     ASSERT_GT(Time::time() - 90.0f + 90.0f, Time::time()) << "a time where the rounding bites";
     EXPECT_NE(Held(MakeRespawner(money, RespawnedObjectType::Pickup, 90)->ObjectPrefab.Get()), nullptr);
 }

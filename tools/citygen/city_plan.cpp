@@ -997,6 +997,39 @@ private:
         return props;
     }
 
+    // The pedestrian mix of each district, at its middle: downtown's and the park's civilians, the
+    // residential blocks' with workers, the police district's with officers, each gang's block
+    // with its own, the trailer park's rednecks, the base's soldiers and the harbour's workers.
+    void AddDistrictMixes(SceneNode& weights) {
+        struct Mix {
+            const char* district;
+            Vector3 at;
+            std::vector<std::pair<const char*, float>> chances;
+        };
+        const std::array<Mix, 10> mixes = {{
+            {"Downtown", {0, 0, -100}, {{"CivilianA", 3}, {"CivilianB", 3}, {"CivilianC", 2}}},
+            {"Park", {10, 0, 10}, {{"CivilianA", 1}, {"CivilianB", 1}, {"CivilianC", 1}}},
+            {"Residential", {-200, 0, -200}, {{"CivilianA", 2}, {"CivilianB", 2}, {"CivilianC", 2}, {"Worker", 1}}},
+            {"Police", {200, 0, -200}, {{"CivilianA", 2}, {"CivilianB", 2}, {"PoliceOfficer", 1}}},
+            {"Gang", {250, 0, 200}, {{"CivilianA", 1}, {"CivilianC", 1}, {"Gangster", 1}}},
+            {"Mafia", {-300, 0, 350}, {{"CivilianB", 1}, {"CivilianC", 1}, {"Mafioso", 1}}},
+            {"Yakuza", {300, 0, -300}, {{"CivilianA", 1}, {"CivilianB", 1}, {"Yakuza", 1}}},
+            {"TrailerPark", {-420, 0, 0}, {{"Redneck", 1}, {"CivilianA", 1}}},
+            {"Base", {-300, 0, 420}, {{"Soldier", 1}}},
+            {"Harbour", {0, 0, -430}, {{"Worker", 1}}},
+        }};
+        for (const Mix& mix : mixes) {
+            SceneNode point = Point(std::string("CivilianWeight_") + mix.district, mix.at);
+            Json chances = Json::array();
+            for (const auto& [npc, weight] : mix.chances) {
+                chances.push_back({{"Prefab", {{"template", std::string(kNpcFolder) + npc}}}, {"Percent", weight}});
+            }
+            point.components.push_back({{"type", "CivilianWeightObject"}, {"Distribution", {{"Chances", chances}}}});
+            weights.Add(std::move(point));
+        }
+        Count("districtMixes", static_cast<int>(mixes.size()));
+    }
+
     // A respawner keeping one copy of `prefab` at its place (`ObjectType` Entity 0, Pickup 1).
     static Json Respawner(const std::string& prefab, int type, float respawnTime, bool guard = false, bool maniac = false) {
         return {{"type", "ObjectRespawner"}, {"ObjectPrefab", {{"template", prefab}}}, {"ObjectType", type},
@@ -1217,6 +1250,7 @@ private:
                                       {"CiviliansWeightPoints", {{"ref", "CiviliansWeightPoints"}}}});
         SceneNode weights = Container("CiviliansWeightPoints");
         weights.id = "CiviliansWeightPoints";
+        AddDistrictMixes(weights);
         manager.Add(std::move(weights));
         return manager;
     }
