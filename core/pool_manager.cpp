@@ -16,7 +16,12 @@ PoolManager::PoolManager()
 
 PoolManager& PoolManager::Instance() { return instance.Required(); }
 
-void PoolManager::Awake() { instance.Register(this); }
+void PoolManager::Awake() {
+    instance.Register(this);
+    for (const PreparedPool& prepared : PreparedPools) {
+        if (prepared.Prefab) InitPoolingPrefab(prepared.Prefab.Get(), prepared.Count);
+    }
+}
 
 void PoolManager::OnDestroy() { instance.Clear(this); }
 
@@ -211,10 +216,17 @@ void PoolManager::DebugSlowUpdate() {
     if (Game::Managers::GameManager::ShowDebugs) Debug::Log(text);
 }
 
+void PoolManager::PreparedPool::Describe(TypeBuilder<PreparedPool>& t) {
+    t.Field("Prefab", &PreparedPool::Prefab);
+    t.Field("Count", &PreparedPool::Count);
+}
+
 void PoolManager::Describe(TypeBuilder<PoolManager>& t) {
     t.Field("IsDebug", &PoolManager::IsDebug);
+    t.Field("PreparedPools", &PoolManager::PreparedPools);
 }
 
 }  // namespace Game::GlobalComponent
 
+ENGINE_TYPE(Game::GlobalComponent::PoolManager::PreparedPool, void)
 ENGINE_TYPE(Game::GlobalComponent::PoolManager, engine::Behaviour)

@@ -41,7 +41,17 @@ public:
         std::vector<engine::GameObject*> vacant;
     };
 
+    // A template whose copies are made when the manager wakes, so that play takes them without
+    // making any.
+    class PreparedPool {
+    public:
+        engine::Ref<engine::GameObject> Prefab;
+        int Count = 2;
+        static void Describe(engine::TypeBuilder<PreparedPool>& t);
+    };
+
     bool IsDebug = false;
+    std::vector<PreparedPool> PreparedPools;
     std::vector<engine::Ref<engine::GameObject>> DebugArray;
     int TotalItemsCount = 0;
     int ItemInUseCount = 0;

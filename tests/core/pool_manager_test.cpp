@@ -57,6 +57,20 @@ TEST_F(PoolManagerTest, TheFirstTakeMakesThePoolWithTwoCopies) {
     EXPECT_NE(pools->transform()->Find("Crate_Pool"), nullptr);
 }
 
+// Templates set up front have their copies made as the manager wakes, and the takes up to their
+// count make none.
+TEST_F(PoolManagerTest, PreparedPoolsAreMadeOnWakeAndTakenWithoutNewCopies) {
+    GameObject* host = GameObject::Create("Prepared");
+    host->SetActive(false);
+    auto* prepared = host->AddComponent<PoolManager>();
+    prepared->PreparedPools = {{prefab, 4}, {nullptr, 3}};
+    host->SetActive(true);
+    EXPECT_EQ(prepared->TotalItemsCount, 4) << "an empty entry makes nothing";
+    for (int i = 0; i < 3; ++i) prepared->GetFromPool(prefab);
+    RefillTicks(2);
+    EXPECT_EQ(prepared->TotalItemsCount, 4);
+}
+
 TEST_F(PoolManagerTest, EmptyingAPoolQueuesARefillOfThreeOnePerTick) {
     pools->GetFromPool(prefab);
     pools->GetFromPool(prefab);
