@@ -156,14 +156,13 @@ void FighterBot::Drive(InputSystem& input, double time) {
         return;
     }
     // A target that fell, died or went back to its pool is given up for the next; a civilian
-    // so, or one that lost health, has been struck.
+    // that lost health has been struck.
     BaseStatusNPC* held = target.Get();
-    const bool down = held && (held->IsDead() || !held->gameObject()->activeInHierarchy());
-    if (current == Civilians && held && (down || held->Health.Current < targetHealth)) {
+    if (current == Civilians && held && held->Health.Current < targetHealth) {
         struck[static_cast<std::size_t>(struckCount++)] = held;
         held = nullptr;
     }
-    if (down) held = nullptr;
+    if (held && (held->IsDead() || !held->gameObject()->activeInHierarchy())) held = nullptr;
     bool over = false;
     switch (current) {
         case Start:

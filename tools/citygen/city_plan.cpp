@@ -210,15 +210,16 @@ constexpr float kLyingPitch = 90;
 constexpr float kRagdollHipsHeight = 1;
 
 // The gang's block, the south-west one of its district, and the people who walk the sidewalks
-// until the traffic brings its own: two across the street from the hero's spawn, the others on
+// until the traffic brings its own: three across the street from the hero's spawn, the others on
 // downtown corners.
 constexpr Vector3 kGangBlock{200, 0, 100};
 struct Walker {
     const char* npc;
     Vector3 at;
 };
-constexpr std::array<Walker, 6> kWalkers = {{{"CivilianA", {70, kSidewalkHeight, kHeroStreet + kSidewalkCenter}},
-                                             {"CivilianB", {90, kSidewalkHeight, kHeroStreet + kSidewalkCenter}},
+constexpr std::array<Walker, 7> kWalkers = {{{"CivilianA", {70, kSidewalkHeight, kHeroStreet + kSidewalkCenter}},
+                                             {"CivilianB", {80, kSidewalkHeight, kHeroStreet + kSidewalkCenter}},
+                                             {"CivilianC", {90, kSidewalkHeight, kHeroStreet + kSidewalkCenter}},
                                              {"CivilianC", {-59, kSidewalkHeight, -41}},
                                              {"Worker", {41, kSidewalkHeight, 59}},
                                              {"CivilianA", {141, kSidewalkHeight, -59}},
