@@ -166,7 +166,9 @@ void FighterBot::Drive(InputSystem& input, double time) {
     bool over = false;
     switch (current) {
         case Start:
-            Choose(kFists);
+            // The pistol drawn once at the start, so that the reserves it reads are set up before
+            // the fight, then the fists.
+            Choose(time < StartDelay / 2 ? kPistol : kFists);
             over = time >= StartDelay;
             break;
         case Civilians:
