@@ -122,6 +122,13 @@ EntityManager::HitEntity* EntityManager::Find(Vector3 pos, float radius, std::st
 std::vector<BaseStatusNPC*> EntityManager::FindAllClosestNPCs(Vector3 aroundPosition, float radius,
                                                               bool onPlayerSignlineOnly) const {
     std::vector<BaseStatusNPC*> found;
+    CollectClosestNPCs(found, aroundPosition, radius, onPlayerSignlineOnly);
+    return found;
+}
+
+void EntityManager::CollectClosestNPCs(std::vector<BaseStatusNPC*>& found, Vector3 aroundPosition, float radius,
+                                       bool onPlayerSignlineOnly) const {
+    found.clear();
     PlayerManager* sight = onPlayerSignlineOnly ? PlayerManager::Instance() : nullptr;
     for (const auto& entry : enemies.items()) {
         auto* npc = dynamic_cast<BaseStatusNPC*>(entry.Get());
@@ -130,7 +137,6 @@ std::vector<BaseStatusNPC*> EntityManager::FindAllClosestNPCs(Vector3 aroundPosi
         if (onPlayerSignlineOnly && !(sight && sight->OnPlayerSignline(npc, radius))) continue;
         found.push_back(npc);
     }
-    return found;
 }
 
 void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, Vector3 position, float range) {
@@ -149,7 +155,18 @@ void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, Vector
     if (now < caller->second.lastAlarm + CallOverallReloadTime) return;
     caller->second.lastAlarm = now;
 
-    for (BaseStatusNPC* npc : FindAllClosestNPCs(position, range, true)) {
+    std::vector<BaseStatusNPC*> nested;
+    std::vector<BaseStatusNPC*>& found = answeringAlarm ? nested : alarmed;
+    CollectClosestNPCs(found, position, range, true);
+    struct Answering {
+        bool& flag;
+        const bool outer;
+        explicit Answering(bool& f) : flag(f), outer(!f) { flag = true; }
+        ~Answering() {
+            if (outer) flag = false;
+        }
+    } answering(answeringAlarm);
+    for (BaseStatusNPC* npc : found) {
         if (npc == disturber) continue;
         const bool coward = npc->BaseNPC && npc->BaseNPC->SpecificNpcLinks &&
                             npc->BaseNPC->SpecificNpcLinks->SmartActionType == Enemy::ActionType::Coward;

@@ -79,7 +79,12 @@ private:
         std::vector<engine::Ref<T>> order;
     };
 
-    EntityManager() = default;
+    EntityManager() { alarmed.reserve(kAlarmRoom); }
+
+    static constexpr std::size_t kAlarmRoom = 256;
+
+    void CollectClosestNPCs(std::vector<Enemy::BaseStatusNPC*>& found, engine::Vector3 aroundPosition, float radius,
+                            bool onPlayerSignlineOnly) const;
 
     OrderedSet<HitEntity> enemies;
     OrderedSet<HitEntity> players;
@@ -90,6 +95,10 @@ private:
         float lastAlarm = 0;
     };
     std::unordered_map<const HitEntity*, AlarmCaller> overallCallers;
+    // The statuses an alarm reaches, kept from alarm to alarm; an alarm raised while one is being
+    // answered collects into a list of its own.
+    std::vector<Enemy::BaseStatusNPC*> alarmed;
+    bool answeringAlarm = false;
 };
 
 }  // namespace Game::Character::Extras
