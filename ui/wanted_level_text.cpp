@@ -15,6 +15,9 @@ ENGINE_TYPE(WantedLevelText, Behaviour)
 namespace {
 
 // By faction number, from the civilians on: the hero has no relation to the first two.
+// Eleven lines of at most 40 characters.
+constexpr std::size_t kTextCapacity = 512;
+
 constexpr const char* kFactionNames[] = {"", "", "Civilians", "Gang", "Police", "Military", "Rednecks",
                                          "Mafia", "Yakuza", "Transformers", "Boss"};
 
@@ -35,7 +38,12 @@ void WantedLevelText::Describe(TypeBuilder<WantedLevelText>& t) {
 
 void WantedLevelText::Start() {
     if (!Text) Text = GetComponent<engine::Text>();
-    if (!Text) Debug::LogError("WantedLevelText needs a Text", this);
+    if (!Text) {
+        Debug::LogError("WantedLevelText needs a Text", this);
+        return;
+    }
+    // Room for every line, so that a rewrite during play allocates nothing.
+    Text->text.reserve(kTextCapacity);
 }
 
 void WantedLevelText::LateUpdate() {
@@ -56,10 +64,12 @@ void WantedLevelText::LateUpdate() {
     shown = now;
     written = true;
 
-    const float police = std::isnan(now[static_cast<std::size_t>(Faction::Police)]) ? 0 : now[static_cast<std::size_t>(Faction::Police)];
+    const float police = now[static_cast<std::size_t>(Faction::Police)];
     char line[96];
-    std::snprintf(line, sizeof line, "Wanted: %d of %d stars", FactionsManager::WantedStars(police), FactionsManager::MaxStars);
-    std::string text = line;
+    std::snprintf(line, sizeof line, "Wanted: %d of %d stars", FactionsManager::WantedStars(std::isnan(police) ? 0 : police),
+                  FactionsManager::MaxStars);
+    std::string& text = Text->text;
+    text.assign(line);
     for (std::size_t i = static_cast<std::size_t>(Faction::Civilian); i < kFactions; ++i) {
         if (std::isnan(now[i])) continue;
         PlayerRelations relation{static_cast<Faction>(i), now[i]};
@@ -67,5 +77,4 @@ void WantedLevelText::LateUpdate() {
                       RelationName(relation.CurrentRelations()), relation.RelationValue);
         text += line;
     }
-    Text->text = std::move(text);
 }
