@@ -3,7 +3,9 @@
 #include "combat/base_status_npc.h"
 #include "combat/smart_humanoid_controller.h"
 #include "core/pool_manager.h"
+#include "hero/entity_manager.h"
 #include "hero/factions_manager.h"
+#include "hero/human.h"
 #include "platform/json.h"
 #include "tests/platform/engine_test_support.h"
 
@@ -38,12 +40,15 @@ protected:
         sensor = sight->AddComponent<NPCSensor>();
 
         GameObject* hero = GameObject::Create("Hero");
-        heroStatus = hero->AddComponent<HitEntity>();
+        heroStatus = hero->AddComponent<Human>();
         heroStatus->Faction = Faction::Player;
         GameObject* body = GameObject::Create("Body");
         body->transform()->SetParent(hero->transform());
         heroBody = body->AddComponent<CapsuleCollider>();
         bystander = GameObject::Create("Lamp")->AddComponent<BoxCollider>();
+        rival = GameObject::Create("Yakuza")->AddComponent<HitEntity>();
+        rival->Faction = Faction::Yakuza;
+        rivalBody = rival->gameObject()->AddComponent<CapsuleCollider>();
     }
 
     SmartHumanoidController* Smart() {
@@ -59,6 +64,8 @@ protected:
     HitEntity* heroStatus = nullptr;
     Collider* heroBody = nullptr;
     Collider* bystander = nullptr;
+    HitEntity* rival = nullptr;
+    Collider* rivalBody = nullptr;
 };
 
 TEST_F(NPCSensorTest, WhatEntersTheSightOfTheSmartControllerInChargeIsItsTarget) {
@@ -69,6 +76,19 @@ TEST_F(NPCSensorTest, WhatEntersTheSightOfTheSmartControllerInChargeIsItsTarget)
     sensor->OnTriggerEnter(heroBody);
     EXPECT_EQ(smart->TargetInSightSensor(), Targets{heroStatus});
     EXPECT_TRUE(smart->SecondaryTargetInSightSensor().empty());
+}
+
+TEST_F(NPCSensorTest, WhatLeavesTheSightStopsBeingATargetButTheHeroIsKeptInMind) {
+    Game::Character::Extras::EntityManager::Instance().RegisterPlayer(heroStatus);
+    SmartHumanoidController* smart = Smart();
+    ASSERT_NE(smart, nullptr);
+    sensor->OnTriggerEnter(heroBody);
+    sensor->OnTriggerEnter(rivalBody);
+    EXPECT_EQ(smart->TargetInSightSensor(), (Targets{heroStatus, rival}));
+    sensor->OnTriggerExit(rivalBody);
+    sensor->OnTriggerExit(bystander);
+    sensor->OnTriggerExit(heroBody);
+    EXPECT_EQ(smart->TargetInSightSensor(), Targets{heroStatus}) << "out of sight, the hero is still hunted";
 }
 
 TEST_F(NPCSensorTest, UntilTheSmartControllerIsSetUpTheSensorDoesNothing) {
