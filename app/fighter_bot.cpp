@@ -33,12 +33,12 @@ using enum FighterBot::Leg;
 // The most each leg may take, in seconds, by leg; the pistol's lasts to the end of the run.
 constexpr float kLongestLeg[] = {
     0,     // Start
-    25,    // Civilians
     8,     // FlyUp
     15,    // Corner
     20,    // Over
     6,     // Drop
     5,     // Land
+    25,    // Civilians
     15,    // ToBlock
     25,    // Fists
     1e9f,  // Pistol

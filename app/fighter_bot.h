@@ -1,8 +1,8 @@
-// The "fighter" bot: plays the hero of the "Game" scene through the game's controls. It crosses
-// the hero's street and strikes two civilians there with its fists (crimes the police count),
-// flies up, along the street and round the corner to beside the gang's block, comes down, walks
-// into the block and fights the gangsters there: with the fists first, then with the pistol
-// until the run is over. Its people are found where they are, among the NPCs in use; its places
+// The "fighter" bot: plays the hero of the "Game" scene through the game's controls. It flies
+// up, along the hero's street and round the corner to beside the gang's block, comes down,
+// strikes two civilians on that street with its fists (crimes the police count), walks into the
+// block and fights the gangsters there: with the fists first, then with the pistol until the run
+// is over. Its people are found where they are, among the NPCs in use; its places
 // are the scene's route points.
 #pragma once
 
@@ -25,7 +25,7 @@ namespace app {
 
 class FighterBot final : public engine::InputDriver {
 public:
-    enum class Leg { Start, Civilians, FlyUp, Corner, Over, Drop, Land, ToBlock, Fists, Pistol, Done };
+    enum class Leg { Start, FlyUp, Corner, Over, Drop, Land, Civilians, ToBlock, Fists, Pistol, Done };
 
     static constexpr const char* RoutePath = "BotRoutes/Fighter";
     static constexpr float StartDelay = 1.0f;

@@ -1,7 +1,7 @@
 // The fighter bot's route in the "Game" scene: its flight runs clear of every building from the
-// hero's street to beside the gang's block, which it walks into among the gang's guard places,
-// and it starts by the civilians across the hero's street; a scene without the route gives an
-// error and a bot that stands still.
+// hero's street to beside the gang's block, where it comes down by civilians and walks into the
+// block among the gang's guard places; a scene without the route gives an error and a bot that
+// stands still.
 #include "app/fighter_bot.h"
 #include "bot_run.h"
 #include "platform/engine.h"
@@ -40,7 +40,7 @@ float NearestPlace(const char* name, Vector3 from) {
     return nearest;
 }
 
-TEST(FighterRoute, FliesClearOfTheBuildingsToTheGangsBlockFromTheCivilians) {
+TEST(FighterRoute, FliesClearOfTheBuildingsToCiviliansBesideTheGangsBlock) {
     const TestDataFolder data;
     Runtime runtime;
     runtime.LoadScene("Game", LoadSceneMode::Single);

@@ -210,16 +210,16 @@ constexpr float kLyingPitch = 90;
 constexpr float kRagdollHipsHeight = 1;
 
 // The gang's block, the south-west one of its district, and the people who walk the sidewalks
-// until the traffic brings its own: three across the street from the hero's spawn, the others on
-// downtown corners.
+// until the traffic brings its own: three on the street x = 150 south of the gang's block, where
+// the fighter comes down, the others on downtown corners.
 constexpr Vector3 kGangBlock{200, 0, 100};
 struct Walker {
     const char* npc;
     Vector3 at;
 };
-constexpr std::array<Walker, 7> kWalkers = {{{"CivilianA", {70, kSidewalkHeight, kHeroStreet + kSidewalkCenter}},
-                                             {"CivilianB", {80, kSidewalkHeight, kHeroStreet + kSidewalkCenter}},
-                                             {"CivilianC", {90, kSidewalkHeight, kHeroStreet + kSidewalkCenter}},
+constexpr std::array<Walker, 7> kWalkers = {{{"CivilianA", {141, kSidewalkHeight, 70}},
+                                             {"CivilianB", {141, kSidewalkHeight, 80}},
+                                             {"CivilianC", {159, kSidewalkHeight, 75}},
                                              {"CivilianC", {-59, kSidewalkHeight, -41}},
                                              {"Worker", {41, kSidewalkHeight, 59}},
                                              {"CivilianA", {141, kSidewalkHeight, -59}},
@@ -860,11 +860,11 @@ private:
         return routes;
     }
 
-    // The fighter's: the civilians across the hero's street, the flight up, along the street and
-    // round the corner to beside the gang's block, where it comes down and walks into the block.
+    // The fighter's: the flight up, along the street and round the corner to beside the gang's
+    // block, where it comes down, the civilians on that street, and the walk into the block.
     SceneNode FighterRoute() {
         SceneNode fighter = Container("Fighter");
-        fighter.Add(Point("Civilians", {kWalkers[0].at.x + 10, kSidewalkHeight, kWalkers[0].at.z}));
+        fighter.Add(Point("Civilians", {kFighterStreet, 0, kWalkers[2].at.z}));
         fighter.Add(Point("FlyUp", {kHeroSpawn.x, kFighterFlight, kHeroStreet}));
         fighter.Add(Point("Corner", {kFighterStreet, kFighterFlight, kHeroStreet}));
         fighter.Add(Point("Over", {kFighterStreet, kFighterFlight, kGangBlock.z}));
