@@ -1,4 +1,4 @@
-// A street for the walker tests: flat ground, a pool manager, a traffic manager with no maps,
+// A street for the walker tests: flat ground, the pool and sector managers, a traffic manager,
 // and NPC bodies as the templates have them: a capsule on "Character" with a rigid body, an
 // animator whose "Walk" state carries the body forward at 1.5 m/s by root motion, a status and
 // the front sensor trigger on "CollisionSensor". Their controllers come from pooled templates.
@@ -8,6 +8,7 @@
 #include "combat/base_status_npc.h"
 #include "combat/dummy_npc_sensor.h"
 #include "core/pool_manager.h"
+#include "core/sector_manager.h"
 #include "platform/json.h"
 #include "tests/platform/engine_test_support.h"
 #include "vehicles/road_point.h"
@@ -55,6 +56,7 @@ class WalkerWorld : public engine::testing::EngineTest {
 protected:
     WalkerWorld() {
         pools = GameObject::Create("Pools")->AddComponent<PoolManager>();
+        GameObject::Create("Sectors")->AddComponent<Game::GlobalComponent::SectorManager>();
         GameObject* ground = GameObject::Create("Ground");
         ground->SetLayer(LayerMask::NameToLayer("Terrain"));
         ground->transform()->SetPosition({0, -0.5f, 0});
