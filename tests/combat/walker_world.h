@@ -98,9 +98,10 @@ protected:
 
         GameObject* front = GameObject::Create("FrontSensor", object->transform());
         front->SetLayer(LayerMask::NameToLayer("CollisionSensor"));
-        front->transform()->SetLocalPosition({0, 0.9f, 0.6f});
+        // Reaching into the body's own capsule, which it must not count.
+        front->transform()->SetLocalPosition({0, 0.9f, 0.55f});
         auto* trigger = front->AddComponent<BoxCollider>();
-        trigger->SetSize({0.5f, 1, 0.5f});
+        trigger->SetSize({0.5f, 1, 0.7f});
         trigger->SetIsTrigger(true);
         front->AddComponent<DummyNPCSensor>();
         return npc;
