@@ -25,6 +25,7 @@ protected:
 struct WalkCase {
     Vector3 target;
     float fps;
+    bool gamesAnimator = false;  // the NPCs' own, whose stroll is slower than the test's walk
 };
 
 TEST_F(SimpleWalkerTest, TheWalkCarriesTheBodyToItsPointAndStopsOneUnitShortOfIt) {
@@ -32,12 +33,14 @@ TEST_F(SimpleWalkerTest, TheWalkCarriesTheBodyToItsPointAndStopsOneUnitShortOfIt
         {{0, 0, 12}, 30}, {{0, 0, 12}, 60}, {{0, 0, 12}, 144},  // ahead
         {{-9, 0, -5}, 60},                                      // behind: it turns first
         {{10, 0, 0}, 144},                                      // to the side
+        {{3, 0, 10}, 60, true},
     };
+    auto* npcAnimations = Resources::Load<RuntimeAnimatorController>("Animators/NPC");
     for (const WalkCase& c : cases) {
         const float dt = 1 / c.fps;
         const std::string label = "to " + std::to_string(c.target.x) + ", " + std::to_string(c.target.z) + " at " +
-                                  std::to_string(static_cast<int>(c.fps)) + " fps";
-        BaseNPC* npc = MakeBody("Walker", {0, 0, 0});
+                                  std::to_string(static_cast<int>(c.fps)) + " fps" + (c.gamesAnimator ? ", the NPCs' animator" : "");
+        BaseNPC* npc = MakeBody("Walker", {0, 0, 0}, Faction::Civilian, c.gamesAnimator ? npcAnimations : nullptr);
         SimpleHumanoidController* walker = TakeSimple(npc);
         EXPECT_EQ(walker->StoppingDistance, 1) << "the default";
         EXPECT_EQ(walker->MovePoint, npc->transform()->position()) << "set up standing where it is";
@@ -55,8 +58,9 @@ TEST_F(SimpleWalkerTest, TheWalkCarriesTheBodyToItsPointAndStopsOneUnitShortOfIt
         const float left = Vector3::Distance(npc->transform()->position(), c.target);
         EXPECT_TRUE(walked) << label;
         EXPECT_LE(left, 1.0f) << label;
-        // It stops in the frame after it came within 1: at most one frame's walk closer.
-        EXPECT_GE(nearest, 1.0f - kWalkSpeed * dt - 0.01f) << label;
+        // It stops in the frame after it came within 1: at most one frame's walk closer. (The NPCs'
+        // animator blends the stroll into standing, which carries the body a little further.)
+        if (!c.gamesAnimator) EXPECT_GE(nearest, 1.0f - kWalkSpeed * dt - 0.01f) << label;
         EXPECT_FALSE(walker->IsMoving()) << label;
         EXPECT_FALSE(Walking(npc)) << label << ": it stands";
         const Vector3 toPoint = c.target - npc->transform()->position();

@@ -73,8 +73,10 @@ protected:
         return runtime.CreateTemplate(Json::parse(json), "test")->GetComponent<BaseControllerNPC>();
     }
 
-    // An NPC body standing at `position` (feet), facing +z, with no controller yet.
-    BaseNPC* MakeBody(const std::string& name, Vector3 position, Faction faction = Faction::Civilian) {
+    // An NPC body standing at `position` (feet), facing +z, with no controller yet; `animations`
+    // replaces the test's own walk.
+    BaseNPC* MakeBody(const std::string& name, Vector3 position, Faction faction = Faction::Civilian,
+                      RuntimeAnimatorController* animations = nullptr) {
         GameObject* object = GameObject::Create(name);
         object->SetLayer(LayerMask::NameToLayer("Character"));
         object->transform()->SetPosition(position);
@@ -86,7 +88,7 @@ protected:
         capsule->SetHeight(1.8f);
         capsule->SetCenter({0, 0.9f, 0});
         auto* animator = object->AddComponent<Animator>();
-        animator->SetRuntimeAnimatorController(clips.get());
+        animator->SetRuntimeAnimatorController(animations ? animations : clips.get());
         auto* npc = object->AddComponent<BaseNPC>();
         npc->NPCRigidbody = body;
         npc->NPCAnimator = animator;
