@@ -1,7 +1,8 @@
-// A street for the walker tests: flat ground, the pool and sector managers, a traffic manager,
-// and NPC bodies as the templates have them: a capsule on "Character" with a rigid body, an
-// animator whose "Walk" state carries the body forward at 1.5 m/s by root motion, a status and
-// the front sensor trigger on "CollisionSensor". Their controllers come from pooled templates.
+// A street for the walker tests: flat ground, the pool and sector managers around a camera, a
+// traffic manager, and NPC bodies as the templates have them: a capsule on "Character" with a
+// rigid body, an animator whose "Walk" state carries the body forward at 1.5 m/s by root motion,
+// a status and the front sensor trigger on "CollisionSensor". Their controllers come from pooled
+// templates.
 #pragma once
 
 #include "combat/base_npc.h"
@@ -10,6 +11,7 @@
 #include "core/pool_manager.h"
 #include "core/sector_manager.h"
 #include "platform/json.h"
+#include "platform/render.h"
 #include "tests/platform/engine_test_support.h"
 #include "vehicles/road_point.h"
 #include "vehicles/traffic_manager.h"
@@ -56,6 +58,10 @@ class WalkerWorld : public engine::testing::EngineTest {
 protected:
     WalkerWorld() {
         pools = GameObject::Create("Pools")->AddComponent<PoolManager>();
+        // The streaming keeps the sectors around the camera, where the walkers are.
+        GameObject* camera = GameObject::Create("Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<Camera>();
         GameObject::Create("Sectors")->AddComponent<Game::GlobalComponent::SectorManager>();
         GameObject* ground = GameObject::Create("Ground");
         ground->SetLayer(LayerMask::NameToLayer("Terrain"));
