@@ -85,6 +85,38 @@ TEST_F(PedestrianPathTest, ItKeepsTheWalkItWasHanded) {
     EXPECT_GT(npc->transform()->position().x, 2);
 }
 
+// The city's own sidewalks: a pedestrian set down on one of their points without a walk starts
+// from that point towards one of its neighbours, on one of its walking lines.
+TEST_F(PedestrianPathTest, TakenWithoutAWalkItStartsFromTheClosestPointOfItsSector) {
+    traffic->SerializedMapForPedestrian = "Traffic/PedestrianMap";
+    traffic->AwakeDeferred();
+    RoadPoint* spot = nullptr;
+    for (const auto& [sector, sectorPoints] : traffic->SectorToSidewalkPoints()) {
+        for (RoadPoint* candidate : sectorPoints) {
+            bool alone = !candidate->RoadLinks.empty() && sector >= 0;
+            for (RoadPoint* other : sectorPoints) alone = alone && (other == candidate || Flat(other->Point, candidate->Point) > 1);
+            if (alone) spot = candidate;
+        }
+        if (spot) break;
+    }
+    ASSERT_NE(spot, nullptr) << "the map has sidewalks";
+    BaseNPC* npc = MakeBody("Pedestrian", spot->Point + Vector3{0.3f, 0, 0.3f});
+    BaseControllerNPC* controller = nullptr;
+    npc->ChangeController(Kind::Pedestrian, controller);
+    auto* pedestrian = static_cast<PedestrianHumanoidController*>(controller);
+
+    bool onALineFromTheSpot = false;
+    for (const RoadLink& link : spot->RoadLinks) {
+        for (int line = 1; line <= spot->LineCount; ++line) {
+            Vector3 start;
+            Vector3 end;
+            traffic->CalcTargetSidewalkPoint(spot, link.Link, line, start, end);
+            onALineFromTheSpot = onALineFromTheSpot || end == pedestrian->MovePoint;
+        }
+    }
+    EXPECT_TRUE(onALineFromTheSpot);
+}
+
 TEST_F(PedestrianPathTest, BlockedItWaitsAndTurnsBackALittleMoreThanFourSecondsLater) {
     RoadPoint* a = Point({0, 0, 0});
     RoadPoint* b = Point({30, 0, 0});
