@@ -26,7 +26,8 @@ void PedestrianHumanoidController::Init(BaseNPC* controlledNPC) {
     SimpleHumanoidController::Init(controlledNPC);
     if (currentFromPoint) return;
     TrafficManager* traffic = TrafficManager::TryInstance();
-    RoadPoint* closest = traffic ? traffic->FindClosestPedestrianPoint(controlledNPC->transform()->position()) : nullptr;
+    const Vector3 position = controlledNPC->transform()->position();
+    RoadPoint* closest = traffic ? traffic->FindClosestPedestrianPoint(position) : nullptr;
     // A point without links has nowhere to head for.
     if (!closest || closest->RoadLinks.empty()) return;
     currentFromPoint = closest;

@@ -18,7 +18,8 @@ void SimpleHumanoidController::Init(BaseNPC* controlledNPC) {
     BaseControllerNPC::Init(controlledNPC);
     MovePoint = controlledNPC->transform()->position();
     isMoving = false;
-    obstacleSensor = ObstacleSensor ? ObstacleSensor.Get() : controlledNPC->gameObject()->GetComponentInChildren<DummyNPCSensor>();
+    obstacleSensor = ObstacleSensor ? ObstacleSensor.Get()
+                                    : controlledNPC->gameObject()->GetComponentInChildren<DummyNPCSensor>();
     // The walk animation is what carries the body to the move point.
     if (Animator* animator = controlledNPC->NPCAnimator.Get()) animator->SetApplyRootMotion(true);
     if (BaseStatusNPC* status = controlledNPC->StatusNpc.Get()) {

@@ -94,7 +94,9 @@ TEST_F(PedestrianPathTest, TakenWithoutAWalkItStartsFromTheClosestPointOfItsSect
     for (const auto& [sector, sectorPoints] : traffic->SectorToSidewalkPoints()) {
         for (RoadPoint* candidate : sectorPoints) {
             bool alone = !candidate->RoadLinks.empty() && sector >= 0;
-            for (RoadPoint* other : sectorPoints) alone = alone && (other == candidate || Flat(other->Point, candidate->Point) > 1);
+            for (RoadPoint* other : sectorPoints) {
+                alone = alone && (other == candidate || Flat(other->Point, candidate->Point) > 1);
+            }
             if (alone) spot = candidate;
         }
         if (spot) break;

@@ -39,7 +39,8 @@ TEST_F(SimpleWalkerTest, TheWalkCarriesTheBodyToItsPointAndStopsOneUnitShortOfIt
     for (const WalkCase& c : cases) {
         const float dt = 1 / c.fps;
         const std::string label = "to " + std::to_string(c.target.x) + ", " + std::to_string(c.target.z) + " at " +
-                                  std::to_string(static_cast<int>(c.fps)) + " fps" + (c.gamesAnimator ? ", the NPCs' animator" : "");
+                                  std::to_string(static_cast<int>(c.fps)) + " fps" +
+                                  (c.gamesAnimator ? ", the NPCs' animator" : "");
         BaseNPC* npc = MakeBody("Walker", {0, 0, 0}, Faction::Civilian, c.gamesAnimator ? npcAnimations : nullptr);
         SimpleHumanoidController* walker = TakeSimple(npc);
         EXPECT_EQ(walker->StoppingDistance, 1) << "the default";

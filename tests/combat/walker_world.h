@@ -38,19 +38,17 @@ using Kind = BaseNPC::NPCControllerType;
 inline constexpr float kWalkSpeed = 1.5f;
 
 inline std::unique_ptr<RuntimeAnimatorController> WalkClips() {
-    const Json walk = {{"parameter", "Walk"}, {"mode", "If"}};
-    const Json stand = {{"parameter", "Walk"}, {"mode", "IfNot"}};
-    const Json description = {
-        {"parameters", Json::array({{{"name", "Walk"}, {"type", "Bool"}}})},
-        {"layers",
-         Json::array({{{"name", "Base Layer"},
-                       {"states",
-                        Json::array({{{"name", "Idle"},
-                                      {"clip", {{"name", "Idle"}, {"length", 1}, {"loop", true}}},
-                                      {"transitions", Json::array({{{"to", "Walk"}, {"conditions", Json::array({walk})}, {"duration", 0}}})}},
-                                     {{"name", "Walk"},
-                                      {"clip", {{"name", "Walk"}, {"length", 1}, {"loop", true}, {"velocity", {0, 0, kWalkSpeed}}}},
-                                      {"transitions", Json::array({{{"to", "Idle"}, {"conditions", Json::array({stand})}, {"duration", 0}}})}}})}}})}};
+    // A state that goes over to `to` at once when "Walk" is `walk`.
+    const auto state = [](const char* name, Json clip, const char* to, bool walk) {
+        const Json condition = {{"parameter", "Walk"}, {"mode", walk ? "If" : "IfNot"}};
+        const Json transition = {{"to", to}, {"conditions", Json::array({condition})}, {"duration", 0}};
+        return Json{{"name", name}, {"clip", clip}, {"transitions", Json::array({transition})}};
+    };
+    const Json idle = {{"name", "Idle"}, {"length", 1}, {"loop", true}};
+    const Json walk = {{"name", "Walk"}, {"length", 1}, {"loop", true}, {"velocity", {0, 0, kWalkSpeed}}};
+    const Json states = Json::array({state("Idle", idle, "Walk", true), state("Walk", walk, "Idle", false)});
+    const Json description = {{"parameters", Json::array({{{"name", "Walk"}, {"type", "Bool"}}})},
+                              {"layers", Json::array({{{"name", "Base Layer"}, {"states", states}}})}};
     return RuntimeAnimatorController::Parse(description, "Walker", "walker test");
 }
 
