@@ -33,6 +33,8 @@ public:
 
     // Throws "SectorManager is not initialized" when none woke.
     static SectorManager& Instance();
+    // The registered grid, or null when none woke.
+    static SectorManager* TryInstance() { return instance.Get(); }
 
     void Awake() override;
     void FixedUpdate() override;
