@@ -111,8 +111,12 @@ void HumanoidStatusNPC::SwapInRagdoll(bool alive, float currentHp, GameObject*& 
         return;
     }
     currentRagdoll = copy;
-    pools.AddBeforeReturnEvent(copy, {this, "HumanoidStatusNPC.currentRagdoll", [self = Ref<HumanoidStatusNPC>(this)](GameObject*) {
-                                          if (self) self->currentRagdoll = nullptr;
+    // Keys short enough to be kept in place: a knock-down allocates nothing once its copy was used.
+    pools.AddBeforeReturnEvent(copy, {this, "npc.ragdoll", [self = Ref<HumanoidStatusNPC>(this)](GameObject* returning) {
+                                          // This NPC may lie as another copy by now.
+                                          if (!self || self->currentRagdoll.Get() != returning) return;
+                                          self->currentRagdoll = nullptr;
+                                          self->currentWakeUper = nullptr;
                                       }});
     Transform* body = transform();
     copy->transform()->SetPositionAndRotation(body->position(), body->rotation());
@@ -146,7 +150,7 @@ void HumanoidStatusNPC::SwapInRagdoll(bool alive, float currentHp, GameObject*& 
 void HumanoidStatusNPC::StartDrowning(GameObject& ragdoll, Transform* hips) {
     auto* drowning = ragdoll.AddComponent<RagdollDrowning>();
     drowning->Init(hips, LastWaterHeight);
-    PoolManager::Instance().AddBeforeReturnEvent(&ragdoll, {drowning, "HumanoidStatusNPC.RagdollDrowning",
+    PoolManager::Instance().AddBeforeReturnEvent(&ragdoll, {drowning, "npc.drowning",
                                                             [drowning = Ref<RagdollDrowning>(drowning)](GameObject*) {
                                                                 if (drowning) Destroy(drowning.Get());
                                                             }});

@@ -6,6 +6,7 @@
 #include "combat/ragdoll_mark.h"
 #include "combat/ragdoll_status.h"
 #include "combat/ragdoll_wake_uper.h"
+#include "platform/allocations.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/dummy_driver.h"
 #include "vehicles/vehicle_status.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 
 namespace npc_test {
@@ -279,6 +281,64 @@ TEST_F(NpcStatusTest, DrowningHurtsTwelveACallAndADrownedBodySinksAtTheSurface) 
     pools->ReturnToPool(lying);
     Step();
     EXPECT_EQ(lying->GetComponent<RagdollDrowning>(), nullptr) << "a copy taken again is dry";
+}
+
+TEST_F(NpcStatusTest, ABodyLeftFromAnEarlierLifeGoingBackDoesNotFreeTheNextOne) {
+    auto* npc = Spawn<DroppingNPC>();
+    GameObject* dead = nullptr;
+    RagdollAtDeath(npc, dead);
+    npc->Die();
+    ASSERT_NE(dead, nullptr);
+    ASSERT_TRUE(InPool(npc->gameObject()));
+
+    auto* again = Spawn<DroppingNPC>();
+    ASSERT_EQ(again, npc) << "the same copy, taken again";
+    npc->ReplaceOnRagdoll(true);
+    GameObject* lying = npc->CurrentRagdoll();
+    ASSERT_NE(lying, nullptr);
+    ASSERT_NE(lying, dead);
+    pools->ReturnToPool(dead);
+    EXPECT_EQ(npc->CurrentRagdoll(), lying);
+    EXPECT_NE(npc->CurrentWakeUper(), nullptr);
+}
+
+TEST_F(NpcStatusTest, AHitRaisesTheAlarmThatTurnsACowardlyVictimOnItsAttacker) {
+    MakeOnlooker({-5, 0, 0});
+    MakeWall(0);
+    Human* hero = MakeHero({-5, 0, 0});
+    HumanoidStatusNPC* victim = Spawn({-3, 0, 3});
+    victim->OnHit(DamageType::Bullet, nullptr, 5, Vector3::zero, Vector3::forward, 0);
+    EXPECT_EQ(victim->BaseNPC->CurrentControllerType(), Kind::Simple) << "a hit from nobody alarms nobody";
+    victim->OnHit(DamageType::Bullet, hero, 5, Vector3::zero, Vector3::forward, 0);
+    EXPECT_EQ(victim->BaseNPC->CurrentControllerType(), Kind::Smart);
+    EXPECT_FLOAT_EQ(victim->Health.Current, 90);
+
+    Step(110);  // the hero's next alarm
+    HumanoidStatusNPC* unseen = Spawn({5, 0, 0});
+    unseen->OnHit(DamageType::Bullet, hero, 5, Vector3::zero, Vector3::forward, 0);
+    EXPECT_EQ(unseen->BaseNPC->CurrentControllerType(), Kind::Simple) << "behind a wall the hero cannot see through";
+}
+
+TEST_F(NpcStatusTest, NoStepOfWalkingLyingOrGettingUpAllocates) {
+    HumanoidStatusNPC* npc = Spawn();
+    // The first knock-down makes the copies and the callback lists, as the pools do at load.
+    npc->ReplaceOnRagdoll(true);
+    Step(60);
+    npc->CurrentWakeUper()->DeInitRagdoll(false, true, false);
+    Step(60);
+
+    std::uint64_t before = AllocationCount();
+    Step(120);
+    EXPECT_EQ(AllocationCount() - before, 0u) << "walking";
+    before = AllocationCount();
+    npc->ReplaceOnRagdoll(true);
+    EXPECT_EQ(AllocationCount() - before, 0u) << "the knock-down";
+    before = AllocationCount();
+    Step(60);
+    EXPECT_EQ(AllocationCount() - before, 0u) << "lying";
+    before = AllocationCount();
+    npc->CurrentWakeUper()->DeInitRagdoll(false, true, false);
+    EXPECT_EQ(AllocationCount() - before, 0u) << "the hand-back";
 }
 
 // A vehicle's dummy driver whose NPC template has 70 of 90 health and a gang's defence.
