@@ -2,6 +2,7 @@
 
 #include "core/sector_manager.h"
 #include "hero/factions_manager.h"
+#include "platform/animation.h"
 #include "platform/render.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,16 @@ TEST_F(NpcControllerTest, AnAlarmTurnsTheNpcSmartAgainstAnyoneButAFriend) {
         }
         pools->ReturnToPool(npc->gameObject());
     }
+}
+
+TEST_F(NpcControllerTest, AControllerWithItsOwnStateMachinePutsItOnTheNpcsAnimator) {
+    RuntimeAnimatorController* fighting = Resources::Load<RuntimeAnimatorController>("Animators/Hero");
+    ASSERT_NE(fighting, nullptr);
+    smart->AnimatorWithController = fighting;
+    BaseNPC* npc = Spawn()->BaseNPC.Get();
+    npc->NPCAnimator = npc->gameObject()->AddComponent<Animator>();
+    npc->ChangeController(Kind::Smart);
+    EXPECT_EQ(npc->NPCAnimator->runtimeAnimatorController(), fighting);
 }
 
 // A sector grid of 100 m around a viewer at the origin: only the sectors near it are active.
