@@ -393,4 +393,24 @@ TEST_F(DriverStatusTest, AnArmouredVehiclesDriverTakesOnlyInstantDamage) {
     EXPECT_FLOAT_EQ(driver->Health.Current, 40);
 }
 
+TEST_F(DriverStatusTest, TheHerosSeatPassesItsHitsToTheHeroAndArmourStopsThemUnlessTheHeroTransforms) {
+    auto* hero = GameObject::Create("Hero")->AddComponent<Player>();
+    hero->Faction = Faction::Player;
+    hero->Health.Setup(50, 100);
+    auto* driver = pools->GetFromPool(driverTemplate)->GetComponent<DriverStatus>();
+    driver->Init(hero->gameObject(), false);
+    EXPECT_TRUE(driver->IsPlayer());
+    EXPECT_EQ(driver->Faction, Faction::Player);
+    EXPECT_FLOAT_EQ(driver->Health.Current, 50);
+
+    driver->OnHit(DamageType::Bullet, nullptr, 10, Vector3::zero, Vector3::zero, 0);
+    EXPECT_FLOAT_EQ(hero->Health.Current, 50) << "armour";
+    driver->OnHit(DamageType::Instant, nullptr, 10, Vector3::zero, Vector3::zero, 0);
+    EXPECT_FLOAT_EQ(hero->Health.Current, 40);
+    EXPECT_FLOAT_EQ(driver->Health.Current, 50) << "the hero's own health takes the hit";
+    hero->IsTransformer = true;
+    driver->OnHit(DamageType::Bullet, nullptr, 10, Vector3::zero, Vector3::zero, 0);
+    EXPECT_FLOAT_EQ(hero->Health.Current, 30);
+}
+
 }  // namespace
