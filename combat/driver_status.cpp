@@ -2,11 +2,14 @@
 
 #include "combat/base_status_npc.h"
 #include "core/pool_manager.h"
+#include "hero/factions_manager.h"
 #include "hero/player.h"
 #include "vehicles/dummy_driver.h"
 
 using namespace engine;
 using Game::Character::CharacterController::DamageType;
+using Game::Character::CharacterController::Faction;
+using Game::Character::CharacterController::FactionsManager;
 using Game::Character::CharacterController::Player;
 using Game::GlobalComponent::PoolManager;
 
@@ -39,6 +42,7 @@ void DriverStatus::OnHit(DamageType damageType, HitEntity* owner, float damage, 
                          float defenceReduction) {
     const bool heroTransformer = isPlayer && playerScript && playerScript->IsTransformer;
     if (inArmoredVehicle && damageType != DamageType::Instant && !heroTransformer) return;
+    if (owner && owner->Faction == Faction::Player) FactionsManager::Instance().PlayerAttackHuman(this);
     if (Player* hero = isPlayer ? playerScript.Get() : nullptr) {
         hero->OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
         return;

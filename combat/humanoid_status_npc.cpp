@@ -4,6 +4,7 @@
 #include "combat/ragdoll_wake_uper.h"
 #include "core/pool_manager.h"
 #include "hero/character_water_sensor.h"
+#include "hero/factions_manager.h"
 #include "platform/physics.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 using namespace engine;
 using Game::Character::CharacterController::DamageType;
 using Game::Character::CharacterController::Faction;
+using Game::Character::CharacterController::FactionsManager;
 using Game::GlobalComponent::PoolManager;
 
 namespace Game::Enemy {
@@ -47,6 +49,7 @@ void HumanoidStatusNPC::DeInit() {
 
 void HumanoidStatusNPC::OnHit(DamageType damageType, HitEntity* owner, float damage, Vector3 hitPos, Vector3 hitVector,
                               float defenceReduction) {
+    if (owner && owner->Faction == Faction::Player) FactionsManager::Instance().PlayerAttackHuman(this);
     BaseStatusNPC::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
 }
 
@@ -63,6 +66,9 @@ void HumanoidStatusNPC::OnCollisionSpecific(const Collision*) {
 
 void HumanoidStatusNPC::OnDie() {
     if (Dead) return;
+    if (const HitEntity* attacker = LastHitOwner.Get(); attacker && attacker->Faction == Faction::Player) {
+        FactionsManager::Instance().CommitedACrime();
+    }
     if (currentRagdoll) {
         if (Enemy::RagdollWakeUper* wakeUper = currentWakeUper.Get()) wakeUper->DeInitRagdoll(true, false, false);
     } else {

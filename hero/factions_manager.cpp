@@ -53,6 +53,10 @@ PlayerRelations& FactionsManager::FindPlayerRelations(Faction faction) {
     return playerRelationsList.back();
 }
 
+// The crimes themselves come with the police's attention.
+void FactionsManager::CommitedACrime() {}
+void FactionsManager::PlayerAttackHuman(HitEntity*) {}
+
 void PlayerRelations::Describe(engine::TypeBuilder<PlayerRelations>& t) {
     t.Field("NpcFaction", &PlayerRelations::NpcFaction);
     t.Field("RelationValue", &PlayerRelations::RelationValue);

@@ -11,6 +11,8 @@
 
 namespace Game::Character::CharacterController {
 
+class HitEntity;
+
 class PlayerRelations {
 public:
     static constexpr float HostileRelationsTreshold = -10;
@@ -54,6 +56,11 @@ public:
     Relations GetPlayerRelations(Faction faction) { return FindPlayerRelations(faction).CurrentRelations(); }
     Relations GetNpcRelations(Faction first, Faction second);
     PlayerRelations& FindPlayerRelations(Faction faction);
+
+    void CommitedACrime();
+    // The hero harmed a human: a crime when the police protect its faction, charged once for as
+    // long as the victim's object is out of its pool.
+    void PlayerAttackHuman(HitEntity* victim);
 
     // Deletes the stored relations of the hero (a step of the progress reset).
     static void ClearPlayerRelations();
