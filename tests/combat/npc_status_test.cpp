@@ -231,6 +231,18 @@ TEST_F(NpcStatusTest, DeathDropsOnceAndReturnsTheNpcAsKilledLeavingItsRagdoll) {
     }
 }
 
+TEST_F(NpcStatusTest, AnNpcWithoutARagdollNeverFallsButStillDropsAndGoesBackWhenItDies) {
+    auto* npc = Spawn<DroppingNPC>({0, 0, 0}, 30);
+    npc->Ragdoll = nullptr;
+    npc->drops = 0;
+    Contact(npc, {0, 0, -20}, {0, 0, -1});
+    EXPECT_FLOAT_EQ(npc->Health.Current, 10);
+    EXPECT_TRUE(npc->gameObject()->activeSelf());
+    npc->Die();
+    EXPECT_EQ(npc->drops, 1);
+    EXPECT_TRUE(InPool(npc->gameObject()));
+}
+
 TEST_F(NpcStatusTest, AKnockedDownNpcThatDiesOnTheGroundGoesBackAsKilled) {
     auto* npc = Spawn<DroppingNPC>();
     npc->ReplaceOnRagdoll(true);
