@@ -16,20 +16,8 @@ namespace Game::Weapons {
 namespace {
 
 std::string KindName(AmmoTypes type) {
-    switch (type) {
-        case AmmoTypes::None: return "None";
-        case AmmoTypes::mm9: return "mm9";
-        case AmmoTypes::Magnum357: return "Magnum357";
-        case AmmoTypes::NATO556mm: return "NATO556mm";
-        case AmmoTypes::mm762: return "mm762";
-        case AmmoTypes::cal12: return "cal12";
-        case AmmoTypes::Rocket: return "Rocket";
-        case AmmoTypes::HomingRocket: return "HomingRocket";
-        case AmmoTypes::Grenade: return "Grenade";
-        case AmmoTypes::Battery: return "Battery";
-        case AmmoTypes::HVBattery: return "HVBattery";
-    }
-    return std::to_string(static_cast<int>(type));
+    const std::string_view name = GlobalComponent::EnumName(type);
+    return name.empty() ? std::to_string(static_cast<int>(type)) : std::string(name);
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 // The kinds of ammunition; the hero's guns of one kind share one reserve.
 #pragma once
 
+#include "core/enum_names.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
 namespace Game::Weapons {
 
 enum class AmmoTypes {
@@ -18,3 +24,14 @@ enum class AmmoTypes {
 };
 
 }  // namespace Game::Weapons
+
+template <>
+struct Game::GlobalComponent::EnumNames<Game::Weapons::AmmoTypes> {
+    using T = Game::Weapons::AmmoTypes;
+    static constexpr std::string_view typeName = "AmmoTypes";
+    static constexpr std::array<std::pair<T, std::string_view>, 11> values{{
+        {T::None, "None"}, {T::mm9, "mm9"}, {T::Magnum357, "Magnum357"}, {T::NATO556mm, "NATO556mm"},
+        {T::mm762, "mm762"}, {T::cal12, "cal12"}, {T::Rocket, "Rocket"}, {T::HomingRocket, "HomingRocket"},
+        {T::Grenade, "Grenade"}, {T::Battery, "Battery"}, {T::HVBattery, "HVBattery"},
+    }};
+};

@@ -2,6 +2,7 @@
 
 #include "combat/ragdoll_damage_reciever.h"
 #include "core/pool_manager.h"
+#include "hero/character_water_sensor.h"
 #include "hero/entity_manager.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ void RagdollStatus::Init(float maxHp, float currentHp, const Character::Characte
 
     canNotWakeUpSpeed = wakeUper && wakeUper->IsPlayer() ? CanNotWakeUpSpeedPlayer : CanNotWakeUpSpeedNpc;
     rigidbodies.clear();
+    if (WaterSensor) WaterSensor->Init(this);
     foundBodies.clear();
     if (rootObject) rootObject->GetComponentsInChildren(foundBodies);
     damageRecievers.clear();
@@ -157,8 +159,20 @@ void RagdollStatus::OnDie() {
     if (owner) owner->DeInitRagdoll(true, !owner->IsPlayer(), false);
 }
 
+void RagdollStatus::Drowning(float waterDepth, float) {
+    if (!IsInitialized()) return;
+    if (wakeUper) wakeUper->Drowning(waterDepth);
+    if (Dead) return;
+    // Still now, while the bodies are known: the death ends the ragdoll and forgets them.
+    for (const Ref<Rigidbody>& body : rigidbodies) {
+        if (body) body->SetVelocity(Vector3::zero);
+    }
+    OnDie();
+}
+
 void RagdollStatus::Describe(TypeBuilder<RagdollStatus>& t) {
     t.Field("BoneSource", &RagdollStatus::BoneSource);
+    t.Field("WaterSensor", &RagdollStatus::WaterSensor);
 }
 
 }  // namespace Game::Enemy

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+class CharacterWaterSensor;
+
 namespace Game::Enemy {
 
 class RagdollDamageReciever;
@@ -33,6 +35,8 @@ public:
     engine::Ref<RagdollWakeUper> wakeUper;
     // A sensor hung on the chest bone while the ragdoll lies.
     engine::Ref<engine::GameObject> BoneSource;
+    // Tells the lying body when it lies deep enough in water to drown.
+    engine::Ref<CharacterWaterSensor> WaterSensor;
 
     RagdollStatus();
 
@@ -56,6 +60,8 @@ public:
     void OnHit(Character::CharacterController::DamageType damageType, HitEntity* owner, float damage,
                engine::Vector3 hitPos, engine::Vector3 hitVector, float defenceReduction) override;
     void OnDie() override;
+    // A lying body in deep water drowns at once and lies still where it sank.
+    void Drowning(float waterDepth, float drowningDamageCounter) override;
 
     static void Describe(engine::TypeBuilder<RagdollStatus>& t);
 

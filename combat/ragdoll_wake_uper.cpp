@@ -2,6 +2,7 @@
 
 #include "camera/camera_manager.h"
 #include "combat/humanoid_status_npc.h"
+#include "combat/ragdoll_drowning.h"
 #include "combat/ragdoll_mark.h"
 #include "combat/ragdoll_status.h"
 #include "core/pool_manager.h"
@@ -73,7 +74,7 @@ void RagdollWakeUper::Init(GameObject* rootObject, float maxHp, float currentHp,
     mainHitEntity = rootObject ? rootObject->GetComponent<HitEntity>() : nullptr;
     mainHuman = dynamic_cast<Human*>(mainHitEntity.Get());
     humanoidNPC = dynamic_cast<HumanoidStatusNPC*>(mainHitEntity.Get());
-    ragDollDestroyTime = mainHuman ? mainHuman->DestroyTime : 0;
+    ragDollDestroyTime = mainHuman ? mainHuman->DestroyTime : humanoidNPC ? humanoidNPC->RagdollDestroyTime : 0;
     CurrentState = RagdollState::Ragdolled;
     rdEndTime = -100;
     replaceTime = -1;
@@ -252,6 +253,22 @@ void RagdollWakeUper::OnHealthChange(float amount) {
         return;
     }
     if (humanoidNPC && CurrentState == RagdollState::Animated) KnockDown();
+}
+
+void RagdollWakeUper::Drowning(float waterDepth) {
+    if (!humanoidNPC) return;
+    SetRagdollWakeUpStatus(false);
+    Transform* hips = Bone(HumanBodyBones::Hips);
+    if (!hips) hips = transform()->parent();
+    if (!hips) return;
+    auto* floating = hips->GetComponent<RagdollDrowning>();
+    if (!floating) floating = hips->gameObject()->AddComponent<RagdollDrowning>();
+    if (PoolManager* pools = PoolManager::TryInstance()) {
+        pools->AddBeforeReturnEvent(gameObject(), {this, "RagdollWakeUper.Drowning", [floating = Ref<RagdollDrowning>(floating)](GameObject*) {
+                                                       if (floating) Destroy(floating.Get());
+                                                   }});
+    }
+    floating->Init(hips, waterDepth);
 }
 
 void RagdollWakeUper::SetupRagdollMark(GameObject* objectForAttaching) {

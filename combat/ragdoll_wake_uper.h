@@ -74,6 +74,8 @@ public:
     void OnHealthChange(float amount);
     // A hero that cannot get up is pushed free after a while and its limbs straighten.
     void TryWakeup();
+    // An NPC's ragdoll in water stays down and floats at that height while it lies.
+    void Drowning(float waterDepth);
 
     bool IsPlayer() const;
     Character::CharacterController::HitEntity* OriginHitEntity() const { return mainHitEntity.Get(); }

@@ -21,6 +21,7 @@ class HitEntity;
 namespace Game::Enemy {
 
 class BaseNPC;
+class SmartHumanoidAnimatorRelay;
 
 class SmartHumanoidAnimationController : public engine::Behaviour {
 public:
@@ -36,10 +37,12 @@ public:
     };
     using OnFallImpact = std::function<void(float velocity)>;
 
+    // Rising faster than this the body keeps its ground flag: a jump or a throw is not a landing.
     static constexpr float MaxCheckGroundVerticalVelocity = 2.5f;
     static constexpr float AirSpeed = 6;
     static constexpr float AirControl = 2;
     static constexpr float AnimSpeedMultiplier = 1;
+    static constexpr int GroundHitsCount = 5;
 
     bool DebugLog = false;
     float AutoTurnThresholdAngle = 100;
@@ -66,7 +69,52 @@ public:
     void Smash(Character::CharacterController::HitEntity* owner, const std::vector<engine::GameObject*>& ignored);
     bool HasRobotInFront() const;
 
+    bool OnGround() const { return onGround; }
+    engine::Animator* ControlledAnimator() const { return controlledAnimator.Get(); }
+
+    // The animator's calls, through the relay on the NPC's root.
+    void OnAnimatorMove() override;
+    void OnAnimatorIK(int layerIndex) override;
+
     static void Describe(engine::TypeBuilder<SmartHumanoidAnimationController>& t);
+
+private:
+    void ConvertMoveInput();
+    void TurnTowardsLookPos();
+    void ApplyExtraTurnRotation();
+    void GroundCheck();
+    void SetFriction();
+    void HandleGroundedVelocities();
+    void HandleAirborneVelocities();
+    void UpdateAnimator();
+    bool HasMoveInput() const;
+
+    engine::Ref<engine::Animator> controlledAnimator;
+    engine::Ref<engine::Rigidbody> rbody;
+    engine::Ref<engine::Collider> mainCollider;
+    engine::Ref<engine::Transform> rootTransform;
+    engine::Ref<SmartHumanoidAnimatorRelay> relay;
+    Input input;
+    engine::Vector3 velocity;
+    engine::Vector3 lookPos;
+    float turnAmount = 0;
+    float forwardAmount = 0;
+    float strafeAmount = 0;
+    bool onGround = false;
+    bool isRobot = false;
+    std::array<engine::RaycastHit, GroundHitsCount> currentHits{};
+};
+
+// The animator calls root motion and IK only on its own object, the NPC's root; this hands them
+// to the smart body in charge, and stands aside (disabled) while none is.
+class SmartHumanoidAnimatorRelay : public engine::Behaviour {
+public:
+    engine::Ref<SmartHumanoidAnimationController> Body;
+
+    void OnAnimatorMove() override;
+    void OnAnimatorIK(int layerIndex) override;
+
+    static void Describe(engine::TypeBuilder<SmartHumanoidAnimatorRelay>&) {}
 };
 
 }  // namespace Game::Enemy

@@ -3,8 +3,10 @@
 // weapons' attack, damage and reload callbacks.
 #pragma once
 
+#include "combat/weapon_controller.h"
 #include "combat/weapon_enums.h"
 #include "hero/attack_state.h"
+#include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 
@@ -34,13 +36,18 @@ public:
 
     void OnEnable() override;
 
+    // Takes a copy of the NPC's kit from the pool and brings a weapon into use: the only one, else
+    // a gun with ammunition, else a melee weapon.
     void Init(BaseNPC* npc);
+    // Puts the weapon away and the kit back into its pool.
     void DeInit();
     Character::CharacterController::AttackState UpdateAttackState(bool attack);
+    // Records the victim; the shot or blow itself comes from the animation.
     void Attack(HitEntity* entity);
     bool ActivateWeaponByType(Game::Weapons::WeaponArchetype archetype);
     bool CheckCurrentWeaponAmmoExist() const;
     Weapon* CurrentWeapon() const { return currentWeapon.Get(); }
+    // Melee with nothing in hand.
     Game::Weapons::WeaponArchetype CurrentArchetype() const;
     void ChangeWeapon(Weapon* weapon);
     void InitWeapon(Weapon* weapon);
@@ -54,10 +61,31 @@ public:
     void MeleeWeaponAttack(int attackState);
     void CheckReloadOnWakeUp();
 
+    // The current weapon's callbacks.
+    void PerformAttackEvent(Weapon* weapon);
+    void InflictDamageEvent(Weapon* weapon, HitEntity* owner, HitEntity* victim, engine::Vector3 hitPos,
+                            engine::Vector3 hitVector, float defenceReduction);
+    void RechargeStartedEvent(Weapon* weapon);
+    void MakeShotFlash(engine::Transform* muzzle, Game::Weapons::ShotSFXType type);
+
+    // For the state behaviours on the NPC's animator: `slot` becomes the weapon controller of the
+    // smart controller now in charge of the NPC (none without one), and is cleared when the NPC
+    // goes back to its pool. A controller copy the NPC no longer uses is not kept.
+    static void FindForAnimator(engine::Animator* animator, engine::Object* owner,
+                                engine::Ref<SmartHumanoidWeaponController>& slot);
+
+    HitEntity* ControllerOwner() const { return controllerOwner.Get(); }
+    WeaponForSmartHumanoidNPC* CurrentInitedWeapons() const { return currentInitedWeapons.Get(); }
+
     static void Describe(engine::TypeBuilder<SmartHumanoidWeaponController>& t);
 
 private:
+    engine::Ref<HitEntity> controllerOwner;
+    engine::Ref<WeaponForSmartHumanoidNPC> usingWeapons;
+    engine::Ref<WeaponForSmartHumanoidNPC> currentInitedWeapons;
     engine::Ref<Weapon> currentWeapon;
+    Game::Weapons::AttackTargetParameters attackTargetParameters;
+    Character::CharacterController::AttackState attackState;
 };
 
 }  // namespace Game::Enemy

@@ -20,10 +20,24 @@ public:
     engine::Ref<engine::GameObject> RightHandWeaponPlaceholder;
     engine::Ref<engine::GameObject> LeftHandWeaponPlaceholder;
 
+    // Hangs the placeholders into the model's hands and hands the weapons to the controller.
     void Init(BaseNPC* controlledNPC, SmartHumanoidWeaponController* parentWeaponController);
+    // Takes the weapons back from the controller and both placeholders back under the kit.
     void DeInit();
+    // The first time finds the weapons and their reserves; every later time refills the reserves.
+    void WeaponsInitialize();
+    // Keeps the placeholder's local pose, so a grip offset authored under the kit holds in the hand.
+    static void MovePlaceholder(engine::GameObject* placeHolder, engine::Transform* toTransform);
+
+    const std::vector<engine::Ref<Game::Weapons::Weapon>>& WeaponsInCase() const { return weaponsInCase; }
 
     static void Describe(engine::TypeBuilder<WeaponForSmartHumanoidNPC>& t);
+
+private:
+    bool weaponsFound = false;
+    std::vector<engine::Ref<Game::Weapons::Weapon>> weaponsInCase;
+    std::vector<int> weaponsStartAmmo;
+    engine::Ref<SmartHumanoidWeaponController> currentWeaponController;
 };
 
 }  // namespace Game::Enemy

@@ -1,4 +1,4 @@
-#include "hero/hero_fixture.h"
+#include "combat/ragdoll_world.h"
 
 #include "camera/camera_manager.h"
 #include "combat/explosion.h"
@@ -47,7 +47,7 @@ namespace {
 using ragdoll_get_up_test::RecordingMode;
 
 // The hero's template on a street, its pools and a camera rig whose start mode is not current.
-class GetUpTest : public HeroWorld {
+class GetUpTest : public ragdoll_test::RagdollWorld {
 protected:
     GetUpTest() {
         GameObject::Create("Pools")->AddComponent<PoolManager>();
@@ -81,20 +81,7 @@ protected:
     Transform* Bone(HumanBodyBones bone) const { return wakeUper->Anim()->GetBoneTransform(bone); }
     Rigidbody* BoneBody(HumanBodyBones bone) const { return Bone(bone)->GetComponent<Rigidbody>(); }
 
-    RagdollDamageReciever* Reciever(std::string_view bone) const {
-        for (const auto& reciever : status->DamageRecievers()) {
-            if (reciever && reciever->gameObject()->name() == bone) return reciever.Get();
-        }
-        return nullptr;
-    }
-
-    // Steps until `done` holds, at most `seconds` of game time; the game time it held at.
-    template <class Done>
-    float StepUntil(Done done, float seconds) {
-        const float end = Time::time() + seconds;
-        while (!done() && Time::time() < end) Step();
-        return Time::time();
-    }
+    RagdollDamageReciever* Reciever(std::string_view bone) const { return RagdollWorld::Reciever(*status, bone); }
 
     // A contact of `impact` along the normal with `other`, as physics reports it.
     static void Touch(RagdollDamageReciever& reciever, GameObject* other, float impact) {

@@ -199,7 +199,7 @@ TEST_F(HumanTest, ADamageSpecificRagdollGoesBackToItsPoolAndTheSharedOneStays) {
     EXPECT_FALSE(shared->activeSelf());
 }
 
-TEST_F(HumanTest, DrowningCostsTenHealthASecondAndTheDrownedSink) {
+TEST_F(HumanTest, DrowningCostsTenHealthASecondAndTheDrownedFloat) {
     Human* body = MakeBody("Swimmer", {0, -1, 0});
     body->IsInWater = true;
     for (int i = 0; i < 50; ++i) {
@@ -217,9 +217,10 @@ TEST_F(HumanTest, DrowningCostsTenHealthASecondAndTheDrownedSink) {
     auto* sinking = ragdoll->GetComponent<RagdollDrowning>();
     ASSERT_NE(sinking, nullptr);
     EXPECT_FLOAT_EQ(sinking->SurfaceHeight(), 0);
-    Physics::SetGravity(Vector3::zero);  // only the sinking pulls
+    Physics::SetGravity(Vector3::zero);  // only the floating pulls
+    Hips(ragdoll)->SetPosition({0, -1.5f, 0});
     Step(50);
-    EXPECT_LT(Hips(ragdoll)->transform()->position().y, -0.5f);
+    EXPECT_NEAR(Hips(ragdoll)->transform()->position().y, 0, 0.5f) << "held at the water height";
     Physics::SetGravity({0, -9.81f, 0});
 
     body->Drowning(0, 1);  // dead: no further hits

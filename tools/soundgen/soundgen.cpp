@@ -74,6 +74,33 @@ bool WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>
     return static_cast<bool>(out);
 }
 
+// A voiced sound: the harmonics of `pitch` (Hz) weighed by two formant peaks (Hz), a vowel's
+// colour. The phase is the integral of the pitch, passed in, so a gliding pitch stays smooth.
+double Vowel(double phase, double pitch, double formant1, double formant2) {
+    double v = 0;
+    for (int k = 1; k <= 24; ++k) {
+        const double f = k * pitch;
+        const double w = std::exp(-std::pow((f - formant1) / 180.0, 2)) + 0.6 * std::exp(-std::pow((f - formant2) / 260.0, 2));
+        v += w * std::sin(2 * kPi * k * phase);
+    }
+    return 0.35 * v;
+}
+
+// A phrase: the pitch and the two formants glide from their start to their end values over the
+// clip, under a swell that rises and falls with each of `syllables`.
+Shape Phrase(double seconds, double pitchFrom, double pitchTo, double f1From, double f1To, double f2From, double f2To,
+             int syllables) {
+    return [=, phase = 0.0, last = 0.0](double t, Noise& n) mutable {
+        const double u = t / seconds;
+        const double pitch = pitchFrom + (pitchTo - pitchFrom) * u;
+        phase += pitch * (t - last);
+        last = t;
+        const double swell = std::pow(std::sin(kPi * std::fmod(u * syllables, 1.0)), 0.6);
+        const double breath = 0.05 * n.Next();
+        return 0.8 * (Vowel(phase, pitch, f1From + (f1To - f1From) * u, f2From + (f2To - f2From) * u) + breath) * swell;
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +182,12 @@ int main(int argc, char** argv) {
              low += (n.Next() - low) * 0.08;
              return (0.9 * std::sin(2 * kPi * 50 * t) + 3.0 * low) * std::exp(-t * 10);
          }},
+        // The NPCs' voices, wordless: a friendly two-beat greeting rising at its end, a sharp shout
+        // when alarmed, a high falling cry when running away, a low growl when attacking.
+        {"voice_greeting", 0.7, Phrase(0.7, 150, 190, 500, 700, 1700, 2200, 2)},
+        {"voice_alarm", 0.45, Phrase(0.45, 240, 200, 750, 700, 1200, 1100, 1)},
+        {"voice_runout", 0.9, Phrase(0.9, 330, 220, 800, 650, 1300, 1000, 3)},
+        {"voice_attack", 0.6, Phrase(0.6, 110, 95, 600, 550, 1000, 950, 1)},
     };
     for (const Clip& clip : clips) {
         const std::filesystem::path file = folder / (std::string(clip.name) + ".wav");

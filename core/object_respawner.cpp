@@ -1,0 +1,103 @@
+#include "core/object_respawner.h"
+
+#include "combat/base_controller_npc.h"
+#include "combat/base_npc.h"
+#include "combat/humanoid_status_npc.h"
+#include "combat/pick_up.h"
+#include "combat/pick_up_manager.h"
+#include "combat/smart_humanoid_controller.h"
+#include "core/pool_manager.h"
+#include "hero/entity_manager.h"
+#include "hero/hit_entity.h"
+
+using namespace engine;
+using Game::Character::CharacterController::HitEntity;
+using Game::Character::Extras::EntityManager;
+using Game::Enemy::BaseControllerNPC;
+using Game::Enemy::BaseNPC;
+using Game::Enemy::SmartHumanoidController;
+using Game::PickUps::PickUp;
+using Game::PickUps::PickUpManager;
+
+namespace Game::GlobalComponent {
+
+void ObjectRespawner::Awake() { Prepare(); }
+
+void ObjectRespawner::OnEnable() { Enable(); }
+
+void ObjectRespawner::Prepare() {
+    if (awaked) return;
+    awaked = true;
+    // The preview model placed while authoring.
+    if (transform()->childCount() > 0) Destroy(transform()->GetChild(0)->gameObject());
+    // So that the first enable spawns at once.
+    lostControllTime = Time::time() - RespawnTime;
+    if (DebugVal) Debug::Log("isTaken = " + std::string(isTaken ? "True" : "False"), this);
+}
+
+void ObjectRespawner::Enable() {
+    Prepare();
+    const bool due = Time::time() >= lostControllTime + RespawnTime;
+    const bool gone = ObjectType == RespawnedObjectType::CollectionItem && isTaken;
+    if (!controlledObject && due && !gone && ObjectPrefab) Spawn();
+    if (GameObject* held = controlledObject.Get()) {
+        held->transform()->SetParent(transform()->parent());
+        // A body that lies as a ragdoll comes back when it gets up, not twice.
+        const auto* body = held->GetComponent<Game::Enemy::HumanoidStatusNPC>();
+        if (!body || !body->CurrentRagdoll()) held->SetActive(true);
+    }
+    if (DebugVal) {
+        Debug::Log("controlledObject = " + (controlledObject ? controlledObject->name() : std::string("null")), this);
+        Debug::Log("respawner = " + gameObject()->name(), this);
+    }
+}
+
+void ObjectRespawner::Spawn() {
+    PoolManager& pools = PoolManager::Instance();
+    GameObject* object = pools.GetFromPool(ObjectPrefab.Get(), transform()->position(), transform()->rotation());
+    if (!object) return;
+    controlledObject = object;
+    Ref<HitEntity> entity;
+    Ref<PickUp> pickup;
+    if (ObjectType == RespawnedObjectType::Entity) {
+        entity = object->GetComponentInChildren<HitEntity>(true);
+        if (auto* npc = object->GetComponent<BaseNPC>()) {
+            npc->QuietControllerType = BaseNPC::NPCControllerType::Simple;
+            BaseControllerNPC* controller = nullptr;
+            npc->ChangeController(SpawnGuardNpc ? BaseNPC::NPCControllerType::Smart : BaseNPC::NPCControllerType::Simple,
+                                  controller);
+            if (auto* smart = dynamic_cast<SmartHumanoidController*>(controller)) {
+                if (!SpawnGuardNpc) smart->InitBackToDummyLogic();
+                smart->IsFCKingManiac = SpawnManiacNpc || SpawnGuardNpc;
+            }
+        }
+    } else {
+        pickup = object->GetComponent<PickUp>();
+    }
+    pools.AddBeforeReturnEvent(object, {this, "ObjectRespawner", [self = Ref<ObjectRespawner>(this), entity, pickup, type = ObjectType](GameObject* returning) {
+                                            ObjectRespawner* respawner = self.Get();
+                                            if (!respawner) return;
+                                            const bool lost = type == RespawnedObjectType::Entity
+                                                                  ? entity && EntityManager::Instance().EntityWasKilled(entity.Get())
+                                                                  : pickup && PickUpManager::Instance().PickupWasTaked(pickup.Get());
+                                            if (lost) respawner->lostControllTime = Time::time();
+                                            respawner->LoseObject(returning);
+                                        }});
+}
+
+void ObjectRespawner::LoseObject(GameObject* object) {
+    if (controlledObject.Get() == object) controlledObject = nullptr;
+}
+
+void ObjectRespawner::Describe(TypeBuilder<ObjectRespawner>& t) {
+    t.Field("ObjectPrefab", &ObjectRespawner::ObjectPrefab);
+    t.Field("ObjectType", &ObjectRespawner::ObjectType);
+    t.Field("RespawnTime", &ObjectRespawner::RespawnTime);
+    t.Field("SpawnGuardNpc", &ObjectRespawner::SpawnGuardNpc);
+    t.Field("SpawnManiacNpc", &ObjectRespawner::SpawnManiacNpc);
+    t.Field("DebugVal", &ObjectRespawner::DebugVal);
+}
+
+}  // namespace Game::GlobalComponent
+
+ENGINE_TYPE(Game::GlobalComponent::ObjectRespawner, engine::Behaviour)

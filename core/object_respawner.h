@@ -1,0 +1,60 @@
+// A point of the city that keeps one object of a template there: a pickup, a collectible or a
+// character. It spawns from the pool when it is enabled (the stashing switches it with its sector)
+// once the last object was taken or killed at least RespawnTime ago; an object that went back to
+// its pool for another reason (despawned) is no loss, and neither is a knocked-down body, which
+// only leaves its object inactive until it gets up or dies.
+#pragma once
+
+#include "platform/engine.h"
+
+#include <cstdint>
+
+namespace Game::GlobalComponent {
+
+enum class RespawnedObjectType : std::int32_t {
+    None = -1,
+    Entity = 0,
+    Pickup = 1,
+    CollectionItem = 2,
+};
+
+class ObjectRespawner : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> ObjectPrefab;
+    RespawnedObjectType ObjectType = RespawnedObjectType::None;
+    // The least time between losing the object and spawning the next one, in seconds.
+    float RespawnTime = 0;
+    // An entity gets the smart controller and stays aggressive.
+    bool SpawnGuardNpc = false;
+    // An entity's smart controller attacks everyone.
+    bool SpawnManiacNpc = false;
+    bool DebugVal = false;
+
+    void Awake() override;
+    void OnEnable() override;
+
+    // A collectible of this point was taken: it never comes back.
+    void SetIsTaken(bool taken) { isTaken = taken; }
+    bool IsTaken() const { return isTaken; }
+    void SetCollectionRespawner() { ObjectType = RespawnedObjectType::CollectionItem; }
+
+    static void Describe(engine::TypeBuilder<ObjectRespawner>& t);
+
+protected:
+    // What enabling does: spawns when the last loss is long enough ago, then shows what is held.
+    void Enable();
+    // The held object goes back to its pool; a real loss starts the respawn time.
+    void LoseObject(engine::GameObject* object);
+
+    engine::Ref<engine::GameObject> controlledObject;
+    float lostControllTime = 0;
+
+private:
+    void Prepare();
+    void Spawn();
+
+    bool isTaken = false;
+    bool awaked = false;
+};
+
+}  // namespace Game::GlobalComponent
