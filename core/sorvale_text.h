@@ -23,6 +23,8 @@ namespace sorvale {
 void AppendDouble(std::string& out, double value);
 // Rounded to 7 significant digits first, then written as a double.
 void AppendSingle(std::string& out, float value);
+// One code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
 // In double quotes, escaped.
 void AppendString(std::string& out, std::string_view text);
 

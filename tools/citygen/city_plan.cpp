@@ -1,6 +1,7 @@
 #include "tools/citygen/city_plan.h"
 
 #include "platform/files.h"
+#include "tools/citygen/road_map_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -258,6 +259,8 @@ public:
         city.roots.push_back(std::move(root));
         city.roots.push_back(BotRoutes());
         city.navigation = std::move(navigation);
+        city.vehicleMap = std::move(vehicleMap);
+        city.pedestrianMap = std::move(pedestrianMap);
         city.counts = std::move(counts);
         return city;
     }
@@ -362,6 +365,7 @@ private:
         }
         managers.components.push_back({{"type", "StashManager"}, {"RootCity", {{"ref", "RootCity"}}}, {"ObjectsToManage", objects}});
         managers.components.push_back({{"type", "NavMeshLoader"}, {"Path", navMeshPath}});
+        managers.Add(TrafficManager());
         Count("stashed", static_cast<int>(objects.size()));
         return managers;
     }
@@ -1077,97 +1081,158 @@ private:
 
     // ---- Road graphs ----
 
+    // A road graph: the scene's authoring nodes (inactive `Node` objects, linked one way by
+    // reference) and the map the game reads, written from the same points and links.
+    struct Graph {
+        std::vector<RoadNode> nodes;
+        std::vector<std::string> names;
+        // The container each node stands in, "" for the graph's own.
+        std::vector<std::string> groups;
+
+        // The map is written from the positions as the scene holds them, so that both agree.
+        std::size_t Add(std::string name, Vector3 position, int lineCount, std::string group = "") {
+            nodes.push_back({AsWritten(position), lineCount, {}});
+            names.push_back(std::move(name));
+            groups.push_back(std::move(group));
+            return nodes.size() - 1;
+        }
+        void Link(std::size_t from, std::size_t to) { nodes[from].links.push_back(to); }
+    };
+
+    // Two lanes a direction: lane 1 from 0.5 to 3.5 m off the centre line, lane 2 to 6.5, the kerb at 7.
+    static constexpr int kLanes = 2;
+    static constexpr float kLaneSpacer = 0.5f;
+    // Two walking lines a direction on the sidewalk's middle (its centre line at 9): 8.05 to 8.65 m
+    // from the street's centre one way, 9.35 to 9.95 the other.
+    static constexpr int kWalkingLines = 2;
+    static constexpr float kWalkingSpacer = 0.35f;
+
+    SceneNode GraphObjects(const std::string& name, const Graph& graph, float spacerWidth) {
+        SceneNode root = Container(name);
+        root.active = false;
+        std::vector<std::string> groupOrder;
+        std::vector<SceneNode> groups;
+        for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
+            SceneNode node = Point(graph.names[i], graph.nodes[i].position);
+            node.id = graph.names[i];
+            Json links = Json::array();
+            for (std::size_t to : graph.nodes[i].links) links.push_back({{"Link", {{"ref", graph.names[to]}}}, {"SpacerLineWidth", spacerWidth}});
+            node.components.push_back({{"type", "Node"}, {"LineCount", graph.nodes[i].lineCount}, {"NodeLinks", std::move(links)}});
+            if (graph.groups[i].empty()) {
+                root.Add(std::move(node));
+                continue;
+            }
+            auto at = std::find(groupOrder.begin(), groupOrder.end(), graph.groups[i]);
+            if (at == groupOrder.end()) {
+                groupOrder.push_back(graph.groups[i]);
+                groups.push_back(Container(graph.groups[i]));
+                at = groupOrder.end() - 1;
+            }
+            groups[static_cast<std::size_t>(at - groupOrder.begin())].Add(std::move(node));
+        }
+        for (SceneNode& group : groups) root.Add(std::move(group));
+        return root;
+    }
+
+    // The traffic manager with both maps; the district mixes go under its weight points.
+    SceneNode TrafficManager() {
+        SceneNode manager = Container("TrafficManager");
+        manager.components.push_back({{"type", "TrafficManager"},
+                                      {"SerializedMapForVehicle", kVehicleMap},
+                                      {"SerializedMapForPedestrian", kPedestrianMap},
+                                      {"CiviliansWeightPoints", {{"ref", "CiviliansWeightPoints"}}}});
+        SceneNode weights = Container("CiviliansWeightPoints");
+        weights.id = "CiviliansWeightPoints";
+        manager.Add(std::move(weights));
+        return manager;
+    }
+
     SceneNode VehicleNodes() {
-        SceneNode nodes = Container("VehicleNodes");
         // Every crossing of a road line along x with one along z: grid intersections, the ring's
         // T-junctions and its corners; links join neighbours along each line.
-        std::vector<Vector3> points;
+        Graph graph;
         for (float z : kLinesZ) {
-            for (float x : kLinesX) points.emplace_back(x, 0, z);
+            for (float x : kLinesX) graph.Add("Node_" + std::to_string(graph.nodes.size()), {x, 0, z}, kLanes);
         }
         auto index = [&](std::size_t ix, std::size_t iz) { return iz * kLinesX.size() + ix; };
-        std::vector<SceneNode> made;
-        for (std::size_t i = 0; i < points.size(); ++i) made.push_back(Point("Node_" + std::to_string(i), points[i]));
         int links = 0;
         for (std::size_t iz = 0; iz < kLinesZ.size(); ++iz) {
             for (std::size_t ix = 0; ix < kLinesX.size(); ++ix) {
                 if (ix + 1 < kLinesX.size()) {
-                    made[index(ix, iz)].Add(Point("Link_Node_" + std::to_string(index(ix + 1, iz)), Vector3::zero));
+                    graph.Link(index(ix, iz), index(ix + 1, iz));
                     ++links;
                 }
                 if (iz + 1 < kLinesZ.size()) {
-                    made[index(ix, iz)].Add(Point("Link_Node_" + std::to_string(index(ix, iz + 1)), Vector3::zero));
+                    graph.Link(index(ix, iz), index(ix, iz + 1));
                     ++links;
                 }
             }
         }
-        for (SceneNode& node : made) nodes.Add(std::move(node));
-        Count("vehicleNodes", static_cast<int>(points.size()));
+        vehicleMap = WriteRoadMap(graph.nodes, kLaneSpacer);
+        Count("vehicleNodes", static_cast<int>(graph.nodes.size()));
         Count("vehicleLinks", links);
-        return nodes;
+        return GraphObjects("VehicleNodes", graph, kLaneSpacer);
     }
 
     SceneNode PedestrianNodes() {
-        SceneNode nodes = Container("PedestrianNodes");
+        Graph graph;
         const std::size_t n = kStreets.size();
         // Corner (ix, iz, corner) with corners 0 SW, 1 SE, 2 NW, 3 NE of each grid intersection.
         auto id = [&](std::size_t ix, std::size_t iz, int corner) { return (iz * n + ix) * 4 + static_cast<std::size_t>(corner); };
-        std::vector<SceneNode> made(n * n * 4);
         for (std::size_t iz = 0; iz < n; ++iz) {
             for (std::size_t ix = 0; ix < n; ++ix) {
                 for (int c = 0; c < 4; ++c) {
                     const float dx = c % 2 ? kSidewalkCenter : -kSidewalkCenter, dz = c / 2 ? kSidewalkCenter : -kSidewalkCenter;
-                    made[id(ix, iz, c)] = Point("PedNode_" + std::to_string(id(ix, iz, c)), {kStreets[ix] + dx, kSidewalkHeight, kStreets[iz] + dz});
+                    graph.Add("PedNode_" + std::to_string(id(ix, iz, c)), {kStreets[ix] + dx, kSidewalkHeight, kStreets[iz] + dz}, kWalkingLines);
                 }
             }
         }
         int sides = 0, crossings = 0;
-        auto link = [&](std::size_t from, std::size_t to) { made[from].Add(Point("Link_PedNode_" + std::to_string(to), Vector3::zero)); };
         for (std::size_t iz = 0; iz < n; ++iz) {
             for (std::size_t ix = 0; ix < n; ++ix) {
                 // Zebra crossings: south, north, west and east arms.
-                link(id(ix, iz, 0), id(ix, iz, 1));
-                link(id(ix, iz, 2), id(ix, iz, 3));
-                link(id(ix, iz, 0), id(ix, iz, 2));
-                link(id(ix, iz, 1), id(ix, iz, 3));
+                graph.Link(id(ix, iz, 0), id(ix, iz, 1));
+                graph.Link(id(ix, iz, 2), id(ix, iz, 3));
+                graph.Link(id(ix, iz, 0), id(ix, iz, 2));
+                graph.Link(id(ix, iz, 1), id(ix, iz, 3));
                 crossings += 4;
                 // Block sides to the next intersection east and north.
                 if (ix + 1 < n) {
-                    link(id(ix, iz, 1), id(ix + 1, iz, 0));
-                    link(id(ix, iz, 3), id(ix + 1, iz, 2));
+                    graph.Link(id(ix, iz, 1), id(ix + 1, iz, 0));
+                    graph.Link(id(ix, iz, 3), id(ix + 1, iz, 2));
                     sides += 2;
                 }
                 if (iz + 1 < n) {
-                    link(id(ix, iz, 2), id(ix, iz + 1, 0));
-                    link(id(ix, iz, 3), id(ix, iz + 1, 1));
+                    graph.Link(id(ix, iz, 2), id(ix, iz + 1, 0));
+                    graph.Link(id(ix, iz, 3), id(ix, iz + 1, 1));
                     sides += 2;
                 }
             }
         }
-        for (SceneNode& node : made) nodes.Add(std::move(node));
         // The quay promenade, 50 m apart.
-        SceneNode quay = Container("Quay");
+        std::size_t previous = 0;
         for (int i = 0; i < 19; ++i) {
-            SceneNode node = Point("QuayNode_" + std::to_string(i), {-450.0f + 50.0f * static_cast<float>(i), 0, -416});
-            if (i + 1 < 19) node.Add(Point("Link_QuayNode_" + std::to_string(i + 1), Vector3::zero));
-            quay.Add(std::move(node));
+            const std::size_t node = graph.Add("QuayNode_" + std::to_string(i), {-450.0f + 50.0f * static_cast<float>(i), 0, -416}, kWalkingLines, "Quay");
+            if (i > 0) graph.Link(previous, node);
+            previous = node;
         }
-        nodes.Add(std::move(quay));
         // The loop around the lake, with four paths out to the park's corners.
-        SceneNode loop = Container("ParkLoop");
         const std::array<std::size_t, 4> corners = {id(3, 3, 3), id(4, 3, 2), id(3, 4, 1), id(4, 4, 0)};
+        const std::size_t first = graph.nodes.size();
         for (int i = 0; i < 12; ++i) {
             const float angle = static_cast<float>(i) * 30.0f * engine::Mathf::Deg2Rad;
-            SceneNode node = Point("ParkNode_" + std::to_string(i), {10 + 25 * std::cos(angle), kSidewalkHeight, 10 + 25 * std::sin(angle)});
-            node.Add(Point("Link_ParkNode_" + std::to_string((i + 1) % 12), Vector3::zero));
-            if (i % 3 == 1) node.Add(Point("Link_PedNode_" + std::to_string(corners[static_cast<std::size_t>(i / 3)]), Vector3::zero));
-            loop.Add(std::move(node));
+            graph.Add("ParkNode_" + std::to_string(i), {10 + 25 * std::cos(angle), kSidewalkHeight, 10 + 25 * std::sin(angle)}, kWalkingLines, "ParkLoop");
         }
-        nodes.Add(std::move(loop));
-        Count("pedestrianNodes", static_cast<int>(n * n * 4) + 19 + 12);
+        for (int i = 0; i < 12; ++i) {
+            const std::size_t node = first + static_cast<std::size_t>(i);
+            graph.Link(node, first + static_cast<std::size_t>((i + 1) % 12));
+            if (i % 3 == 1) graph.Link(node, corners[static_cast<std::size_t>(i / 3)]);
+        }
+        pedestrianMap = WriteRoadMap(graph.nodes, kWalkingSpacer);
+        Count("pedestrianNodes", static_cast<int>(graph.nodes.size()));
         Count("pedestrianLinks", sides + crossings + 18 + 12 + 4);
         Count("pedestrianCrossingLinks", crossings);
-        return nodes;
+        return GraphObjects("PedestrianNodes", graph, kWalkingSpacer);
     }
 
     Seeded random;
@@ -1183,6 +1248,7 @@ private:
     int stashedCount = 0;
     Vector3 tallestRoof = Vector3::zero;
     std::vector<Vector3> downtownRoofs;
+    std::string vehicleMap, pedestrianMap;
 };
 
 }  // namespace

@@ -9,14 +9,21 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace citygen {
+
+// Resource paths of the two road maps, as the traffic manager names them.
+constexpr const char* kVehicleMap = "Traffic/VehicleMap";
+constexpr const char* kPedestrianMap = "Traffic/PedestrianMap";
 
 struct City {
     std::vector<SceneNode> roots;
     // The walkable geometry (ground, sidewalks, buildings, pits) and the water surfaces.
     std::vector<engine::NavMeshBuildSource> navigation;
+    // The road-map texts of the vehicle and pedestrian graphs (resources kVehicleMap, kPedestrianMap).
+    std::string vehicleMap, pedestrianMap;
     // How many of each kind of thing the city holds, for the count report.
     engine::Json counts = engine::Json::object();
 };

@@ -1,8 +1,9 @@
 // Writes the city of the "Game" scene from a seed:
 //   citygen <content-dir> [--seed N] [--out DIR]
 // reading the scene's templates from <content-dir>, into DIR (the content folder when not given):
-// scenes/Game.json, the baked navigation mesh navigation/Game.navmesh and the count report
-// citygen/report.json. The same seed always gives the same bytes; seed 7 is the game's city.
+// scenes/Game.json, the road maps resources/Traffic/VehicleMap.json and PedestrianMap.json, the
+// baked navigation mesh navigation/Game.navmesh and the count report citygen/report.json. The same
+// seed always gives the same bytes; seed 7 is the game's city.
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/navigation.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     try {
         citygen::City city = citygen::BuildCity(seed, kNavMeshPath, content);
         if (!Write(out / "scenes" / "Game.json", citygen::WriteScene(city.roots))) return 1;
+        if (!Write(out / "resources" / (std::string(citygen::kVehicleMap) + ".json"), city.vehicleMap)) return 1;
+        if (!Write(out / "resources" / (std::string(citygen::kPedestrianMap) + ".json"), city.pedestrianMap)) return 1;
 
         engine::Runtime runtime(engine::RuntimeOptions{content.string()});
         engine::NavMesh::Build(city.navigation, AgentSettings());
