@@ -60,11 +60,12 @@ public:
     engine::Ref<engine::Transform> LookTarget;
     OnFallImpact OnFallImpactCallback;
 
-    void Init(BaseNPC* npc);
-    void DeInit();
-    void Move(const Input& newInput);
+    // Virtual so that the controller's tests can stand in a body of their own.
+    virtual void Init(BaseNPC* npc);
+    virtual void DeInit();
+    virtual void Move(const Input& newInput);
     // True while a forced vehicle exit plays.
-    bool CantMove() const;
+    virtual bool CantMove() const;
     void StartInCar(VehicleType vehicleType, bool force, bool driverDead);
     void Smash(Character::CharacterController::HitEntity* owner, const std::vector<engine::GameObject*>& ignored);
     bool HasRobotInFront() const;

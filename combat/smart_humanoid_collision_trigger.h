@@ -1,5 +1,6 @@
 // A trigger at the front, right or left of a smart NPC's body: while anything stays in it, the
-// controller counts that side as blocked.
+// controller counts that side as blocked. The controller is the one set in the scene, else the
+// NPC's current smart controller (a pooled copy the body's template cannot name).
 #pragma once
 
 #include "combat/smart_humanoid_controller.h"
@@ -14,6 +15,9 @@ public:
     void OnTriggerStay(engine::Collider* other) override;
 
     static void Describe(engine::TypeBuilder<SmartHumanoidCollisionTrigger>& t);
+
+private:
+    SmartHumanoidController* Controller() const;
 };
 
 }  // namespace Game::Enemy

@@ -1,13 +1,19 @@
 // The fighting mind of an NPC: keeps its attackers and the entities its sensor sees, picks the
 // nearest twice a second, and by its temper fights, flees or searches, driving the body and the
 // weapon kit each frame.
+//
+// One class in four files: smart_humanoid_controller.cpp (life cycle, the slow step, search),
+// _targets.cpp (the target lists and the choice), _fight.cpp (fight, flight, weapons, the drop at
+// death) and _move.cpp (the per-frame attack and move steps, obstacle avoidance).
 #pragma once
 
 #include "combat/base_controller_npc.h"
 #include "combat/base_npc.h"
 #include "combat/smart_humanoid_animation_controller.h"
+#include "combat/smart_humanoid_weapon_controller.h"
 #include "core/slow_update_proc.h"
 #include "hero/attack_state.h"
+#include "input/input_filter.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 
@@ -21,7 +27,6 @@ class HitEntity;
 namespace Game::Enemy {
 
 class BaseStatusNPC;
-class SmartHumanoidWeaponController;
 
 enum class HumanoidSensorType {
     Front = 0,
@@ -32,6 +37,7 @@ enum class HumanoidSensorType {
 class SmartHumanoidController : public BaseControllerNPC {
 public:
     using HitEntity = Character::CharacterController::HitEntity;
+    using TargetList = std::vector<engine::Ref<HitEntity>>;
 
     static constexpr float TargetHeightOffset = 1.4f;
     static constexpr float LerpMult = 2;
@@ -76,6 +82,9 @@ public:
     void AddTarget(HitEntity* newTarget, bool toSecondary);
     void AddPersonalTarget(HitEntity* newTarget);
     void RemoveTarget(HitEntity* oldTarget, bool fromSighnLine);
+    // The nearest target worth a fight: attackers first, then what the sensor sees, then what it
+    // sees as secondary; the gone, the inactive and the dead leave the lists on the way.
+    HitEntity* FindNearesEnemyTarget(float& minRange);
 
     // Arms the return to the NPC's quiet controller after searching in vain.
     void InitBackToDummyLogic();
@@ -85,18 +94,65 @@ public:
     void UpdateSensorInfo(HumanoidSensorType sensorType);
     void DropSensorStatus();
 
+    // The ground point below `target`; the target's own position when nothing lies below it.
+    engine::Vector3 ProjectionOnGround(const HitEntity* target) const;
+    bool TargetInSightLine(const HitEntity* target) const;
+    // Turns `direction` aside while the front is blocked, and keeps the way it turned for
+    // `evadeTime` seconds.
+    engine::Vector3 CalculateMoveVectorWithObstaclesAvoid(engine::Vector3 direction, bool resetEvade, float evadeTime);
+
     ActionState CurrentActionState() const { return currentActionState; }
     HitEntity* EnemyTarget() const { return enemyTarget.Get(); }
-    const std::vector<engine::Ref<HitEntity>>& PersonalTargets() const { return personalTargets; }
-    const std::vector<engine::Ref<HitEntity>>& TargetInSightSensor() const { return targetInSightSensor; }
-    const std::vector<engine::Ref<HitEntity>>& SecondaryTargetInSightSensor() const { return secondaryTargetInSightSensor; }
+    const TargetList& PersonalTargets() const { return personalTargets; }
+    const TargetList& TargetInSightSensor() const { return targetInSightSensor; }
+    const TargetList& SecondaryTargetInSightSensor() const { return secondaryTargetInSightSensor; }
 
     static void Describe(engine::TypeBuilder<SmartHumanoidController>& t);
 
 private:
-    std::vector<engine::Ref<HitEntity>> personalTargets;
-    std::vector<engine::Ref<HitEntity>> targetInSightSensor;
-    std::vector<engine::Ref<HitEntity>> secondaryTargetInSightSensor;
+    // Life cycle and the slow step.
+    void SlowUpdate();
+    // True once the NPC went back to its quiet controller (this copy is then torn down).
+    bool SearchForTarget();
+    void UpdateEnemyLostState();
+    bool CalculatePathToPoint(engine::Vector3 point);
+    void SetNavMeshPath();
+
+    // Targets.
+    void AggroOnHitEvent(HitEntity* disturber);
+    bool IsFriendly(const HitEntity* target) const;
+    bool PersonalTargetsToAttackPredicate(const HitEntity* target) const;
+    bool TargetsToAttackPredicate(const HitEntity* target) const;
+    // One pass of the choice over `list`, walking `snapshot` so that the list may change meanwhile.
+    HitEntity* NearestOf(const TargetList& list, TargetList& snapshot, bool personal, float& minRange);
+    void RemoveEverywhere(const HitEntity* target);
+    bool IsHeroForm(const HitEntity* target) const;
+    float SqrRangeTo(const HitEntity* target) const;
+
+    // Fight and flight.
+    void UpdateEnemyState(HitEntity* target);
+    void RunAwayFromTarget(HitEntity* target);
+    void SwitchOnComfortWeapon(float range);
+    template <class Action>
+    void ChangeWeaponType(Weapons::WeaponArchetype archetype, Action action) {
+        if (WeaponController && WeaponController->ActivateWeaponByType(archetype)) action();
+    }
+    bool HoldsArchetype(Weapons::WeaponArchetype archetype) const;
+    void DropGunOnDeath();
+    void Speak(TalkingObject::PhraseType phrase);
+
+    // The per-frame steps.
+    void ProceedAttack();
+    void ProceedMove();
+    engine::Vector3 SmoothVelocityVector(engine::Vector3 direction);
+
+    TargetList personalTargets;
+    TargetList targetInSightSensor;
+    TargetList secondaryTargetInSightSensor;
+    // The working copies the choice walks; kept between steps so that a steady step allocates nothing.
+    TargetList personalTargetsToAttack;
+    TargetList targetsToAttack;
+    TargetList secondaryTargetsToAttack;
     engine::Ref<BaseStatusNPC> currentStatus;
     engine::Ref<engine::Transform> rootTransform;
     ActionState currentActionState = ActionState::None;
@@ -104,6 +160,7 @@ private:
     bool moveToDestination = false;
     engine::Ref<HitEntity> enemyTarget;
     float rangeToNearestTarget = 0;
+    PositionFilter velocityFilter{10, 1};
     float moveSpeed = 1;
     float smoothedSpeed = 0;
     SmartHumanoidAnimationController::Input input;
@@ -115,6 +172,8 @@ private:
     bool smoothAim = false;
     Character::CharacterController::AttackState currentAttackState;
     float strafeTimer = 0;
+    // +1 for a sidestep to the right, -1 to the left.
+    float strafeSide = 1;
     bool changeOnDummy = false;
     float SearchingStartTime = 0;
     bool frontBlocked = false;
@@ -124,6 +183,7 @@ private:
     float evadeTimer = 0;
     int bigDynamicLM = 0;
     int smallDynamicLM = 0;
+    engine::NavMeshPath path;
     std::optional<GlobalComponent::SlowUpdateProc> slowUpdateProc;
 };
 

@@ -37,18 +37,19 @@ public:
     void OnEnable() override;
 
     // Takes a copy of the NPC's kit from the pool and brings a weapon into use: the only one, else
-    // a gun with ammunition, else a melee weapon.
-    void Init(BaseNPC* npc);
+    // a gun with ammunition, else a melee weapon. This call and the seven below are virtual so that
+    // the smart controller's tests can stand in a kit of their own.
+    virtual void Init(BaseNPC* npc);
     // Puts the weapon away and the kit back into its pool.
-    void DeInit();
-    Character::CharacterController::AttackState UpdateAttackState(bool attack);
+    virtual void DeInit();
+    virtual Character::CharacterController::AttackState UpdateAttackState(bool attack);
     // Records the victim; the shot or blow itself comes from the animation.
-    void Attack(HitEntity* entity);
-    bool ActivateWeaponByType(Game::Weapons::WeaponArchetype archetype);
-    bool CheckCurrentWeaponAmmoExist() const;
-    Weapon* CurrentWeapon() const { return currentWeapon.Get(); }
+    virtual void Attack(HitEntity* entity);
+    virtual bool ActivateWeaponByType(Game::Weapons::WeaponArchetype archetype);
+    virtual bool CheckCurrentWeaponAmmoExist() const;
+    virtual Weapon* CurrentWeapon() const { return currentWeapon.Get(); }
     // Melee with nothing in hand.
-    Game::Weapons::WeaponArchetype CurrentArchetype() const;
+    virtual Game::Weapons::WeaponArchetype CurrentArchetype() const;
     void ChangeWeapon(Weapon* weapon);
     void InitWeapon(Weapon* weapon);
     void DeInitWeapon();

@@ -1,6 +1,7 @@
 #include "hero/player_manager.h"
 
 #include "camera/camera_manager.h"
+#include "combat/ragdoll_status.h"
 #include "combat/weapon_controller.h"
 #include "hero/animation_controller.h"
 #include "hero/hit_entity.h"
@@ -77,6 +78,14 @@ bool PlayerManager::OnPlayerSignline(const HitEntity* target, float maxDistance)
     const Vector3 way = to - from;
     const float distance = Mathf::Min(way.magnitude(), maxDistance);
     return !Physics::Raycast(from, way.normalized(), distance, PlayerSignlineMask);
+}
+
+HitEntity* PlayerManager::PlayerAsTarget() const {
+    if (!Player) return nullptr;
+    if (GameObject* ragdoll = Player->CurrentRagdoll()) {
+        if (auto* status = ragdoll->GetComponentInChildren<Enemy::RagdollStatus>()) return status;
+    }
+    return Player.Get();
 }
 
 GameObject* PlayerManager::PlayerRagdoll() {

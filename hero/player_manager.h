@@ -40,6 +40,9 @@ public:
     bool OnPlayerSignline(const engine::Transform* target) const;
     bool OnPlayerSignline(const HitEntity* target) const;
     bool OnPlayerSignline(const HitEntity* target, float maxDistance) const;
+    // What an NPC fights while the hero is away from its body: the ragdoll status of its current
+    // ragdoll, else the hero itself (none without a hero). The driver form comes with the vehicles.
+    HitEntity* PlayerAsTarget() const;
 
     static void Describe(engine::TypeBuilder<PlayerManager>& t);
 

@@ -143,21 +143,24 @@ protected:
         return input;
     }
 
+    // A smart controller template of the kind `controllerType` with the NPC body and weapons.
+    GameObject* ControllerTemplate(const std::string& name, const std::string& controllerType) {
+        const Json description = {
+            {"name", name},
+            {"id", "smart"},
+            {"components", Json::array({{{"type", "SmartHumanoidAnimationController"}, {"GroundLayerMask", 1 << Layer("Terrain")}},
+                                        {{"type", "SmartHumanoidWeaponController"}},
+                                        {{"type", controllerType},
+                                         {"AnimationController", {{"ref", "smart"}}},
+                                         {"WeaponController", {{"ref", "smart"}}}}})}};
+        return runtime.CreateTemplate(description, "test");
+    }
+
     PoolManager* pools = nullptr;
 
 private:
     GameObject* SmartTemplate() {
-        if (!smartTemplate) {
-            const Json description = {
-                {"name", "SmartController"},
-                {"id", "smart"},
-                {"components", Json::array({{{"type", "SmartHumanoidAnimationController"}, {"GroundLayerMask", 1 << Layer("Terrain")}},
-                                            {{"type", "SmartHumanoidWeaponController"}},
-                                            {{"type", "StandInSmartController"},
-                                             {"AnimationController", {{"ref", "smart"}}},
-                                             {"WeaponController", {{"ref", "smart"}}}}})}};
-            smartTemplate = runtime.CreateTemplate(description, "test");
-        }
+        if (!smartTemplate) smartTemplate = ControllerTemplate("SmartController", "StandInSmartController");
         return smartTemplate;
     }
 
