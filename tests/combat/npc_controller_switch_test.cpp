@@ -129,7 +129,10 @@ TEST_F(NpcControllerTest, AnAlarmTurnsTheNpcSmartAgainstAnyoneButAFriend) {
         BaseNPC* npc = status->BaseNPC.Get();
         EXPECT_EQ(npc->CurrentControllerType(), c.smart ? Kind::Smart : Kind::Simple);
         if (auto* fighter = dynamic_cast<SmartHumanoidController*>(npc->CurrentController())) {
+            ASSERT_EQ(fighter->PersonalTargets().size(), 1u);
+            EXPECT_EQ(fighter->PersonalTargets()[0].Get(), disturber);
             EXPECT_TRUE(fighter->BackToDummyLogic()) << "it calms down once it finds nobody";
+            EXPECT_FLOAT_EQ(fighter->BackToTargetSearching, SmartHumanoidController::BackToTargetSearchingTime);
         }
         pools->ReturnToPool(npc->gameObject());
     }
@@ -143,6 +146,19 @@ TEST_F(NpcControllerTest, AControllerWithItsOwnStateMachinePutsItOnTheNpcsAnimat
     npc->NPCAnimator = npc->gameObject()->AddComponent<Animator>();
     npc->ChangeController(Kind::Smart);
     EXPECT_EQ(npc->NPCAnimator->runtimeAnimatorController(), fighting);
+}
+
+TEST_F(NpcControllerTest, AnAlarmedNpcThatFindsNobodyGoesBackToItsQuietController) {
+    HumanoidStatusNPC* status = Spawn();
+    HitEntity* disturber = Make("Disturber", Faction::Gang);
+    factions->NpcRelationsList = {{Faction::Gang, Faction::Civilian, Relations::Hostile}};
+    status->OnStatusAlarm(disturber);
+    BaseNPC* npc = status->BaseNPC.Get();
+    ASSERT_EQ(npc->CurrentControllerType(), Kind::Smart);
+    Destroy(disturber->gameObject());
+    for (int i = 0; i < 50 * 30 && npc->CurrentControllerType() == Kind::Smart; ++i) Step();
+    EXPECT_EQ(npc->CurrentControllerType(), Kind::Simple);
+    EXPECT_TRUE(npc->CurrentController()->IsInited());
 }
 
 // A sector grid of 100 m around a viewer at the origin: only the sectors near it are active.
