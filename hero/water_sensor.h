@@ -1,9 +1,16 @@
-// Counts the water volumes a body is inside and knows the height of their surface. Water volumes
-// are triggers on the "Water" layer whose transform height is the surface.
+// Knows the water volumes a body is inside and the height of their surface. Water volumes are
+// triggers on the "Water" layer whose transform height is the surface.
+//
+// The sensor keeps the set of volumes it overlaps rather than a count: a volume entered twice is
+// one volume, and a volume switched off or destroyed while the body is in it sends no exit, so it
+// is dropped from the set once it is no longer in the world. A sensor switched off forgets them
+// all: what it is inside when it comes back is entered anew.
 #pragma once
 
 #include "platform/engine.h"
 #include "platform/physics.h"
+
+#include <vector>
 
 struct SurfaceStatePack {
     SurfaceStatePack() = default;
@@ -25,6 +32,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
 
@@ -45,7 +53,7 @@ public:
 protected:
     float waterHeight = defaultSurfaceHeight;
     SurfaceStatePack currSurfaceStatePack;
-    int waterTriggersCount = 0;
-    engine::Ref<engine::Collider> lastEnteredTrigger;
+    int waterTriggersCount() const { return static_cast<int>(waterTriggers.size()); }
+    std::vector<engine::Ref<engine::Collider>> waterTriggers;
     bool gameIsStarted = false;
 };

@@ -1,0 +1,3 @@
+#include "hero/character_source.h"
+
+ENGINE_TYPE(CharacterSource, engine::Behaviour)

@@ -1,0 +1,3 @@
+#include "hero/player_surface_sensor.h"
+
+ENGINE_TYPE(PlayerSurfaceSensor, SurfaceSensor)
