@@ -7,6 +7,8 @@ namespace Game::Enemy {
 void BaseControllerNPC::Init(BaseNPC* controlledNPC) {
     isInited = true;
     currentControlledNpc = controlledNPC;
+    engine::Animator* animator = controlledNPC ? controlledNPC->NPCAnimator.Get() : nullptr;
+    if (AnimatorWithController && animator) animator->SetRuntimeAnimatorController(AnimatorWithController);
 }
 
 void BaseControllerNPC::DeInit() {

@@ -71,7 +71,7 @@ public:
 
     // Switches to a pooled copy of the first controller of that kind in Controllers, set up for
     // this NPC, and gives the controller now in charge. A kind the table lacks logs an error and
-    // keeps the controller in charge.
+    // keeps the controller in charge: the NPC is never left without one.
     virtual void ChangeController(NPCControllerType newControllerType, BaseControllerNPC*& controller);
     void ChangeController(NPCControllerType newControllerType);
 
@@ -83,7 +83,10 @@ public:
     static void Describe(engine::TypeBuilder<BaseNPC>& t);
 
 private:
+    const NPCControllerLink* FindLink(NPCControllerType type) const;
+    void InitController(const NPCControllerLink& link);
     void DeInitCurrentController();
+    // Once the first second is over, an NPC the streaming has left behind goes back to its pool.
     void SlowUpdate();
 
     NPCControllerType currentControllerType = NPCControllerType::None;

@@ -45,6 +45,8 @@ public:
     virtual void OnStatusAlarm(HitEntity* disturber);
     // A hard collision or a fall at speed; none for the speed check.
     virtual void OnCollisionSpecific(const engine::Collision* col) {}
+    // At the NPC's right: a health pack while the hero is low, else energy from a transformer in
+    // a transformers game or money in any other game. A scene without a pickup manager drops nothing.
     virtual void DropPickup();
 
     bool IsTransformerStatus() const { return isTransformer; }
@@ -53,6 +55,8 @@ public:
 
 private:
     void VelocityCheck();
+    // The driver of the vehicle whose status is on the other side of the contact, or none.
+    static HitEntity* FindCollisionDriver(const engine::Collision& col);
 
     bool isTransformer = false;
     std::optional<GlobalComponent::SlowUpdateProc> slowUpdateProc;

@@ -1,11 +1,16 @@
 #include "combat/dummy_npc_sensor.h"
 
+using namespace engine;
+
 namespace Game::Enemy {
 
-void DummyNPCSensor::Update() {}
-void DummyNPCSensor::OnTriggerStay(engine::Collider*) {}
+void DummyNPCSensor::Update() {
+    if (counter > 0) counter -= Time::deltaTime();
+}
 
-void DummyNPCSensor::Describe(engine::TypeBuilder<DummyNPCSensor>&) {}
+void DummyNPCSensor::OnTriggerStay(Collider*) { counter = 1; }
+
+void DummyNPCSensor::Describe(TypeBuilder<DummyNPCSensor>&) {}
 
 }  // namespace Game::Enemy
 

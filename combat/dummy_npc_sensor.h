@@ -11,6 +11,7 @@ public:
     bool CanMove() const { return counter <= 0; }
 
     void Update() override;
+    // Anything in the trigger holds the way shut for one more second.
     void OnTriggerStay(engine::Collider* other) override;
 
     static void Describe(engine::TypeBuilder<DummyNPCSensor>& t);

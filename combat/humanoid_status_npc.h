@@ -5,6 +5,8 @@
 
 #include "combat/base_status_npc.h"
 
+#include <vector>
+
 class CharacterWaterSensor;
 
 namespace Game::Enemy {
@@ -31,6 +33,9 @@ public:
     bool IsTransformer = false;
     float LastWaterHeight = 0;
 
+    // Pooled copies are made at load: the knock-down that swaps a ragdoll in finds its list sized.
+    HumanoidStatusNPC();
+
     void Awake() override;
     void Init() override;
     void DeInit() override;
@@ -48,7 +53,9 @@ public:
     virtual void ReplaceOnRagdoll(bool canWakeUp);
     // The force goes to the ragdoll's hips as an impulse.
     virtual void ReplaceOnRagdoll(bool canWakeUp, engine::Vector3 forceVector);
-    // The ragdoll given out is the one swapped in; none when nothing was swapped.
+    // The ragdoll given out is the one swapped in; none when nothing was swapped. The health
+    // form starts a ragdoll that may get up with that health. Nothing is swapped while a ragdoll
+    // is current or the NPC is not in the world.
     virtual void ReplaceOnRagdoll(float health, engine::GameObject*& initedRagdoll);
     virtual void ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& initedRagdoll);
 
@@ -57,9 +64,15 @@ public:
     static void Describe(engine::TypeBuilder<HumanoidStatusNPC>& t);
 
 private:
+    void SwapInRagdoll(bool alive, float currentHp, engine::GameObject*& initedRagdoll);
+    void StartDrowning(engine::GameObject& ragdoll, engine::Transform* hips);
+    void StartWakeUper(engine::GameObject& ragdoll, engine::Transform* hips, float currentHp);
+
     engine::Ref<engine::GameObject> currentRagdoll;
     engine::Ref<Enemy::RagdollWakeUper> currentWakeUper;
     engine::Vector3 ragdollStartVelocity;
+    // The ragdoll's bodies, given their start velocity once the copy is live again.
+    std::vector<engine::Ref<engine::Rigidbody>> partsToPush;
 };
 
 }  // namespace Game::Enemy

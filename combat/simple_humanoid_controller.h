@@ -3,6 +3,7 @@
 #pragma once
 
 #include "combat/base_controller_npc.h"
+#include "platform/engine.h"
 #include "platform/math.h"
 
 namespace Game::Character::CharacterController {
@@ -20,6 +21,7 @@ public:
     bool DebugLog_SimpleHumanoidController = false;
     float StoppingDistance = 1;
     float RotateSpeed = 1;
+    // Empty in a template that does not carry the sensor itself: then the NPC body's own is used.
     engine::Ref<DummyNPCSensor> ObstacleSensor;
     engine::Vector3 MovePoint;
 
@@ -29,12 +31,28 @@ public:
 
     void SetMovePoint(engine::Vector3 newPoint) { MovePoint = newPoint; }
     bool IsMoving() const { return isMoving; }
+    // The status was hit: the NPC turns smart with the attacker as its personal target.
     void BecomeSmartOnHit(HitEntity* disturber);
 
     static void Describe(engine::TypeBuilder<SimpleHumanoidController>& t);
 
+protected:
+    // Read now, not as of the last frame.
+    bool PointReached() const;
+    bool WayIsFree() const;
+
 private:
+    void LerpLookToPoint(engine::Transform* body, float time) const;
+    void MoveToPoint();
+    void StayOnPosition();
+    void SetWalk(bool walk);
+
     bool isMoving = false;
+    // ObstacleSensor, or the sensor of the NPC in charge of.
+    engine::Ref<DummyNPCSensor> obstacleSensor;
+    // The status whose hits this controller answers, and the subscription there.
+    engine::Ref<HitEntity> hitSource;
+    engine::EventToken hitSubscription = 0;
 };
 
 }  // namespace Game::Enemy

@@ -7,6 +7,10 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 
+namespace Game::Enemy {
+class DriverStatus;
+}
+
 namespace Game::Vehicle {
 
 class DummyDriver;
@@ -19,6 +23,8 @@ public:
 
     // The seated dummy driver, or none.
     engine::Ref<Vehicle::DummyDriver> DummyDriver;
+    // The damage entity of whoever drives, or none.
+    engine::Ref<Enemy::DriverStatus> CurrentDriver;
 
 private:
     engine::Ref<engine::Rigidbody> mainRigidbody;

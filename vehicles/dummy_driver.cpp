@@ -42,6 +42,8 @@ void DummyDriver::DropRagdoll(Character::CharacterController::HitEntity* disturb
     if (!PoolManager::Instance().ReturnToPool(gameObject())) gameObject()->SetActive(false);
 }
 
+void DummyDriver::DriverDie() { DriverDead = true; }
+
 void DummyDriver::DeInitDriver() {
     if (initedDriverModel && !PoolManager::Instance().ReturnToPool(initedDriverModel.Get())) {
         initedDriverModel->SetActive(false);

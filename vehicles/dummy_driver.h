@@ -31,6 +31,8 @@ public:
     // disturber; nothing without a seated model or once the driver has left the seat.
     void DropRagdoll(Character::CharacterController::HitEntity* disturber, engine::Vector3 direction, bool canWakeUp,
                      bool isOnWater, float waterHight);
+    // The driver's status died: the driver stays in the seat, dead.
+    void DriverDie();
 
     static void Describe(engine::TypeBuilder<DummyDriver>& t);
 

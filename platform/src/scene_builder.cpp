@@ -136,7 +136,7 @@ GameObject* SceneBuilder::MakeObject(const Json& d, Transform* parent, const std
 void SceneBuilder::ReadMembers(const Json& d, GameObject& object, const std::string& place) {
     for (const auto& [key, value] : d.items()) {
         const std::string at = place + "." + key;
-        if (key == "template" || key == "components" || key == "children") continue;
+        if (key == "template" || key == "components" || key == "children" || key == "overrides") continue;
         if (key == "name") {
             if (!value.is_string()) Fail(at, "expected a text");
             object.SetName(value.get<std::string>());
@@ -190,12 +190,53 @@ void SceneBuilder::ReadMembers(const Json& d, GameObject& object, const std::str
             pending.push_back({component, &c, at + " (" + typeName + ")"});
         }
     }
+    ReadOverrides(d, object, place);
+}
+
+void SceneBuilder::ReadOverrides(const Json& d, GameObject& object, const std::string& place) {
+    auto it = d.find("overrides");
+    if (it == d.end()) return;
+    if (!d.contains("template")) Fail(place + ".overrides", "only a template's copy has fields to override");
+    if (!it->is_array()) Fail(place + ".overrides", "expected a list");
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const Json& o = (*it)[i];
+        const std::string at = place + ".overrides[" + std::to_string(i) + "]";
+        if (!o.is_object() || !o.contains("type") || !o["type"].is_string()) Fail(at, "an override needs a type");
+        GameObject* target = &object;
+        if (auto path = o.find("path"); path != o.end()) {
+            if (!path->is_string()) Fail(at + ".path", "expected a child path");
+            Transform* child = object.transform()->Find(path->get<std::string>());
+            if (!child) Fail(at + ".path", "no child '" + path->get<std::string>() + "'");
+            target = child->gameObject();
+        }
+        const std::string typeName = o["type"].get<std::string>();
+        const TypeInfo* type = TypeInfo::Find(typeName);
+        if (!type) Fail(at, "unknown component type '" + typeName + "'");
+        Component* component = nullptr;
+        for (const auto& c : target->components) {
+            if (c->type().IsA(*type)) {
+                component = c.get();
+                break;
+            }
+        }
+        if (!component) Fail(at, "'" + target->name() + "' has no " + typeName);
+        if (auto e = o.find("enabled"); e != o.end()) {
+            auto* b = dynamic_cast<Behaviour*>(component);
+            if (!b || !e->is_boolean()) Fail(at + ".enabled", "only behaviours have enabled, true or false");
+            b->enabledFlag = e->get<bool>();
+        }
+        pending.push_back({component, &o, at + " (" + typeName + ")", true});
+    }
 }
 
 void SceneBuilder::ReadAllFields() {
     for (const PendingFields& p : pending) {
         try {
-            p.component->type().ReadFields(*p.component, *p.description, this, {"type", "enabled"});
+            if (p.isOverride) {
+                p.component->type().ReadFields(*p.component, *p.description, this, {"type", "enabled", "path"});
+            } else {
+                p.component->type().ReadFields(*p.component, *p.description, this, {"type", "enabled"});
+            }
         } catch (const ContentError& e) {
             Fail(p.place, e.what());
         }

@@ -34,6 +34,8 @@ private:
         Component* component;
         const Json* description;
         std::string place;
+        // An override names its component by "path" too.
+        bool isOverride = false;
     };
 
     // One root and everything under it.
@@ -42,6 +44,8 @@ private:
     GameObject* MakeObject(const Json& description, Transform* parent, const std::string& place, int depth);
     // Its name, id, flags, transform and components (their fields are read once every object exists).
     void ReadMembers(const Json& description, GameObject& object, const std::string& place);
+    // New field values for components a template's copy already carries.
+    void ReadOverrides(const Json& description, GameObject& object, const std::string& place);
     void ReadAllFields();
     void Discard();
     [[noreturn]] void Fail(const std::string& place, const std::string& message) const;

@@ -230,8 +230,10 @@ TEST_F(EntityRespawnerTest, GuardsAndManiacsGetTheirControllerAndFlags) {
         ASSERT_NE(spawned, nullptr) << c.what;
         auto* root = spawned->GetComponent<RecordingNPC>();
         EXPECT_EQ(root->QuietControllerType, Kind::Simple) << c.what;
-        ASSERT_EQ(root->asked.size(), 1u) << c.what;
-        EXPECT_EQ(root->asked[0], c.asked) << c.what;
+        // The pool's take asks for the quiet controller first, then the respawner for its own.
+        ASSERT_EQ(root->asked.size(), 2u) << c.what;
+        EXPECT_EQ(root->asked[0], Kind::Simple) << c.what;
+        EXPECT_EQ(root->asked[1], c.asked) << c.what;
 
         auto* smart = spawned->GetComponent<SmartHumanoidController>();
         EXPECT_EQ(smart->IsFCKingManiac, c.maniacFlag) << c.what;

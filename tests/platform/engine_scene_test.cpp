@@ -63,6 +63,23 @@ TEST_F(Scenes, TemplateInstancesPointIntoTheirOwnCopy) {
     EXPECT_FALSE(crate->GetComponent<Probe>()->partnerObject->isTemplate());
 }
 
+TEST_F(Scenes, OverridesChangeOnlyTheNamedFieldsOfATemplatesCopy) {
+    Load("Variant");
+    GameObject* heavy = GameObject::Find("Heavy");
+    GameObject* light = GameObject::Find("Light");
+    ASSERT_TRUE(heavy && light);
+    const Probe* heavyProbe = heavy->GetComponent<Probe>();
+    EXPECT_FLOAT_EQ(heavyProbe->speed, 9);
+    EXPECT_EQ(heavyProbe->label, "crate") << "a field the override leaves out keeps the template's value";
+    EXPECT_EQ(heavyProbe->partnerObject.Get(), GameObject::Find("Heavy/Lid")) << "and its references still point into the copy";
+
+    const Probe* lightProbe = light->GetComponent<Probe>();
+    EXPECT_FALSE(lightProbe->enabled());
+    EXPECT_EQ(lightProbe->partnerObject.Get(), GameObject::Find("Keeper"));
+    EXPECT_FLOAT_EQ(lightProbe->speed, 0);
+    EXPECT_EQ(light->GetComponents<Probe>().size(), 1u) << "an override adds no component";
+}
+
 TEST_F(Scenes, InactiveObjectsAreBuiltButNotWoken) {
     Load("First");
     EXPECT_EQ(GameObject::Find("Guard/Hidden"), nullptr);
@@ -115,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadScene{"BadField", "tests/fixtures/content/scenes/BadField.json: objects[1].components[0] (Probe): speed: expected a number, got \"fast\""},
                       BadScene{"BadRef", "objects[0].components[0] (Probe): partner: no object with id 'nobody'"},
                       BadScene{"NotJson", "tests/fixtures/content/scenes/NotJson.json: at byte"},
+                      BadScene{"BadOverridePath", "BadOverridePath.json: objects[0].overrides[0].path: no child 'Bottom'"},
+                      BadScene{"BadOverrideType", "BadOverrideType.json: objects[0].overrides[0]: 'Lid' has no Probe"},
+                      BadScene{"BadOverrideOwner", "BadOverrideOwner.json: objects[0].overrides: only a template's copy has fields to override"},
                       BadScene{"Missing", "Scene 'Missing' couldn't be loaded because it is not in the content folder."},
                       BadScene{"../scenes/Second", "couldn't be loaded because it is not in the content folder."}));
 
