@@ -12,6 +12,7 @@
 #include "platform/render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <span>
 #include <string>
@@ -107,13 +108,22 @@ void FighterBot::Aim(BaseStatusNPC* npc) {
     targetHealth = npc ? npc->Health.Current : 0;
 }
 
+Vector3 FighterBot::WayTo(const BaseStatusNPC& npc) const {
+    const Player* hero = BotHero();
+    const Vector3 at = npc.transform()->position(), block = At(Point::Block);
+    // The guards stand along the block's north-south alley: the hero turns into it at the
+    // crossing, not through the lots' corners.
+    const bool inAlley = hero && std::abs(hero->transform()->position().x - block.x) < AlleyHalfWidth;
+    return std::abs(at.x - block.x) < AlleyHalfWidth && !inAlley ? block : at;
+}
+
 void FighterBot::Strike(InputSystem& input, BaseStatusNPC& npc) {
     const Player* hero = BotHero();
     const TargetManager* aiming = TargetManager::Instance();
     if (!hero || !aiming) return;
     Choose(kFists);
     if (Flat(npc.transform()->position() - hero->transform()->position()).magnitude() > StrikeDistance) {
-        Walk(input, npc.transform()->position());
+        Walk(input, WayTo(npc));
         return;
     }
     buttons.aim = true;
@@ -126,8 +136,9 @@ void FighterBot::Shoot(InputSystem& input, BaseStatusNPC& npc) {
     const TargetManager* aiming = TargetManager::Instance();
     if (!hero || !aiming) return;
     Choose(kPistol);
-    if (Flat(npc.transform()->position() - hero->transform()->position()).magnitude() > kPistolRange) {
-        Walk(input, npc.transform()->position());
+    const Vector3 way = WayTo(npc);
+    if (way != npc.transform()->position() || Flat(way - hero->transform()->position()).magnitude() > kPistolRange) {
+        Walk(input, way);
         return;
     }
     buttons.aim = true;
@@ -207,7 +218,7 @@ void FighterBot::Drive(InputSystem& input, double time) {
             break;
         }
         case ToBlock:
-            over = Walk(input, At(Point::Block)) || Nearest(Faction::Gang, false) != nullptr;
+            over = Walk(input, At(Point::Block));
             break;
         case Fists:
         case Pistol:

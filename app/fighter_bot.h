@@ -37,6 +37,8 @@ public:
     static constexpr float StrikeDistance = 1.3f;
     static constexpr float SearchRadius = 40.0f;
     static constexpr float ChestHeight = 1.2f;
+    // Half the width of the gang block's alleys.
+    static constexpr float AlleyHalfWidth = 2.5f;
     // Fired when the crosshair's ray is this close to the chest.
     static constexpr float AimedDegrees = 2.0f;
     static constexpr int CiviliansToStrike = 2;
@@ -64,6 +66,8 @@ private:
     // The nearest living, standing NPC of `faction` within the search radius, leaving out the
     // civilians already struck; none when there is none.
     Game::Enemy::BaseStatusNPC* Nearest(Game::Character::CharacterController::Faction faction, bool skipStruck);
+    // Where to walk to reach `npc`: the block's crossing first when `npc` stands in its alley.
+    engine::Vector3 WayTo(const Game::Enemy::BaseStatusNPC& npc) const;
     // Makes `npc` the target, with its health as it is now.
     void Aim(Game::Enemy::BaseStatusNPC* npc);
     // Walks up to `npc` and strikes it.

@@ -869,7 +869,7 @@ private:
         fighter.Add(Point("Corner", {kFighterStreet, kFighterFlight, kHeroStreet}));
         fighter.Add(Point("Over", {kFighterStreet, kFighterFlight, kGangBlock.z}));
         fighter.Add(Point("Drop", {kFighterStreet, kFighterDrop, kGangBlock.z}));
-        fighter.Add(Point("Block", {kGangBlock.x - 15, kSidewalkHeight, kGangBlock.z}));
+        fighter.Add(Point("Block", {kGangBlock.x, kSidewalkHeight, kGangBlock.z}));
         return fighter;
     }
 
