@@ -9,6 +9,7 @@
 #include "core/pool_manager.h"
 #include "hero/entity_manager.h"
 #include "hero/hit_entity.h"
+#include "vehicles/traffic_manager.h"
 
 using namespace engine;
 using Game::Character::CharacterController::HitEntity;
@@ -18,6 +19,7 @@ using Game::Enemy::BaseNPC;
 using Game::Enemy::SmartHumanoidController;
 using Game::PickUps::PickUp;
 using Game::PickUps::PickUpManager;
+using Game::Traffic::TrafficManager;
 
 namespace Game::GlobalComponent {
 
@@ -63,6 +65,9 @@ void ObjectRespawner::Spawn() {
     if (ObjectType == RespawnedObjectType::Entity) {
         entity = object->GetComponentInChildren<HitEntity>(true);
         if (auto* npc = object->GetComponent<BaseNPC>()) {
+            // The template's own kind: a pooled copy keeps what an earlier respawner set.
+            const auto* kind = ObjectPrefab->GetComponent<BaseNPC>();
+            const bool walks = !SpawnGuardNpc && kind && kind->QuietControllerType == BaseNPC::NPCControllerType::Pedestrian;
             npc->QuietControllerType = BaseNPC::NPCControllerType::Simple;
             BaseControllerNPC* controller = nullptr;
             npc->ChangeController(SpawnGuardNpc ? BaseNPC::NPCControllerType::Smart : BaseNPC::NPCControllerType::Simple,
@@ -70,6 +75,10 @@ void ObjectRespawner::Spawn() {
             if (auto* smart = dynamic_cast<SmartHumanoidController*>(controller)) {
                 if (!SpawnGuardNpc) smart->InitBackToDummyLogic();
                 smart->IsFCKingManiac = SpawnManiacNpc || SpawnGuardNpc;
+            }
+            // A passer-by walks the sidewalks once the road maps are in.
+            if (walks) {
+                if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->StartPedestrianWalk(npc);
             }
         }
     } else {

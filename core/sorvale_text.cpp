@@ -55,18 +55,117 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+void Scanner::SkipSpace() {
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n' || text[pos] == '\r')) ++pos;
+}
+
+bool Scanner::Take(std::string_view word) {
+    if (text.substr(pos, word.size()) != word) return false;
+    pos += word.size();
+    return true;
+}
+
+unsigned Scanner::Hex4() {
+    if (pos + 4 > text.size()) Fail(pos, "short \\u escape");
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(text.data() + pos, text.data() + pos + 4, value, 16);
+    if (ec != std::errc() || end != text.data() + pos + 4) Fail(pos, "bad \\u escape");
+    pos += 4;
+    return value;
+}
+
+char32_t Scanner::CodeUnits() {
+    const unsigned first = Hex4();
+    if (first < 0xD800 || first > 0xDFFF) return first;
+    if (first <= 0xDBFF && text.substr(pos, 2) == "\\u") {
+        const std::size_t mark = pos;
+        pos += 2;
+        const unsigned second = Hex4();
+        if (second >= 0xDC00 && second <= 0xDFFF) return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
+        pos = mark;
+    }
+    return 0xFFFD;
+}
+
+std::string Scanner::String() {
+    ++pos;
+    std::string out;
+    while (true) {
+        if (pos >= text.size()) Fail(pos, "unterminated text");
+        const char c = text[pos++];
+        if (c == '"') return out;
+        if (c != '\\') {
+            out += c;  // raw control characters are the writer's own form
+            continue;
+        }
+        if (pos >= text.size()) Fail(pos, "unterminated escape");
+        switch (text[pos++]) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'a': out += '\a'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case '0': out += '\0'; break;
+            case 'u': AppendUtf8(out, CodeUnits()); break;
+            default: Fail(pos - 1, "unknown escape");
+        }
+    }
+}
+
+ScannedNumber Scanner::Number() {
+    const bool negative = pos < text.size() && text[pos] == '-';
+    if (Take("NaN.0")) return {std::numeric_limits<double>::quiet_NaN()};
+    if (Take("Infinity.0")) return {std::numeric_limits<double>::infinity()};
+    if (negative && Take("-Infinity.0")) return {-std::numeric_limits<double>::infinity()};
+    const std::size_t start = pos;
+    if (negative) ++pos;
+    auto digits = [&](std::string_view what) {
+        const std::size_t from = pos;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+        if (pos == from) Fail(pos, what);
+    };
+    digits("unexpected character");
+    bool integral = true;
+    if (pos < text.size() && text[pos] == '.') {
+        integral = false;
+        ++pos;
+        digits("digits expected after '.'");
+    }
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        integral = false;
+        ++pos;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+        digits("digits expected in the exponent");
+    }
+    const char* first = text.data() + start;
+    const char* last = text.data() + pos;
+    ScannedNumber number;
+    if (integral && std::from_chars(first, last, number.integer).ec == std::errc()) {
+        number.integral = true;
+        number.value = static_cast<double>(number.integer);
+        return number;
+    }
+    const auto [end, ec] = std::from_chars(first, last, number.value);
+    if (ec != std::errc() || end != last) Fail(start, "bad number");
+    return number;
+}
+
 namespace {
 
-class Reader {
+class Reader final : public Scanner {
 public:
-    explicit Reader(std::string_view text) : text(text) {}
+    explicit Reader(std::string_view text) : Scanner(text) {}
 
     engine::Json Document() {
         SkipSpace();
         if (pos == text.size()) throw SorvaleError("No input");
         engine::Json value = Value(0);
         SkipSpace();
-        if (pos != text.size()) Fail("text after the value");
+        if (pos != text.size()) Fail(pos, "text after the value");
         return value;
     }
 
@@ -75,38 +174,30 @@ private:
     // what this returns stay well inside a thread's stack.
     static constexpr int kMaxDepth = 4096;
 
-    [[noreturn]] void Fail(std::string_view what) const {
-        throw SorvaleError("JSON: " + std::string(what) + " at byte " + std::to_string(pos));
-    }
-
-    void SkipSpace() {
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n' || text[pos] == '\r')) ++pos;
-    }
-
-    bool Take(std::string_view word) {
-        if (text.substr(pos, word.size()) != word) return false;
-        pos += word.size();
-        return true;
+    [[noreturn]] void Fail(std::size_t at, std::string_view what) const override {
+        throw SorvaleError("JSON: " + std::string(what) + " at byte " + std::to_string(at));
     }
 
     void Expect(char c) {
         SkipSpace();
-        if (pos >= text.size() || text[pos] != c) Fail(std::string("expected '") + c + "'");
+        if (pos >= text.size() || text[pos] != c) Fail(pos, std::string("expected '") + c + "'");
         ++pos;
     }
 
     engine::Json Value(int depth) {
         SkipSpace();
-        if (pos >= text.size()) Fail("unexpected end");
+        if (pos >= text.size()) Fail(pos, "unexpected end");
         const char c = text[pos];
-        if ((c == '{' || c == '[') && depth >= kMaxDepth) Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        if ((c == '{' || c == '[') && depth >= kMaxDepth) Fail(pos, "nested deeper than " + std::to_string(kMaxDepth) + " levels");
         if (c == '{') return Object(depth);
         if (c == '[') return Array(depth);
         if (c == '"') return String();
         if (Take("true")) return true;
         if (Take("false")) return false;
         if (Take("null")) return nullptr;
-        return Number();
+        const ScannedNumber number = Number();
+        if (number.integral) return number.integer;
+        return number.value;
     }
 
     engine::Json Object(int depth) {
@@ -120,7 +211,7 @@ private:
         } else {
             while (true) {
                 SkipSpace();
-                if (pos >= text.size() || text[pos] != '"') Fail("expected a member name");
+                if (pos >= text.size() || text[pos] != '"') Fail(pos, "expected a member name");
                 std::string name = String();
                 Expect(':');
                 members.emplace_back(std::move(name), Value(depth + 1));
@@ -162,100 +253,6 @@ private:
             return array;
         }
     }
-
-    unsigned Hex4() {
-        if (pos + 4 > text.size()) Fail("short \\u escape");
-        unsigned value = 0;
-        auto [end, ec] = std::from_chars(text.data() + pos, text.data() + pos + 4, value, 16);
-        if (ec != std::errc() || end != text.data() + pos + 4) Fail("bad \\u escape");
-        pos += 4;
-        return value;
-    }
-
-    std::string String() {
-        ++pos;
-        std::string out;
-        while (true) {
-            if (pos >= text.size()) Fail("unterminated text");
-            const char c = text[pos++];
-            if (c == '"') return out;
-            if (c != '\\') {
-                out += c;  // raw control characters are the writer's own form
-                continue;
-            }
-            if (pos >= text.size()) Fail("unterminated escape");
-            const char e = text[pos++];
-            switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'a': out += '\a'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case '0': out += '\0'; break;
-                case 'u': AppendUtf8(out, CodeUnits()); break;
-                default: --pos; Fail("unknown escape");
-            }
-        }
-    }
-
-    // One \u escape, or a surrogate pair of two; a lone surrogate reads as U+FFFD.
-    char32_t CodeUnits() {
-        const unsigned first = Hex4();
-        if (first < 0xD800 || first > 0xDFFF) return first;
-        if (first <= 0xDBFF && text.substr(pos, 2) == "\\u") {
-            const std::size_t mark = pos;
-            pos += 2;
-            const unsigned second = Hex4();
-            if (second >= 0xDC00 && second <= 0xDFFF) return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
-            pos = mark;
-        }
-        return 0xFFFD;
-    }
-
-    engine::Json Number() {
-        const bool negative = text[pos] == '-';
-        if (Take("NaN.0")) return std::numeric_limits<double>::quiet_NaN();
-        if (Take("Infinity.0")) return std::numeric_limits<double>::infinity();
-        if (negative && Take("-Infinity.0")) return -std::numeric_limits<double>::infinity();
-        const std::size_t start = pos;
-        if (negative) ++pos;
-        const std::size_t digits = pos;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-        if (pos == digits) Fail("unexpected character");
-        bool integral = true;
-        if (pos < text.size() && text[pos] == '.') {
-            integral = false;
-            ++pos;
-            const std::size_t fraction = pos;
-            while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-            if (pos == fraction) Fail("digits expected after '.'");
-        }
-        if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-            integral = false;
-            ++pos;
-            if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
-            const std::size_t exponent = pos;
-            while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-            if (pos == exponent) Fail("digits expected in the exponent");
-        }
-        const char* first = text.data() + start;
-        const char* last = text.data() + pos;
-        if (integral) {
-            std::int64_t value = 0;
-            if (std::from_chars(first, last, value).ec == std::errc()) return value;
-        }
-        double value = 0;
-        const auto [end, ec] = std::from_chars(first, last, value);
-        if (ec != std::errc() || end != last) Fail("bad number");
-        return value;
-    }
-
-    std::string_view text;
-    std::size_t pos = 0;
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "core/sorvale_text.h"
 #include "vehicles/road_map.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,19 +23,17 @@ struct Token {
     std::int64_t integer = 0;
 };
 
-using GlobalComponent::sorvale::AppendUtf8;
-
-// Plain JSON, one token at a time; the byte of each token names the place in errors.
-class Lexer {
+// One token at a time; the byte of each token names the place in errors.
+class Lexer final : public GlobalComponent::sorvale::Scanner {
 public:
-    Lexer(std::string_view text, std::string_view source) : text(text), source(source) {}
+    Lexer(std::string_view text, std::string_view source) : Scanner(text), source(source) {}
 
-    [[noreturn]] void Fail(std::size_t at, std::string_view what) const {
+    [[noreturn]] void Fail(std::size_t at, std::string_view what) const override {
         throw SorvaleError(std::string(source) + ": at byte " + std::to_string(at) + ": " + std::string(what));
     }
 
     Token Next() {
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n' || text[pos] == '\r')) ++pos;
+        SkipSpace();
         Token t;
         t.at = pos;
         if (pos == text.size()) return t;
@@ -51,108 +48,26 @@ public:
             case '"': t.kind = Tok::String; t.text = String(); return t;
             default: break;
         }
-        for (std::string_view word : {"true", "false", "null"}) {
-            if (text.substr(pos, word.size()) == word) {
-                t.kind = Tok::Literal;
-                pos += word.size();
-                return t;
-            }
-        }
-        if (c == '-' || (c >= '0' && c <= '9')) {
-            Number(t);
+        if (Take("true") || Take("false") || Take("null")) {
+            t.kind = Tok::Literal;
             return t;
         }
-        Fail(pos, "unexpected character");
-    }
-
-private:
-    std::string String() {
-        const std::size_t start = pos++;
-        std::string out;
-        while (true) {
-            if (pos >= text.size()) Fail(start, "unterminated text");
-            const char c = text[pos++];
-            if (c == '"') return out;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (pos >= text.size()) Fail(start, "unterminated text");
-            switch (text[pos++]) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': AppendUtf8(out, CodeUnits()); break;
-                default: Fail(pos - 1, "unknown escape");
-            }
-        }
-    }
-
-    unsigned Hex4() {
-        unsigned value = 0;
-        if (pos + 4 > text.size()) Fail(pos, "short \\u escape");
-        auto [end, ec] = std::from_chars(text.data() + pos, text.data() + pos + 4, value, 16);
-        if (ec != std::errc() || end != text.data() + pos + 4) Fail(pos, "bad \\u escape");
-        pos += 4;
-        return value;
-    }
-
-    // One \u escape or a surrogate pair; a lone surrogate reads as U+FFFD.
-    char32_t CodeUnits() {
-        const unsigned first = Hex4();
-        if (first < 0xD800 || first > 0xDFFF) return first;
-        if (first <= 0xDBFF && text.substr(pos, 2) == "\\u") {
-            const std::size_t mark = pos;
-            pos += 2;
-            const unsigned second = Hex4();
-            if (second >= 0xDC00 && second <= 0xDFFF) return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
-            pos = mark;
-        }
-        return 0xFFFD;
-    }
-
-    void Digits(std::string_view what) {
-        const std::size_t start = pos;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-        if (pos == start) Fail(pos, what);
-    }
-
-    void Number(Token& t) {
+        if (c != '-' && c != 'N' && c != 'I' && (c < '0' || c > '9')) Fail(pos, "unexpected character");
         t.kind = Tok::Number;
-        const std::size_t start = pos;
-        if (text[pos] == '-') ++pos;
-        Digits("digits expected");
-        t.integral = true;
-        if (pos < text.size() && text[pos] == '.') {
-            t.integral = false;
-            ++pos;
-            Digits("digits expected after '.'");
-        }
-        if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-            t.integral = false;
-            ++pos;
-            if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
-            Digits("digits expected in the exponent");
-        }
-        const char* first = text.data() + start;
-        const char* last = text.data() + pos;
-        if (t.integral && std::from_chars(first, last, t.integer).ec != std::errc()) t.integral = false;
-        const auto [end, ec] = std::from_chars(first, last, t.number);
-        if (ec != std::errc() || end != last) Fail(start, "number out of range");
+        const GlobalComponent::sorvale::ScannedNumber number = Number();
+        t.number = number.value;
+        t.integral = number.integral;
+        t.integer = number.integer;
+        // A whole number may be written with a fraction.
         if (!t.integral && std::floor(t.number) == t.number && std::fabs(t.number) < 9.0e18) {
             t.integral = true;
             t.integer = static_cast<std::int64_t>(t.number);
         }
+        return t;
     }
 
-    std::string_view text;
+private:
     std::string_view source;
-    std::size_t pos = 0;
 };
 
 // Where a finished entry's point goes: "$content" item `index` when `record` is -1, else link

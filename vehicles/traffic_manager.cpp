@@ -1,6 +1,7 @@
 #include "vehicles/traffic_manager.h"
 
 #include "combat/base_npc.h"
+#include "combat/pedestrian_humanoid_controller.h"
 #include "core/pool_manager.h"
 #include "core/sector_manager.h"
 #include "core/sorvale_text.h"
@@ -49,6 +50,29 @@ void TrafficManager::AwakeDeferred() {
     }
     InitDistribution();
     awaked = true;
+    for (const Ref<Enemy::BaseNPC>& npc : waitingPedestrians) {
+        if (npc && npc->gameObject()->activeInHierarchy()) PlaceOnSidewalk(npc.Get());
+    }
+    waitingPedestrians.clear();
+}
+
+void TrafficManager::StartPedestrianWalk(Enemy::BaseNPC* npc) {
+    if (awaked) {
+        PlaceOnSidewalk(npc);
+    } else if (std::find(waitingPedestrians.begin(), waitingPedestrians.end(), Ref<Enemy::BaseNPC>(npc)) == waitingPedestrians.end()) {
+        waitingPedestrians.emplace_back(npc);
+    }
+}
+
+void TrafficManager::PlaceOnSidewalk(Enemy::BaseNPC* npc) {
+    RoadPoint* from = FindClosestPedestrianPoint(npc->transform()->position());
+    if (!from || from->RoadLinks.empty()) return;
+    RoadPoint* to = BestDestinationPoint(from);
+    const int line = Random::Range(1, std::max(1, from->LineCount) + 1);
+    npc->QuietControllerType = Enemy::BaseNPC::NPCControllerType::Pedestrian;
+    Enemy::BaseControllerNPC* controller = nullptr;
+    npc->ChangeController(Enemy::BaseNPC::NPCControllerType::Pedestrian, controller);
+    if (auto* walker = dynamic_cast<Enemy::PedestrianHumanoidController*>(controller)) walker->InitPedestrianPath(from, to, line);
 }
 
 void TrafficManager::LoadMap(const std::string& path, const char* field, std::map<int, std::vector<RoadPoint*>>& sectorToPoint,

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace Game::Enemy {
+class BaseNPC;
+}
+
 namespace Game::Traffic {
 
 class CivilianWeightObject;
@@ -55,6 +59,9 @@ public:
                    std::vector<RoadPoint*>& listPoints) const;
     // The pedestrian mix of every sector with sidewalk points, from the weight objects.
     void InitDistribution();
+    // Sends a pedestrian walking from the sidewalk point nearest to it; one handed over before the
+    // maps are loaded starts once they are.
+    void StartPedestrianWalk(Enemy::BaseNPC* npc);
     // Editor conversion: the older Links lists of the Nodes under this manager become NodeLinks of
     // width 0; a link already present is not added again.
     void ProblemFixer();
@@ -94,7 +101,10 @@ private:
                   engine::Vector3& startLine, engine::Vector3& endLine) const;
     PrefabDistribution* Keep(PrefabDistribution mix);
 
+    void PlaceOnSidewalk(Enemy::BaseNPC* npc);
+
     bool awaked = false;
+    std::vector<engine::Ref<Enemy::BaseNPC>> waitingPedestrians;
     std::vector<std::unique_ptr<RoadPoint>> ownedPoints;
     std::vector<RoadPoint*> listRoadPoints;
     std::map<int, std::vector<RoadPoint*>> sectorToRoadPoints;

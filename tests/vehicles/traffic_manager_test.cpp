@@ -1,4 +1,5 @@
 #include "combat/base_npc.h"
+#include "combat/pedestrian_humanoid_controller.h"
 #include "core/pool_manager.h"
 #include "core/sector_manager.h"
 #include "platform/engine_test_support.h"
@@ -226,6 +227,37 @@ TEST_F(TrafficManagerTest, TheClosestPedestrianPointIsLookedForInThePositionsSec
     // Just across the border from (5, 0, 5), in a sector without points.
     EXPECT_EQ(manager->FindClosestPedestrianPoint({-1, 0, 5})->Point.x, -60);
     EXPECT_EQ(manager->FindClosestPedestrianPoint({5, 0, -5}), nullptr);
+}
+
+TEST_F(TrafficManagerTest, APasserByHandedOverBeforeTheMapsWalksOnceTheyAreIn) {
+    using Game::Enemy::BaseNPC;
+    using Kind = BaseNPC::NPCControllerType;
+    WriteMap("Walks", Street({{10, 0, 5}, {40, 0, 5}}));
+    MakeWorld(10);
+    TrafficManager* manager = MakeManager("", "Traffic/Walks");
+    GameObject* walkerTemplate = GameObject::Create("PedestrianController");
+    walkerTemplate->SetActive(false);
+    auto* walker = walkerTemplate->AddComponent<Game::Enemy::PedestrianHumanoidController>();
+    GameObject* body = GameObject::Create("PasserBy");
+    body->transform()->SetPosition({12, 0, 5});
+    auto* npc = body->AddComponent<BaseNPC>();
+    npc->Controllers.push_back({Kind::Pedestrian, walker});
+
+    manager->StartPedestrianWalk(npc);
+    manager->StartPedestrianWalk(npc);
+    EXPECT_EQ(npc->CurrentControllerType(), Kind::None) << "no sidewalk is known before the maps";
+    manager->AwakeDeferred();
+    ASSERT_EQ(npc->CurrentControllerType(), Kind::Pedestrian);
+    EXPECT_EQ(npc->QuietControllerType, Kind::Pedestrian) << "it calms down into a walk again";
+    const auto* current = static_cast<Game::Enemy::PedestrianHumanoidController*>(npc->CurrentController());
+    EXPECT_NEAR(current->MovePoint.x, 40, 0.5f) << "heading for the far end of its walk";
+
+    GameObject* late = GameObject::Create("LatePasserBy");
+    late->transform()->SetPosition({38, 0, 5});
+    auto* second = late->AddComponent<BaseNPC>();
+    second->Controllers.push_back({Kind::Pedestrian, walker});
+    manager->StartPedestrianWalk(second);
+    EXPECT_EQ(second->CurrentControllerType(), Kind::Pedestrian) << "once the maps are in, a walk starts at once";
 }
 
 TEST_F(TrafficManagerTest, AVehicleWithoutAMixGetsTheDefaultDriver) {
