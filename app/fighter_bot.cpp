@@ -41,7 +41,7 @@ constexpr float kLongestLeg[] = {
     5,     // Land
     25,    // Civilians
     15,    // ToBlock
-    25,    // Fists
+    50,    // Fists
     1e9f,  // Pistol
     0,     // Done
 };
