@@ -3,9 +3,28 @@
 #include "platform/math.h"
 
 #include <cmath>
+#include <cstdint>
 
-// The engine's generator draws the tables, so a seeded run shakes the same way every time.
+namespace {
+
+// The tables' own fixed sequence: the shake is the same whatever else drew from the engine's
+// generator before the first shake built them.
+class TableGenerator final : public engine::RandomGenerator {
+public:
+    std::uint32_t NextUInt() override {
+        state = state * 1664525u + 1013904223u;
+        return state;
+    }
+
+private:
+    std::uint32_t state = 0x9E3779B9u;
+};
+
+}  // namespace
+
 Perlin::Perlin() {
+    TableGenerator tables;
+    const engine::Random::ScopedGenerator scoped(tables);
     const auto component = [] { return engine::Random::Range(0, B + B); };
     const auto cell = [] { return engine::Random::Range(0, B); };
     for (int i = 0; i < B; ++i) {

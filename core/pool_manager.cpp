@@ -23,6 +23,19 @@ void PoolManager::Awake() {
     }
 }
 
+// Every prepared copy is taken and returned once while the scene starts, so that whatever its
+// components set up on their first use is in place before play.
+void PoolManager::Start() {
+    std::vector<GameObject*> taken;
+    for (const PreparedPool& prepared : PreparedPools) {
+        if (!prepared.Prefab) continue;
+        taken.clear();
+        for (int i = 0; i < prepared.Count; ++i) taken.push_back(GetFromPool(prepared.Prefab.Get(), transform()->position(), Quaternion::identity));
+        for (GameObject* copy : taken) ReturnToPool(copy);
+    }
+    fillRequests.clear();
+}
+
 void PoolManager::OnDestroy() { instance.Clear(this); }
 
 void PoolManager::Update() { ReturnDueCopies(); }

@@ -64,6 +64,7 @@ public:
     static PoolManager* TryInstance() { return instance.Get(); }
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void FixedUpdate() override;
     void OnDestroy() override;
