@@ -39,6 +39,9 @@ void BaseStatusNPC::Awake() {
     if (bigDynamicLayerNumber == -1) bigDynamicLayerNumber = LayerMask::NameToLayer("BigDynamic");
     slowUpdateProc.emplace([this] { VelocityCheck(); }, kSlowUpdatePeriod);
     if (!BaseNPC) BaseNPC = GetComponent<Enemy::BaseNPC>();
+    // Room for the controllers' hooks: the walker's, and the fighter's aggro, search and drop.
+    OnHitEvent.Reserve(3);
+    DiedEvent.Reserve(1);
 }
 
 void BaseStatusNPC::OnEnable() {

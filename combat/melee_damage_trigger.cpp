@@ -29,6 +29,11 @@ void MeleeDamageTrigger::FindCollider() {
     if (!DamageTrigger) DamageTrigger = GetComponent<Collider>();
 }
 
+void MeleeDamageTrigger::Awake() {
+    constexpr std::size_t kUsualVictims = 4;
+    hitedObjectsList.reserve(kUsualVictims);
+}
+
 void MeleeDamageTrigger::Init(MeleeWeapon* weapon) {
     FindCollider();
     owner = Rerouted(GetComponentInParent<HitEntity>());

@@ -24,6 +24,8 @@ public:
     // Copied from the weapon; the hit itself carries the weapon's damage.
     float Damage = 0;
 
+    // Room for the victims of a swing, so that the first ones allocate nothing.
+    void Awake() override;
     void Init(MeleeWeapon* weapon);
     // Opening enables the collider and forgets the victims of the last window.
     void SetAttackStatus(bool status);

@@ -18,6 +18,11 @@ void MeleeWeapon::MeleeAnim::Describe(TypeBuilder<MeleeAnim>& t) {
     t.Field("AnimationLength", &MeleeAnim::AnimationLength);
 }
 
+void MeleeWeapon::Awake() {
+    Weapon::Awake();
+    animationsLength.reserve(MeleeAnimations.size());
+}
+
 void MeleeWeapon::Start() {
     Weapon::Start();
     Archetype = WeaponArchetype::Melee;

@@ -40,6 +40,7 @@ public:
     float fistPlayerAttackSpeed = 1;
     float meleeWeaponPlayerAttackSpeed = 1;
 
+    void Awake() override;
     void Start() override;
     void OnDisable() override;
     void Init() override;

@@ -11,7 +11,7 @@ const int meleeParameter = Animator::StringToHash("Melee");
 }  // namespace
 
 void NPCMeleeHitAssistant::OnStateEnter(Animator* animator, const AnimatorStateInfo&, int) {
-    SmartHumanoidWeaponController::FindForAnimator(animator, this, weaponController);
+    FindWeaponController(animator);
     meleeAttackState = animator->GetInteger(meleeParameter);
     hitted = false;
 }
@@ -24,4 +24,4 @@ void NPCMeleeHitAssistant::OnStateUpdate(Animator*, const AnimatorStateInfo&, in
 
 }  // namespace Game::Enemy
 
-ENGINE_TYPE(Game::Enemy::NPCMeleeHitAssistant, engine::StateMachineBehaviour)
+ENGINE_TYPE(Game::Enemy::NPCMeleeHitAssistant, Game::Enemy::NPCWeaponStateBehaviour)

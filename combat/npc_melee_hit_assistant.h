@@ -2,14 +2,13 @@
 // weapon opens the blow the animator's "Melee" number names.
 #pragma once
 
+#include "combat/npc_weapon_state_behaviour.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 
 namespace Game::Enemy {
 
-class SmartHumanoidWeaponController;
-
-class NPCMeleeHitAssistant : public engine::StateMachineBehaviour {
+class NPCMeleeHitAssistant : public NPCWeaponStateBehaviour {
 public:
     void OnStateEnter(engine::Animator* animator, const engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
     void OnStateUpdate(engine::Animator* animator, const engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
@@ -17,7 +16,6 @@ public:
     static void Describe(engine::TypeBuilder<NPCMeleeHitAssistant>&) {}
 
 private:
-    engine::Ref<SmartHumanoidWeaponController> weaponController;
     int meleeAttackState = 0;
     bool hitted = false;
 };

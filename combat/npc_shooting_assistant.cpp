@@ -11,7 +11,7 @@ namespace Game::Enemy {
 using Game::Character::ShootingAssistant;
 
 void NPCShootingAssistant::WeaponControllerInitialize(Animator* animator) {
-    SmartHumanoidWeaponController::FindForAnimator(animator, this, weaponController);
+    FindWeaponController(animator);
 }
 
 void NPCShootingAssistant::OnStateEnter(Animator* animator, const AnimatorStateInfo&, int) {
@@ -35,4 +35,4 @@ void NPCShootingAssistant::OnStateUpdate(Animator*, const AnimatorStateInfo& sta
 
 }  // namespace Game::Enemy
 
-ENGINE_TYPE(Game::Enemy::NPCShootingAssistant, engine::StateMachineBehaviour)
+ENGINE_TYPE(Game::Enemy::NPCShootingAssistant, Game::Enemy::NPCWeaponStateBehaviour)

@@ -2,14 +2,13 @@
 // delay and fires the smart controller's recorded attack once per loop of the state.
 #pragma once
 
+#include "combat/npc_weapon_state_behaviour.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 
 namespace Game::Enemy {
 
-class SmartHumanoidWeaponController;
-
-class NPCShootingAssistant : public engine::StateMachineBehaviour {
+class NPCShootingAssistant : public NPCWeaponStateBehaviour {
 public:
     void OnStateEnter(engine::Animator* animator, const engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
     void OnStateUpdate(engine::Animator* animator, const engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
@@ -20,7 +19,6 @@ public:
     static void Describe(engine::TypeBuilder<NPCShootingAssistant>&) {}
 
 private:
-    engine::Ref<SmartHumanoidWeaponController> weaponController;
     bool shooted = false;
 };
 

@@ -7,6 +7,11 @@
 
 namespace Game::Enemy {
 
+void SpecificNPCLinks::Awake() {
+    if (LeftHand) LeftHand->transform()->ReserveChildren(1);
+    if (RightHand) RightHand->transform()->ReserveChildren(1);
+}
+
 void SpecificNPCLinks::Describe(engine::TypeBuilder<SpecificNPCLinks>& t) {
     t.Field("Hips", &SpecificNPCLinks::Hips);
     t.Field("Head", &SpecificNPCLinks::Head);

@@ -45,6 +45,8 @@ PickUpManager& PickUpManager::Instance() {
 
 void PickUpManager::Awake() {
     instance.Register(this);
+    constexpr std::size_t kRoomForTaken = 64;
+    takedPickup.reserve(kRoomForTaken);
     for (const Ref<PickUp>& pickup : Pickups) {
         if (!pickup) continue;
         SortInto(moneyPickupPrefabs, pickup.Get());
@@ -90,7 +92,7 @@ void PickUpManager::RegisterPickup(PickUp* pickup) {
     if (!pickup) return;
     ControllPickupsCount();
     dropedPickup.emplace_back(pickup);
-    takedPickup.erase(pickup);
+    ForgetTaken(pickup);
     ++droppedTotal;
 }
 
@@ -99,19 +101,25 @@ void PickUpManager::ControllPickupsCount() {
     Ref<PickUp> oldest = dropedPickup.front();
     dropedPickup.erase(dropedPickup.begin());
     if (!oldest) return;
-    takedPickup.insert(oldest.Get());
+    MarkTaken(oldest.Get());
     oldest->ReturnPickup();
 }
 
 void PickUpManager::OnTakedPickup(PickUp* pickup) {
     if (!pickup) return;
     PickupSound(pickup);
-    takedPickup.insert(pickup);
+    MarkTaken(pickup);
     ForgetPlaced(pickup);
     ++takenTotal;
 }
 
-bool PickUpManager::PickupWasTaked(const PickUp* pickup) const { return pickup && takedPickup.contains(pickup); }
+bool PickUpManager::PickupWasTaked(const PickUp* pickup) const {
+    return pickup && std::find(takedPickup.begin(), takedPickup.end(), pickup) != takedPickup.end();
+}
+
+void PickUpManager::MarkTaken(const PickUp* pickup) {
+    if (!PickupWasTaked(pickup)) takedPickup.push_back(pickup);
+}
 
 void PickUpManager::ForgetPlaced(PickUp* pickup) {
     auto found = std::find_if(dropedPickup.begin(), dropedPickup.end(), [pickup](const Ref<PickUp>& p) { return p.Get() == pickup; });

@@ -8,7 +8,6 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 
-#include <unordered_set>
 #include <vector>
 
 namespace Game::PickUps {
@@ -58,7 +57,7 @@ public:
     // A placed pickup that went back to its pool without being taken leaves the placed list, so
     // that the cap never returns a copy the pool has given to someone else since.
     void ForgetPlaced(PickUp* pickup);
-    void ForgetTaken(const PickUp* pickup) { takedPickup.erase(pickup); }
+    void ForgetTaken(const PickUp* pickup) { std::erase(takedPickup, pickup); }
 
     int PlacedCount() const { return static_cast<int>(dropedPickup.size()); }
     // Since the scene began: pickups placed, taken by the hero, and the money in those taken.
@@ -71,6 +70,7 @@ public:
 
 private:
     void ControllPickupsCount();
+    void MarkTaken(const PickUp* pickup);
 
     static inline SceneSingleton<PickUpManager> instance{"PickUpManager"};
 
@@ -79,7 +79,9 @@ private:
     std::vector<engine::Ref<HealthPickup>> healthPackPrefabs;
     std::vector<engine::Ref<EnergyPickup>> energyPackPrefabs;
     std::vector<engine::Ref<PickUp>> dropedPickup;
-    std::unordered_set<const PickUp*> takedPickup;
+    // A few dozen at most (the pooled pickups): a list with room made ahead takes one without
+    // allocating.
+    std::vector<const PickUp*> takedPickup;
     int droppedTotal = 0;
     int takenTotal = 0;
     int moneyTaken = 0;

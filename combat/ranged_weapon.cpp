@@ -30,6 +30,11 @@ using Game::Character::Stats::StatsList;
 
 namespace Game::Weapons {
 
+void RangedWeapon::Awake() {
+    Weapon::Awake();
+    RechargeStartedEvent.Reserve(1);
+}
+
 void RangedWeapon::Start() {
     Weapon::Start();
     maxScatterRadius = std::tan(ScatterAngle * Mathf::Deg2Rad);

@@ -55,6 +55,7 @@ public:
     AttackEvent RechargeSuccessfullEvent;
     AttackEvent AfterAttackEvent;
 
+    void Awake() override;
     void Start() override;
     // A reload stopped by putting the gun away must not leave it waiting in Recharge.
     void OnDisable() override;

@@ -81,8 +81,9 @@ void SmartHumanoidAnimationController::DeInit() {
     if (Animator* animator = controlledAnimator.Get()) {
         animator->SetApplyRootMotion(true);
     }
-    // An animator without a state machine has no flags to clear (and would log that it has none).
-    if (Animator* animator = controlledAnimator.Get(); animator && animator->runtimeAnimatorController()) {
+    // An animator without a playing state machine (none, or its object already put away) keeps no
+    // flags to clear, and would log that it has none.
+    if (Animator* animator = controlledAnimator.Get(); animator && animator->isInitialized()) {
         // A quiet controller never writes these: left set, the NPC would go on aiming, shooting and
         // striking for a fight that is over, with weapons it no longer holds.
         animator->SetBool(strafeHash, false);

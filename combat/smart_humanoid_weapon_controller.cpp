@@ -27,9 +27,15 @@ using Game::Weapons::WeaponArchetype;
 namespace {
 // The key under which this controller hooks a weapon's callbacks.
 const std::string kHookKey = "SmartHumanoidWeaponController";
-// The key of a state behaviour's before-return callback on the NPC.
-const std::string kForgetKey = "ForgetWeaponController";
 }  // namespace
+
+void SmartHumanoidWeaponController::Awake() {
+    // Room for a whole kit (a weapon or two in each hand) and for the kit itself, so that the first
+    // fight allocates nothing.
+    constexpr std::size_t kUsualKitSize = 4;
+    Weapons.reserve(kUsualKitSize);
+    transform()->ReserveChildren(1);
+}
 
 void SmartHumanoidWeaponController::OnEnable() { CheckReloadOnWakeUp(); }
 
@@ -193,21 +199,6 @@ void SmartHumanoidWeaponController::RechargeStartedEvent(Weapon* weapon) {
 void SmartHumanoidWeaponController::MakeShotFlash(Transform* muzzle, Game::Weapons::ShotSFXType type) {
     Game::Weapons::WeaponManager* effects = Game::Weapons::WeaponManager::Instance();
     if (effects && muzzle) effects->StartShootSFX(muzzle, type);
-}
-
-void SmartHumanoidWeaponController::FindForAnimator(Animator* animator, Object* owner,
-                                                    Ref<SmartHumanoidWeaponController>& slot) {
-    BaseNPC* npc = animator ? animator->GetComponent<BaseNPC>() : nullptr;
-    auto* smart = npc ? dynamic_cast<SmartHumanoidController*>(npc->CurrentController()) : nullptr;
-    SmartHumanoidWeaponController* current = smart ? smart->WeaponController.Get() : nullptr;
-    if (slot.Get() == current) return;
-    slot = current;
-    PoolManager* pools = PoolManager::TryInstance();
-    if (!current || !pools) return;
-    Ref<SmartHumanoidWeaponController>* held = &slot;
-    pools->AddBeforeReturnEvent(npc->gameObject(), {owner, kForgetKey, [owner = Ref<Object>(owner), held](GameObject*) {
-                                                         if (owner) *held = nullptr;
-                                                     }});
 }
 
 void SmartHumanoidWeaponController::Describe(engine::TypeBuilder<SmartHumanoidWeaponController>& t) {

@@ -34,6 +34,7 @@ public:
     // The kit's weapons while a kit is in use.
     std::vector<engine::Ref<Weapon>> Weapons;
 
+    void Awake() override;
     void OnEnable() override;
 
     // Takes a copy of the NPC's kit from the pool and brings a weapon into use: the only one, else
@@ -68,12 +69,6 @@ public:
                             engine::Vector3 hitVector, float defenceReduction);
     void RechargeStartedEvent(Weapon* weapon);
     void MakeShotFlash(engine::Transform* muzzle, Game::Weapons::ShotSFXType type);
-
-    // For the state behaviours on the NPC's animator: `slot` becomes the weapon controller of the
-    // smart controller now in charge of the NPC (none without one), and is cleared when the NPC
-    // goes back to its pool. A controller copy the NPC no longer uses is not kept.
-    static void FindForAnimator(engine::Animator* animator, engine::Object* owner,
-                                engine::Ref<SmartHumanoidWeaponController>& slot);
 
     HitEntity* ControllerOwner() const { return controllerOwner.Get(); }
     WeaponForSmartHumanoidNPC* CurrentInitedWeapons() const { return currentInitedWeapons.Get(); }

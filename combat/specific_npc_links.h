@@ -28,6 +28,9 @@ public:
     ActionType SmartActionType = ActionType::Coward;
     float SmartSprintTime = 2;
 
+    // Room in each hand for the kit's placeholder, so that the first fight allocates nothing.
+    void Awake() override;
+
     static void Describe(engine::TypeBuilder<SpecificNPCLinks>& t);
 };
 

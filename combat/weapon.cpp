@@ -9,6 +9,11 @@ using namespace engine;
 
 namespace Game::Weapons {
 
+void Weapon::Awake() {
+    PerformAttackEvent.Reserve(1);
+    InflictDamageEvent.Reserve(1);
+}
+
 void Weapon::Start() {
     if (AttackDistance <= 0) {
         if (Archetype == WeaponArchetype::Melee) {

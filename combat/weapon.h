@@ -52,6 +52,8 @@ public:
     HitEntity* WeaponOwner() const { return weaponOwner.Get(); }
     void SetWeaponOwner(HitEntity* owner) { weaponOwner = owner; }
 
+    // Room for the holder's hooks, so that drawing the weapon allocates nothing.
+    void Awake() override;
     // The first-frame set-up: reach, damage and delay that the template left at 0 or below.
     void Start() override;
     // The owner is the nearest entity on the weapon's object or above it; a body part stands

@@ -35,21 +35,20 @@ void WeaponForSmartHumanoidNPC::DeInit() {
     MovePlaceholder(LeftHandWeaponPlaceholder.Get(), transform());
 }
 
-void WeaponForSmartHumanoidNPC::WeaponsInitialize() {
-    if (!weaponsFound) {
-        weaponsFound = true;
-        weaponsInCase.clear();
-        weaponsStartAmmo.clear();
-        for (Weapon* weapon : gameObject()->GetComponentsInChildren<Weapon>(true)) {
-            weaponsInCase.emplace_back(weapon);
-            auto* gun = dynamic_cast<RangedWeapon*>(weapon);
-            weaponsStartAmmo.push_back(gun ? gun->AmmoOutOfCartridgeCount : 0);
-            weapon->gameObject()->SetActive(false);
-        }
-        return;
+void WeaponForSmartHumanoidNPC::Awake() {
+    for (Weapon* weapon : gameObject()->GetComponentsInChildren<Weapon>(true)) {
+        weaponsInCase.emplace_back(weapon);
+        auto* gun = dynamic_cast<RangedWeapon*>(weapon);
+        weaponsStartAmmo.push_back(gun ? gun->AmmoOutOfCartridgeCount : 0);
     }
+}
+
+void WeaponForSmartHumanoidNPC::WeaponsInitialize() {
     for (std::size_t i = 0; i < weaponsInCase.size(); ++i) {
-        if (auto* gun = dynamic_cast<RangedWeapon*>(weaponsInCase[i].Get())) gun->AmmoOutOfCartridgeCount = weaponsStartAmmo[i];
+        Weapon* weapon = weaponsInCase[i].Get();
+        if (!weapon) continue;
+        if (auto* gun = dynamic_cast<RangedWeapon*>(weapon)) gun->AmmoOutOfCartridgeCount = weaponsStartAmmo[i];
+        weapon->gameObject()->SetActive(false);
     }
 }
 

@@ -20,11 +20,14 @@ public:
     engine::Ref<engine::GameObject> RightHandWeaponPlaceholder;
     engine::Ref<engine::GameObject> LeftHandWeaponPlaceholder;
 
+    // The weapons and their reserves are found as the kit is made (the weapons still awake with
+    // it), so that its first fight allocates nothing.
+    void Awake() override;
     // Hangs the placeholders into the model's hands and hands the weapons to the controller.
     void Init(BaseNPC* controlledNPC, SmartHumanoidWeaponController* parentWeaponController);
     // Takes the weapons back from the controller and both placeholders back under the kit.
     void DeInit();
-    // The first time finds the weapons and their reserves; every later time refills the reserves.
+    // Refills the reserves and puts every weapon away until one is drawn.
     void WeaponsInitialize();
     // Keeps the placeholder's local pose, so a grip offset authored under the kit holds in the hand.
     static void MovePlaceholder(engine::GameObject* placeHolder, engine::Transform* toTransform);
@@ -34,7 +37,6 @@ public:
     static void Describe(engine::TypeBuilder<WeaponForSmartHumanoidNPC>& t);
 
 private:
-    bool weaponsFound = false;
     std::vector<engine::Ref<Game::Weapons::Weapon>> weaponsInCase;
     std::vector<int> weaponsStartAmmo;
     engine::Ref<SmartHumanoidWeaponController> currentWeaponController;

@@ -32,10 +32,24 @@ void ObjectRespawner::Prepare() {
     awaked = true;
     // The preview model placed while authoring.
     if (transform()->childCount() > 0) Destroy(transform()->GetChild(0)->gameObject());
+    MakeRoomBeside();
     // So that the first enable spawns at once: twice the wait back, since now - wait + wait in
     // floats can come out a hair above now.
     lostControllTime = Time::time() - 2 * RespawnTime;
     if (DebugVal) Debug::Log("isTaken = " + std::string(isTaken ? "True" : "False"), this);
+}
+
+void ObjectRespawner::MakeRoomBeside() {
+    Transform* parent = transform()->parent();
+    if (!parent) return;
+    int respawners = 0;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        const auto* sibling = parent->GetChild(i)->GetComponent<ObjectRespawner>();
+        if (!sibling) continue;
+        if (sibling != this && sibling->awaked) return;
+        ++respawners;
+    }
+    parent->ReserveChildren(respawners);
 }
 
 void ObjectRespawner::Enable() {
@@ -60,10 +74,10 @@ void ObjectRespawner::Spawn() {
     GameObject* object = pools.GetFromPool(ObjectPrefab.Get(), transform()->position(), transform()->rotation());
     if (!object) return;
     controlledObject = object;
-    Ref<HitEntity> entity;
-    Ref<PickUp> pickup;
+    controlledEntity = nullptr;
+    controlledPickup = nullptr;
     if (ObjectType == RespawnedObjectType::Entity) {
-        entity = object->GetComponentInChildren<HitEntity>(true);
+        controlledEntity = object->GetComponentInChildren<HitEntity>(true);
         if (auto* npc = object->GetComponent<BaseNPC>()) {
             // The template's own kind: a pooled copy keeps what an earlier respawner set.
             const auto* kind = ObjectPrefab->GetComponent<BaseNPC>();
@@ -82,17 +96,20 @@ void ObjectRespawner::Spawn() {
             }
         }
     } else {
-        pickup = object->GetComponent<PickUp>();
+        controlledPickup = object->GetComponent<PickUp>();
     }
-    pools.AddBeforeReturnEvent(object, {this, "ObjectRespawner", [self = Ref<ObjectRespawner>(this), entity, pickup, type = ObjectType](GameObject* returning) {
-                                            ObjectRespawner* respawner = self.Get();
-                                            if (!respawner) return;
-                                            const bool lost = type == RespawnedObjectType::Entity
-                                                                  ? entity && EntityManager::Instance().EntityWasKilled(entity.Get())
-                                                                  : pickup && PickUpManager::Instance().PickupWasTaked(pickup.Get());
-                                            if (lost) respawner->lostControllTime = Time::time();
-                                            respawner->LoseObject(returning);
+    // Only the respawner is captured, so the callback fits the function's own room.
+    pools.AddBeforeReturnEvent(object, {this, "ObjectRespawner", [self = Ref<ObjectRespawner>(this)](GameObject* returning) {
+                                            if (ObjectRespawner* respawner = self.Get()) respawner->OnObjectReturning(returning);
                                         }});
+}
+
+void ObjectRespawner::OnObjectReturning(GameObject* object) {
+    const bool lost = ObjectType == RespawnedObjectType::Entity
+                          ? controlledEntity && EntityManager::Instance().EntityWasKilled(controlledEntity.Get())
+                          : controlledPickup && PickUpManager::Instance().PickupWasTaked(controlledPickup.Get());
+    if (lost) lostControllTime = Time::time();
+    LoseObject(object);
 }
 
 void ObjectRespawner::LoseObject(GameObject* object) {

@@ -9,6 +9,13 @@
 
 #include <cstdint>
 
+namespace Game::Character::CharacterController {
+class HitEntity;
+}
+namespace Game::PickUps {
+class PickUp;
+}
+
 namespace Game::GlobalComponent {
 
 enum class RespawnedObjectType : std::int32_t {
@@ -51,8 +58,15 @@ protected:
 
 private:
     void Prepare();
+    // What the respawners hold stands beside them: the first of them to wake makes room for all
+    // of it, so that the later ones (waking in play as their sectors come in) allocate nothing.
+    void MakeRoomBeside();
     void Spawn();
+    void OnObjectReturning(engine::GameObject* object);
 
+    // What the held object is, read as it is spawned, to tell a real loss when it comes back.
+    engine::Ref<Game::Character::CharacterController::HitEntity> controlledEntity;
+    engine::Ref<Game::PickUps::PickUp> controlledPickup;
     bool isTaken = false;
     bool awaked = false;
 };

@@ -12,11 +12,16 @@ namespace {
 // the error's type, the callback (its owner and key) and the object on its way back.
 std::string Trace(const std::string& errorType, const PoolEventProcessor::PoolEvent& callback, const GameObject& object) {
     const Object* owner = callback.target.Get();
-    return "  " + errorType + " in the before-return callback \"" + callback.key + "\" of " +
+    return "  " + errorType + " in the before-return callback \"" + std::string(callback.key) + "\" of " +
            (owner ? owner->name() : std::string("a destroyed owner")) + ", returning " + object.name() + " to its pool";
 }
 
 }  // namespace
+
+void PoolEventProcessor::Prepare(GameObject* object) {
+    constexpr std::size_t kUsualCallbacks = 4;
+    beforeReturnToPoolEvent[object].reserve(kUsualCallbacks);
+}
 
 void PoolEventProcessor::AddBeforeReturnToPoolEvent(GameObject* object, PoolEvent callback) {
     auto& list = beforeReturnToPoolEvent[object];

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -15,10 +16,14 @@ class PoolEventProcessor {
 public:
     struct PoolEvent {
         engine::Ref<engine::Object> target;
-        std::string key;
+        // A literal naming the kind of callback; kept as a view so adding one copies nothing.
+        std::string_view key;
         std::function<void(engine::GameObject*)> call;
     };
 
+    // Makes the list of a new pooled copy with room for its usual callbacks, so that adding them
+    // in play allocates nothing.
+    void Prepare(engine::GameObject* object);
     void AddBeforeReturnToPoolEvent(engine::GameObject* object, PoolEvent callback);
     // A callback that throws is logged with its message, a line break and a trace line; the
     // others still run.

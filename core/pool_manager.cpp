@@ -23,17 +23,21 @@ void PoolManager::Awake() {
     }
 }
 
-// Every prepared copy is taken and returned once while the scene starts, so that whatever its
-// components set up on their first use is in place before play.
+// Every prepared copy still parked is taken and returned once while the scene starts, all of
+// them out at once, so that whatever its components set up on their first use is in place
+// before play. The refills that emptying the pools asked for are dropped: they are full again.
 void PoolManager::Start() {
+    const std::size_t queued = fillRequests.size();
     std::vector<GameObject*> taken;
     for (const PreparedPool& prepared : PreparedPools) {
         if (!prepared.Prefab) continue;
-        taken.clear();
-        for (int i = 0; i < prepared.Count; ++i) taken.push_back(GetFromPool(prepared.Prefab.Get(), transform()->position(), Quaternion::identity));
-        for (GameObject* copy : taken) ReturnToPool(copy);
+        auto pool = poolConfigsByName.find(prepared.Prefab->name());
+        if (pool == poolConfigsByName.end()) continue;
+        const int parked = std::min(prepared.Count, static_cast<int>(pool->second->vacant.size()));
+        for (int i = 0; i < parked; ++i) taken.push_back(GetFromPool(prepared.Prefab.Get(), transform()->position(), Quaternion::identity));
     }
-    fillRequests.clear();
+    for (GameObject* copy : taken) ReturnToPool(copy);
+    fillRequests.erase(fillRequests.begin() + static_cast<std::ptrdiff_t>(queued), fillRequests.end());
 }
 
 void PoolManager::OnDestroy() { instance.Clear(this); }
@@ -71,6 +75,7 @@ void PoolManager::MakeCopy(PoolConfig& pool) {
     copy->transform()->SetPosition(Vector3::zero);
     copy->SetActive(false);
     records[copy].pool = &pool;
+    eventProcessor.Prepare(copy);
     pool.vacant.push_back(copy);
     ++TotalItemsCount;
 }

@@ -142,18 +142,26 @@ void EntityManager::CollectClosestNPCs(std::vector<BaseStatusNPC*>& found, Vecto
 void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, Vector3 position, float range) {
     if (!disturber) return;
     const float now = Time::time();
-    auto caller = overallCallers.find(disturber);
-    if (caller == overallCallers.end() || !caller->second.who) {
+    auto sameCaller = [disturber](const AlarmCaller& c) { return c.key == disturber; };
+    auto caller = std::find_if(overallCallers.begin(), overallCallers.end(), sameCaller);
+    if (caller == overallCallers.end() || !caller->who) {
         // A first alarm fires at once.
-        caller = overallCallers.insert_or_assign(disturber, AlarmCaller{disturber, now - CallOverallReloadTime}).first;
+        const AlarmCaller fresh{disturber, disturber, now - CallOverallReloadTime};
+        if (caller == overallCallers.end()) {
+            caller = overallCallers.insert(overallCallers.end(), fresh);
+        } else {
+            *caller = fresh;
+        }
         if (PoolManager* pools = PoolManager::TryInstance()) {
             pools->AddBeforeReturnEvent(disturber->gameObject(),
                                         {disturber, "EntityManager.OverallAlarm",
-                                         [this, disturber](GameObject*) { overallCallers.erase(disturber); }});
+                                         [this, disturber](GameObject*) {
+                                             std::erase_if(overallCallers, [disturber](const AlarmCaller& c) { return c.key == disturber; });
+                                         }});
         }
     }
-    if (now < caller->second.lastAlarm + CallOverallReloadTime) return;
-    caller->second.lastAlarm = now;
+    if (now < caller->lastAlarm + CallOverallReloadTime) return;
+    caller->lastAlarm = now;
 
     std::vector<BaseStatusNPC*> nested;
     std::vector<BaseStatusNPC*>& found = answeringAlarm ? nested : alarmed;

@@ -79,7 +79,10 @@ private:
         std::vector<engine::Ref<T>> order;
     };
 
-    EntityManager() { alarmed.reserve(kAlarmRoom); }
+    EntityManager() {
+        alarmed.reserve(kAlarmRoom);
+        overallCallers.reserve(kCallersRoom);
+    }
 
     static constexpr std::size_t kAlarmRoom = 256;
 
@@ -91,10 +94,14 @@ private:
     OrderedSet<HitEntity> killedEntities;
     OrderedSet<Enemy::RagdollStatus> livingRagdolls;
     struct AlarmCaller {
+        const HitEntity* key = nullptr;
         engine::Ref<HitEntity> who;  // an address can come back as another object
         float lastAlarm = 0;
     };
-    std::unordered_map<const HitEntity*, AlarmCaller> overallCallers;
+    // The few who raised an alarm lately: a list with room made ahead takes a new one without
+    // allocating.
+    static constexpr std::size_t kCallersRoom = 32;
+    std::vector<AlarmCaller> overallCallers;
     // The statuses an alarm reaches, kept from alarm to alarm; an alarm raised while one is being
     // answered collects into a list of its own.
     std::vector<Enemy::BaseStatusNPC*> alarmed;

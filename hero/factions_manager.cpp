@@ -41,6 +41,9 @@ FactionsManager& FactionsManager::Instance() { return instance.Required(); }
 
 void FactionsManager::Awake() {
     instance.Register(this);
+    // Room for every pair of factions, so that a pair first asked about in play allocates nothing.
+    const std::size_t factions = static_cast<std::size_t>(Faction::Boss) + 1;
+    NpcRelationsList.reserve(factions * (factions + 1) / 2);
     for (Slider* slider : {CopRelationSubSlider.Get(), CopRelationSlider.Get()}) {
         if (!slider) continue;
         slider->SetMaxValue(slider == CopRelationSlider.Get() ? MaxStars : -PlayerRelations::HostileRelationsTreshold);

@@ -11,6 +11,9 @@ namespace engine {
 
 class AudioSource final : public Behaviour {
 public:
+    // Room for a few one-shots over each other, so that playing them allocates nothing.
+    AudioSource() { oneShots.reserve(kRoomForOneShots); }
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -90,6 +93,7 @@ private:
     double startTime = 0;
     double position = 0;
     unsigned output = 0;
+    static constexpr std::size_t kRoomForOneShots = 4;
     std::vector<Voice> oneShots;
     bool registered = false;
     bool destroyWhenDone = false;

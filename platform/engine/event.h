@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,13 +26,14 @@ class Event {
 public:
     using Callback = std::function<void(Args...)>;
 
-    EventToken Subscribe(Callback callback, Ref<Object> owner = nullptr, std::string key = {}) {
+    EventToken Subscribe(Callback callback, Ref<Object> owner = nullptr, std::string_view key = {}) {
         std::unique_ptr<Entry> entry = TakeEntry();
         entry->token = ++lastToken;
         entry->callback = std::move(callback);
         entry->owner = owner;
         entry->hasOwner = static_cast<bool>(owner);
-        entry->key = std::move(key);
+        // Assigned, not moved in: a recycled entry keeps the room of its last key.
+        entry->key.assign(key);
         entry->addedAt = raiseSerial;
         entries.push_back(std::move(entry));
         return lastToken;
@@ -47,7 +49,7 @@ public:
     }
 
     // Removes the newest subscription of `owner` under `key`.
-    void Unsubscribe(const Ref<Object>& owner, const std::string& key) {
+    void Unsubscribe(const Ref<Object>& owner, std::string_view key) {
         for (std::size_t i = entries.size(); i-- > 0;) {
             const Entry& e = *entries[i];
             if (!e.removed && e.hasOwner && e.owner == owner && e.key == key) {
@@ -57,11 +59,23 @@ public:
         }
     }
 
-    bool Contains(const Ref<Object>& owner, const std::string& key) const {
+    bool Contains(const Ref<Object>& owner, std::string_view key) const {
         for (const auto& e : entries) {
             if (!e->removed && e->hasOwner && e->owner == owner && e->key == key) return true;
         }
         return false;
+    }
+
+    // Makes room for `count` subscriptions, keys of a usual length included, so that the first
+    // ones made in play allocate nothing (the subscriptions' own callbacks aside).
+    void Reserve(std::size_t count) {
+        constexpr std::size_t kKeyRoom = 32;
+        entries.reserve(count);
+        spare.reserve(count);
+        while (entries.size() + spare.size() < count) {
+            spare.push_back(std::make_unique<Entry>());
+            spare.back()->key.reserve(kKeyRoom);
+        }
     }
 
     void Clear() {

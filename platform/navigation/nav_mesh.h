@@ -14,6 +14,11 @@ enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 // Corners from the start to the end of a path; a partial path ends at the reachable point nearest the target.
 class NavMeshPath {
 public:
+    static constexpr int kMaxCorners = 64;
+
+    // Room for the longest path is made with the path, so that finding one allocates nothing.
+    NavMeshPath() { points.reserve(kMaxCorners); }
+
     const std::vector<Vector3>& corners() const { return points; }
     NavMeshPathStatus status() const { return pathStatus; }
     void ClearCorners();

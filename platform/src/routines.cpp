@@ -1,7 +1,9 @@
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 #include "platform/src/free_lists.h"
+#include "platform/src/routine_frames.h"
 
+#include <mutex>
 #include <stdexcept>
 
 namespace engine {
@@ -9,6 +11,11 @@ namespace engine {
 namespace {
 constinit detail::FreeLists routineFrames;
 }  // namespace
+
+void detail::StockRoutineFrames() {
+    static std::once_flag stocked;
+    std::call_once(stocked, [] { routineFrames.Stock(4 * 1024, 512); });
+}
 
 // ---- The coroutine type ----
 

@@ -4,6 +4,7 @@
 #include "platform/engine/resources.h"
 #include "platform/json.h"
 #include "platform/prefs.h"
+#include "platform/src/routine_frames.h"
 #include "platform/src/scene_builder.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@ std::string DefaultContentDir() {
 Runtime::Runtime(RuntimeOptions options) : content(options.contentDir.empty() ? DefaultContentDir() : options.contentDir) {
     if (current) throw std::logic_error("only one Runtime may live at a time");
     current = this;
+    detail::StockRoutineFrames();
     try {
         LoadSettings();
     } catch (...) {

@@ -145,6 +145,9 @@ void Runtime::ActivateLoadedScene(PendingLoad& load) {
         GameObject* root = scene->roots[i];
         if (root->activeSelfFlag && !root->activeInHierarchyFlag) Activate(*root);
     }
+    // Once more now that the scene woke: the copies its pools made as they woke are at work in
+    // play too.
+    ReserveFor(*scene);
     load.operation->progressValue = 1;
     load.operation->done = true;
     loadedEvent.Raise(*scene, load.mode);

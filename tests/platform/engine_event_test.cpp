@@ -65,6 +65,29 @@ TEST_F(Events, RewiringTheSameCallbacksAllocatesOnlyTheFirstTime) {
     EXPECT_EQ(sum, -5);
 }
 
+TEST_F(Events, AReservedEventTakesItsFirstSubscriptionsWithoutAllocating) {
+    Event<int> event;
+    GameObject* owner = GameObject::Create("Owner");
+    // Longer than a string holds without a block of its own.
+    const std::string key = "SmartHumanoidWeaponController";
+    event.Reserve(2);
+    int sum = 0;
+    const std::uint64_t before = AllocationCount();
+    event.Subscribe([&sum](int v) { sum += v; }, owner, key);
+    event.Subscribe([&sum](int v) { sum += 10 * v; });
+    event.Raise(1);
+    event.Unsubscribe(owner, key);
+    event.Subscribe([&sum](int v) { sum += 100 * v; }, owner, key);
+    event.Raise(1);
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(sum, 121);
+    EXPECT_TRUE(event.Contains(owner, key));
+    // Past the reserve it still takes more.
+    event.Subscribe([&sum](int v) { sum += 1000 * v; });
+    event.Raise(1);
+    EXPECT_EQ(sum, 1231);
+}
+
 TEST_F(Events, UnsubscribeByOwnerAndKeyRemovesTheNewest) {
     Event<> event;
     GameObject* owner = GameObject::Create("Owner");

@@ -23,7 +23,7 @@ namespace {
 constexpr int kMaxPathPolys = 2048;
 constexpr int kMaxQueryNodes = 4096;
 constexpr int kMaxAgents = 1024;
-constexpr int kMaxCorners = 64;
+constexpr int kMaxCorners = NavMeshPath::kMaxCorners;
 // Within this of its path's end an agent has arrived.
 constexpr float kArrivalDistance = 0.05f;
 // An obstacle moving less than this keeps its hole; one standing still this long is stationary.
