@@ -14,9 +14,10 @@ enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 // Corners from the start to the end of a path; a partial path ends at the reachable point nearest the target.
 class NavMeshPath {
 public:
+    // As many corners as an agent steers by.
     static constexpr int kMaxCorners = 64;
 
-    // Room for the longest path is made with the path, so that finding one allocates nothing.
+    // Room for that many is made with the path, so that finding a usual one allocates nothing.
     NavMeshPath() { points.reserve(kMaxCorners); }
 
     const std::vector<Vector3>& corners() const { return points; }

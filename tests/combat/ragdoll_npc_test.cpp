@@ -194,8 +194,11 @@ TEST_F(NpcRagdollTest, ADeadNpcsRagdollStaysForItsDestroyTime) {
         const float start = Time::time();
         const float gone = StepUntil([&] { return !ragdoll->activeSelf(); }, 3);
         EXPECT_EQ(!ragdoll->activeSelf(), c.returned) << c.destroyTime;
-        if (c.returned) EXPECT_NEAR(gone - start, c.destroyTime, 0.05f);
-        if (!c.returned) pools->ReturnToPool(ragdoll);
+        if (c.returned) {
+            EXPECT_NEAR(gone - start, c.destroyTime, 0.05f);
+        } else {
+            pools->ReturnToPool(ragdoll);
+        }
         npc->gameObject()->SetActive(true);
         Step();
     }

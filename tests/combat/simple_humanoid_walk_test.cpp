@@ -61,7 +61,9 @@ TEST_F(SimpleWalkerTest, TheWalkCarriesTheBodyToItsPointAndStopsOneUnitShortOfIt
         EXPECT_LE(left, 1.0f) << label;
         // It stops in the frame after it came within 1: at most one frame's walk closer. (The NPCs'
         // animator blends the stroll into standing, which carries the body a little further.)
-        if (!c.gamesAnimator) EXPECT_GE(nearest, 1.0f - kWalkSpeed * dt - 0.01f) << label;
+        if (!c.gamesAnimator) {
+            EXPECT_GE(nearest, 1.0f - kWalkSpeed * dt - 0.01f) << label;
+        }
         EXPECT_FALSE(walker->IsMoving()) << label;
         EXPECT_FALSE(Walking(npc)) << label << ": it stands";
         const Vector3 toPoint = c.target - npc->transform()->position();

@@ -188,4 +188,15 @@ TEST_F(SmartBodyMove, ReleasedTheBodyGetsItsGravityRootMotionAndPlainSurfaceBack
     EXPECT_EQ(npc->transform()->position(), before) << "a released body does nothing";
 }
 
+// A pool switches its copy off before it tears the controller down: the body lets the put-away
+// animator be, and says nothing of it.
+TEST_F(SmartBodyMove, ABodyReleasedWithItsNPCPutAwayLogsNothing) {
+    Move(Vector3::zero, {0, 1.4f, 5});
+    npc->gameObject()->SetActive(false);
+    LogCapture log;
+    body->DeInit();
+    EXPECT_EQ(log.Count(LogType::Warning), 0);
+    EXPECT_TRUE(npc->NPCRigidbody->useGravity());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/initable.h"
 #include "core/pool_manager.h"
+#include "platform/allocations.h"
 #include "platform/json.h"
 
 #include "platform/engine_test_support.h"
@@ -71,6 +72,23 @@ TEST_F(PoolManagerTest, PreparedPoolsAreMadeOnWakeAndTakenWithoutNewCopies) {
     EXPECT_EQ(prepared->TotalItemsCount, 4);
 }
 
+// As the scene starts every parked prepared copy goes out and back once, all at the same time;
+// that makes no copy and asks for no refill.
+TEST_F(PoolManagerTest, PreparedCopiesAreWarmedTogetherOnceAsTheManagerStarts) {
+    GameObject* host = GameObject::Create("Prepared");
+    host->SetActive(false);
+    auto* prepared = host->AddComponent<PoolManager>();
+    prepared->PreparedPools = {{prefab, 3}};
+    host->SetActive(true);
+    Calls().clear();
+    Step();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Init:active", "Init:active", "Init:active", "DeInit:inactive", "DeInit:inactive",
+                                                 "DeInit:inactive"}));
+    EXPECT_EQ(prepared->ItemInUseCount, 0);
+    RefillTicks(2);
+    EXPECT_EQ(prepared->TotalItemsCount, 3);
+}
+
 TEST_F(PoolManagerTest, EmptyingAPoolQueuesARefillOfThreeOnePerTick) {
     pools->GetFromPool(prefab);
     pools->GetFromPool(prefab);
@@ -122,6 +140,21 @@ TEST_F(PoolManagerTest, BeforeReturnCallbacksRunNewestFirstOnce) {
     EXPECT_EQ(pools->ReturnToPool(copy), true);
     EXPECT_EQ(order.size(), 2u);
     EXPECT_FALSE(pools->AddBeforeReturnEvent(GameObject::Create("Stranger"), {owner, "A", [](GameObject*) {}}));
+}
+
+// A copy comes with room for its usual callbacks: owners hooking into its return while it is in
+// play allocate nothing, the first time as every time.
+TEST_F(PoolManagerTest, AFreshCopysFirstBeforeReturnCallbacksAllocateNothing) {
+    GameObject* copy = pools->GetFromPool(prefab);
+    Ref<Object> owner = pools;
+    int calls = 0;
+    const std::uint64_t before = AllocationCount();
+    for (const char* key : {"Respawner", "Alarm", "Victims"}) {
+        pools->AddBeforeReturnEvent(copy, {owner, key, [&calls](GameObject*) { ++calls; }});
+    }
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    pools->ReturnToPool(copy);
+    EXPECT_EQ(calls, 3);
 }
 
 TEST_F(PoolManagerTest, AFailingCallbackIsLoggedWithItsMessageALineBreakAndATrace) {

@@ -1,11 +1,14 @@
 #include "engine_test_support.h"
+#include "platform/allocations.h"
 #include "platform/audio.h"
 #include "platform/json.h"
 #include "platform/src/audio/spatial.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace engine::testing {
 namespace {
@@ -170,6 +173,19 @@ TEST_F(AudioTest, OneShotsPlayOverTheClipAndEndOnTheirOwn) {
     LogCapture log;
     source->PlayOneShot(nullptr);
     EXPECT_TRUE(log.Contains(LogType::Warning, "PlayOneShot was called with a null AudioClip."));
+}
+
+// A fight's many sources start one-shots for the first time in play: none of that allocates.
+TEST_F(AudioTest, FirstOneShotsOfManySourcesAllocateNothing) {
+    AudioClip* blip = AudioClip::FromWav(Wav(100), "blip", "blip.wav");
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 32; ++i) sources.push_back(MakeSource(Second()));
+    const std::uint64_t before = AllocationCount();
+    for (AudioSource* source : sources) {
+        for (int shot = 0; shot < 3; ++shot) source->PlayOneShot(blip);
+    }
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_TRUE(sources.back()->isPlaying());
 }
 
 TEST_F(AudioTest, PlayClipAtPointPlaysThenRemovesItsObject) {

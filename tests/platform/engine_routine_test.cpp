@@ -218,5 +218,26 @@ TEST_F(Routines, ARoutineStartedAgainAfterItEndedAllocatesNothing) {
     EXPECT_EQ(frames, 8);
 }
 
+Routine WaitThenCount(int* frames) {
+    co_await WaitForSeconds(0.05f);
+    ++*frames;
+}
+
+// Frames of a routine's usual size are made with the runtime: more of one kind at once than
+// ever before still come from the lists.
+TEST_F(Routines, ABurstOfANewKindOfRoutineTakesStockedFrames) {
+    int frames = 0;
+    auto burst = [&](Routine (*kind)(int*)) {
+        for (int i = 0; i < 8; ++i) runner->StartCoroutine(kind(&frames));
+        Step(10);
+    };
+    // The tasks that run routines are made once; this kind's frames differ in size.
+    burst(&CountFrames);
+    const std::uint64_t before = AllocationCount();
+    burst(&WaitThenCount);
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(frames, 8 * 4 + 8);
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -1,4 +1,8 @@
 #include "engine_test_support.h"
+#include "platform/allocations.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine::testing {
 namespace {
@@ -26,6 +30,36 @@ public:
     }
 };
 ENGINE_TYPE(Probe, Behaviour)
+
+class Ticker : public Behaviour {
+public:
+    void Update() override { ++ticks; }
+    int ticks = 0;
+    static void Describe(TypeBuilder<Ticker>&) {}
+};
+ENGINE_TYPE(Ticker, Behaviour)
+
+// Makes copies of a template as it wakes and parks them switched off, as a pool does.
+class CopyMaker : public Behaviour {
+public:
+    Ref<GameObject> prefab;
+    int count = 0;
+    std::vector<GameObject*> copies;
+
+    void Awake() override {
+        for (int i = 0; i < count; ++i) {
+            GameObject* copy = Instantiate(prefab.Get(), transform());
+            copy->SetActive(false);
+            copies.push_back(copy);
+        }
+    }
+
+    static void Describe(TypeBuilder<CopyMaker>& t) {
+        t.Field("prefab", &CopyMaker::prefab);
+        t.Field("count", &CopyMaker::count);
+    }
+};
+ENGINE_TYPE(CopyMaker, Behaviour)
 
 class Scenes : public EngineTest {
 protected:
@@ -78,6 +112,18 @@ TEST_F(Scenes, OverridesChangeOnlyTheNamedFieldsOfATemplatesCopy) {
     EXPECT_EQ(lightProbe->partnerObject.Get(), GameObject::Find("Keeper"));
     EXPECT_FLOAT_EQ(lightProbe->speed, 0);
     EXPECT_EQ(light->GetComponents<Probe>().size(), 1u) << "an override adds no component";
+}
+
+TEST_F(Scenes, CopiesMadeAsTheSceneWakesAllSwitchOnInPlayWithoutAllocating) {
+    Load("Pooled");
+    const auto* maker = GameObject::Find("Maker")->GetComponent<CopyMaker>();
+    ASSERT_EQ(maker->copies.size(), 200u);
+    const std::uint64_t before = AllocationCount();
+    for (GameObject* copy : maker->copies) copy->SetActive(true);
+    Step();
+    Step();
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_GT(maker->copies.back()->GetComponent<Ticker>()->ticks, 0);
 }
 
 TEST_F(Scenes, InactiveObjectsAreBuiltButNotWoken) {

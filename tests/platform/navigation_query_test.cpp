@@ -1,9 +1,11 @@
 #include "navigation_fixture.h"
 #include "temp_folder.h"
 
+#include "platform/allocations.h"
 #include "platform/files.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -11,6 +13,15 @@ namespace engine::testing {
 namespace {
 
 using NavMeshQueryTest = NavigationTest;
+
+TEST_F(NavMeshQueryTest, AFreshPathIsFoundWithoutAllocating) {
+    NavMesh::Build(WalledGround());
+    NavMeshPath path;
+    const std::uint64_t before = AllocationCount();
+    ASSERT_TRUE(NavMesh::CalculatePath({-10, 0, 8}, {10, 0, 8}, NavMesh::AllAreas, path));
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_GT(path.corners().size(), 2u);
+}
 
 TEST_F(NavMeshQueryTest, PathGoesThroughTheDoorAndAroundTheWall) {
     NavMesh::Build(WalledGround());
