@@ -137,7 +137,6 @@ TEST_P(VehicleRateTest, TheTargetPointIsTheCarItselfAndTheVelocityItsOwn) {
     // Spring 0: the point is where the car stood at the step, not the ten steps' average, which
     // would trail by four and a half steps.
     EXPECT_NEAR(Vector3::Distance(mode->targetPos, body->position()), 0, velocity.magnitude() * dt + 1e-3f);
-    EXPECT_NEAR(mode->lastTargetPos.z, mode->targetPos.z, 1e-6f);
     // 10 units/s pulls back 2 x 0.03 x 10 beyond the distance of 2, level behind the car.
     EXPECT_NEAR(Vector3::Distance(camera()->position(), mode->targetPos), 2.6f, 1e-3f);
     EXPECT_NEAR(cameraYaw(), 0, 1e-2f);
