@@ -12,18 +12,19 @@ void AxisTouchButton::Describe(TypeBuilder<AxisTouchButton>& t) {
 }
 
 void AxisTouchButton::OnEnable() {
-    if (!VirtualInput::AxisExists(axisName)) VirtualInput::RegisterAxis(axisName);
-    axis = VirtualInput::FindAxis(axisName);
+    axis.Take(axisName);
     holdsAxis = true;
     FindPairedButton();
 }
 
 void AxisTouchButton::OnDisable() {
     holdsAxis = false;
-    const AxisTouchButton* partner = pairedWith.Get();
-    if (partner && partner->holdsAxis && partner->axisName == axisName) return;
-    VirtualInput::UnregisterAxis(axisName);
-    axis = {};
+    AxisTouchButton* partner = pairedWith.Get();
+    if (partner && partner->holdsAxis && partner->axisName == axisName) {
+        axis.PassTo(partner->axis);
+        return;
+    }
+    axis.Let(axisName);
 }
 
 void AxisTouchButton::FindPairedButton() {

@@ -4,6 +4,7 @@
 // (left and right, gas and brake) share the axis: it stays while either is enabled.
 #pragma once
 
+#include "input/touch_axes.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -30,7 +31,7 @@ private:
     void FindPairedButton();
 
     engine::Ref<AxisTouchButton> pairedWith;
-    engine::VirtualAxisRef axis;
+    SharedAxis axis;
     // This button is enabled and counts toward the shared axis.
     bool holdsAxis = false;
 };

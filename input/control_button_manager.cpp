@@ -9,12 +9,6 @@ void ControlButtonManager::Describe(TypeBuilder<ControlButtonManager>& t) {
     t.Method("SetAxis", &ControlButtonManager::SetAxis);
 }
 
-void ControlButtonManager::OnEnable() {
-    VirtualInput::RegisterAxis(AxisName);
-    VirtualAxis = VirtualInput::FindAxis(AxisName);
-}
+void ControlButtonManager::OnEnable() { VirtualAxis.Take(AxisName); }
 
-void ControlButtonManager::OnDisable() {
-    VirtualInput::UnregisterAxis(AxisName);
-    VirtualAxis = {};
-}
+void ControlButtonManager::OnDisable() { VirtualAxis.Let(AxisName); }

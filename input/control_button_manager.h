@@ -2,6 +2,7 @@
 // interface events. The axis exists while this component is enabled.
 #pragma once
 
+#include "input/touch_axes.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 
@@ -18,5 +19,5 @@ public:
     std::string AxisName = "Vertical";
 
 private:
-    engine::VirtualAxisRef VirtualAxis;
+    SharedAxis VirtualAxis;
 };

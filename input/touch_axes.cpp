@@ -15,17 +15,27 @@ Vector3 Direction(Vector3 movement) { return movement.magnitude() < kMinMovement
 
 }  // namespace
 
+void SharedAxis::Take(const std::string& name) {
+    owns = !VirtualInput::AxisExists(name) && VirtualInput::RegisterAxis(name);
+    axis = VirtualInput::FindAxis(name);
+}
+
+void SharedAxis::Let(const std::string& name) {
+    if (owns) VirtualInput::UnregisterAxis(name);
+    owns = false;
+    axis = {};
+}
+
+void SharedAxis::PassTo(SharedAxis& other) {
+    other.owns = other.owns || owns;
+    owns = false;
+}
+
 void TouchAxes::Register(AxisOption axes, const std::string& horizontalName, const std::string& verticalName) {
     x = axes != AxisOption::OnlyVertical;
     y = axes != AxisOption::OnlyHorizontal;
-    if (x) {
-        VirtualInput::RegisterAxis(horizontalName);
-        horizontal = VirtualInput::FindAxis(horizontalName);
-    }
-    if (y) {
-        VirtualInput::RegisterAxis(verticalName);
-        vertical = VirtualInput::FindAxis(verticalName);
-    }
+    if (x) horizontal.Take(horizontalName);
+    if (y) vertical.Take(verticalName);
 }
 
 void TouchAxes::Write(Vector2 value) const {
@@ -34,10 +44,8 @@ void TouchAxes::Write(Vector2 value) const {
 }
 
 void TouchAxes::Remove(const std::string& horizontalName, const std::string& verticalName) {
-    if (x) VirtualInput::UnregisterAxis(horizontalName);
-    if (y) VirtualInput::UnregisterAxis(verticalName);
-    horizontal = {};
-    vertical = {};
+    if (x) horizontal.Let(horizontalName);
+    if (y) vertical.Let(verticalName);
 }
 
 Vector3 PadDelta(ControlStyle style, Vector3 finger, Vector3& previousTouchPos, Vector3& onDownPosition, float maxScreenSide) {

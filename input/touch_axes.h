@@ -13,6 +13,24 @@ enum class AxisOption : std::int32_t { Both = 0, OnlyHorizontal = 1, OnlyVertica
 
 enum class ControlStyle : std::int32_t { Absolute = 0, Relative = 1, Swipe = 2, Look = 3 };
 
+// A registry axis a control writes. It registers the name when nothing has, and then removes it
+// when it lets go; a name registered already (the desktop controls' stand-ins) is shared and
+// left in place.
+class SharedAxis {
+public:
+    void Take(const std::string& name);
+    void Let(const std::string& name);
+    void Set(float value) const { axis.Set(value); }
+    float value() const { return axis.value(); }
+    bool owned() const { return owns; }
+    // Hands the removal of the name over to `other`, which still writes it.
+    void PassTo(SharedAxis& other);
+
+private:
+    engine::VirtualAxisRef axis;
+    bool owns = false;
+};
+
 // The used axes of a stick: registered, written and removed together.
 class TouchAxes {
 public:
@@ -26,8 +44,8 @@ public:
 private:
     bool x = false;
     bool y = false;
-    engine::VirtualAxisRef horizontal;
-    engine::VirtualAxisRef vertical;
+    SharedAxis horizontal;
+    SharedAxis vertical;
 };
 
 // A pad's delta for this frame from the finger at `finger`: Look, the movement since the last

@@ -24,15 +24,11 @@ void Wheel::Describe(TypeBuilder<Wheel>& t) {
 }
 
 void Wheel::OnEnable() {
-    VirtualInput::RegisterAxis(horizontalAxisName);
-    horizontalVirtualAxis = VirtualInput::FindAxis(horizontalAxisName);
+    horizontalVirtualAxis.Take(horizontalAxisName);
     _isSteering = false;
 }
 
-void Wheel::OnDisable() {
-    VirtualInput::UnregisterAxis(horizontalAxisName);
-    horizontalVirtualAxis = {};
-}
+void Wheel::OnDisable() { horizontalVirtualAxis.Let(horizontalAxisName); }
 
 void Wheel::Start() {
     wheelTransform = WheelImage ? WheelImage->GetComponent<RectTransform>() : nullptr;

@@ -3,6 +3,7 @@
 // counter-clockwise positive. Let go, it returns toward the centre every physics step.
 #pragma once
 
+#include "input/touch_axes.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -39,7 +40,7 @@ private:
     engine::Vector2 _startPos;
     engine::Vector2 _tempWheelPos;
     engine::Vector2 _wheelStartPos;
-    engine::VirtualAxisRef horizontalVirtualAxis;
+    SharedAxis horizontalVirtualAxis;
     float _wheelRadius = 0.0f;
     bool _isSteering = false;
     float _currWheelAngle = 0.0f;
