@@ -55,6 +55,10 @@ int MouseButtonIndex(Uint8 button) {
     }
 }
 
+// Under a phone's rules the window is the phone's screen: the mouse is its first finger, which
+// touches while the left button is held (and moves the pointer, as a device's finger does).
+constexpr int kMouseFinger = 0;
+
 }  // namespace
 
 struct Window::State {
@@ -172,12 +176,27 @@ bool Window::BeginFrame() {
         case SDL_KEYUP:
             if (!e.key.repeat) input.KeyEvent(KeyFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
             break;
-        case SDL_MOUSEMOTION: input.MouseMoveEvent(state->ToScreen(e.motion.x, e.motion.y)); break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            input.MouseMoveEvent(state->ToScreen(e.button.x, e.button.y));
-            input.MouseButtonEvent(MouseButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+        case SDL_MOUSEMOTION: {
+            const Vector2 at = state->ToScreen(e.motion.x, e.motion.y);
+            if (!Application::isMobilePlatform()) {
+                input.MouseMoveEvent(at);
+            } else if (e.motion.state & SDL_BUTTON_LMASK) {
+                input.TouchEvent(kMouseFinger, TouchPhase::Moved, at);
+            }
             break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const Vector2 at = state->ToScreen(e.button.x, e.button.y);
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (!Application::isMobilePlatform()) {
+                input.MouseMoveEvent(at);
+                input.MouseButtonEvent(MouseButtonIndex(e.button.button), down);
+            } else if (e.button.button == SDL_BUTTON_LEFT) {
+                input.TouchEvent(kMouseFinger, down ? TouchPhase::Began : TouchPhase::Ended, at);
+            }
+            break;
+        }
         case SDL_TEXTINPUT: input.TextEvent(e.text.text); break;
         case SDL_MOUSEWHEEL: input.WheelEvent({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}); break;
         default: break;

@@ -1,4 +1,5 @@
 // Renders a small scene in a real window (Xvfb and Mesa on CI) and checks what the pixels show.
+#include "platform/input.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -10,6 +11,8 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
+
+#include <SDL.h>
 
 #include <filesystem>
 
@@ -169,6 +172,49 @@ TEST_F(RenderWindow, ASceneRendersItsPrimitivesFogLineFadeAndCanvas) {
     EXPECT_GT(bright, 20);
     EXPECT_LT(bright, total / 2);
     std::filesystem::remove(path);
+}
+
+// Under a phone's rules the left button touches the screen as the first finger; the other
+// buttons and a move without a button touch nothing.
+TEST_F(RenderWindow, UnderAPhonesRulesTheMouseIsTheFirstFinger) {
+    IGNORE_SYSTEM_LIBRARY_LEAKS;
+    Application::SetMobilePlatform(true);
+    auto window = Window::Open({"touch test", 640, 480, false}, runtime);
+    if (!window) GTEST_SKIP() << "no display";
+    auto frame = [&](Uint32 type, int x, int y, Uint8 button, Uint32 held) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = held;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = button;
+        }
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(window->BeginFrame());
+        runtime.Frame(1.0 / 60);
+        window->EndFrame();
+    };
+    frame(SDL_MOUSEMOTION, 50, 50, 0, 0);
+    EXPECT_EQ(Input::touchCount(), 0) << "hovering touches nothing";
+    frame(SDL_MOUSEBUTTONDOWN, 100, 80, SDL_BUTTON_LEFT, 0);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(100, 400));
+    frame(SDL_MOUSEMOTION, 160, 80, 0, SDL_BUTTON_LMASK);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::mousePosition(), Vector3(160, 400, 0)) << "the finger moves the pointer";
+    frame(SDL_MOUSEBUTTONUP, 160, 80, SDL_BUTTON_LEFT, 0);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    frame(SDL_MOUSEBUTTONDOWN, 160, 80, SDL_BUTTON_RIGHT, 0);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(Input::GetMouseButton(1)) << "a phone has no mouse buttons";
 }
 
 class RenderServicesWindow : public testing::SdkTest {};
