@@ -1,0 +1,229 @@
+#include "car_test_support.h"
+
+#include "platform/render.h"
+#include "vehicles/vehicle_sound.h"
+
+#include <array>
+
+namespace {
+
+using namespace engine;
+using Game::Vehicle::CarSpecific;
+using Game::Vehicle::DrivableCar;
+using Game::Vehicle::DrivableCarForTransformer;
+using Game::Vehicle::DrivableVehicle;
+using Game::Vehicle::VehicleDoor;
+using Game::Vehicle::VehicleSound;
+using Game::Vehicle::VehicleSpecific;
+using Game::Vehicle::VehicleStatus;
+using vehicles_testing::CarTest;
+using vehicles_testing::ProbeCarController;
+
+class DrivableVehicleTest : public CarTest {
+protected:
+    int ControllersInUse() {
+        std::array<ProbeCarController*, 4> inUse{};
+        return pools->GetItemInUse<ProbeCarController>(inUse);
+    }
+};
+
+TEST_F(DrivableVehicleTest, DriveAttachesOneControllerAndGetOutReturnsIt) {
+    DrivableCar* car = MakeCar();
+    GameObject* simple = GameObject::Create("Simple", car->transform());
+    car->SimpleModel = simple;
+    car->Drive(nullptr);
+    ProbeCarController* first = Controller(car);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsInitialized());
+    EXPECT_EQ(first->transform()->parent(), car->transform());
+    EXPECT_FALSE(simple->activeSelf());
+    EXPECT_EQ(first->VehicleSpecific.Get(), nullptr) << "no specific template, no copy";
+
+    car->Drive(nullptr);
+    EXPECT_EQ(Controller(car), first);
+    EXPECT_EQ(ControllersInUse(), 1);
+
+    car->GetOut();
+    EXPECT_EQ(car->Controller(), nullptr);
+    EXPECT_FALSE(first->IsInitialized());
+    EXPECT_EQ(ControllersInUse(), 0) << "back in the pool at once without a door animation";
+    EXPECT_TRUE(simple->activeSelf());
+}
+
+TEST_F(DrivableVehicleTest, ControllerReleaseWithoutCallbackCompletes) {
+    DrivableCar* car = MakeCar();
+    car->Drive(nullptr);
+    ProbeCarController* controller = Controller(car);
+    ASSERT_NE(controller, nullptr);
+    controller->DeInit();
+    EXPECT_FALSE(controller->IsInitialized());
+    EXPECT_EQ(controller->DrivableVehicle.Get(), nullptr);
+}
+
+TEST_F(DrivableVehicleTest, EntryNeedsASlowCarAndNoOpenDoor) {
+    struct Case {
+        float speed;
+        bool able;
+    };
+    const Case cases[] = {{0, true}, {19.9f, true}, {20, false}, {35, false}};
+    DrivableCar* car = MakeCar();
+    DrivableCarForTransformer* robot = MakeCar<DrivableCarForTransformer>("Robot", Vector3(10, 1, 0));
+    for (const Case& c : cases) {
+        car->MainRigidbody()->SetVelocity(Vector3(c.speed, 0, 0));
+        robot->MainRigidbody()->SetVelocity(Vector3(c.speed, 0, 0));
+        EXPECT_EQ(car->IsAbleToEnter(), c.able) << c.speed;
+        EXPECT_TRUE(robot->IsAbleToEnter()) << "a robot's car always lets its rider in";
+    }
+    car->MainRigidbody()->SetVelocity(Vector3::zero);
+    car->DeepInWater = true;
+    EXPECT_FALSE(car->IsAbleToEnter()) << "not while sunk";
+}
+
+TEST_F(DrivableVehicleTest, CrashesDamageByTheImpactWhicheverItsSign) {
+    struct Case {
+        float relative;
+        float damage;
+    };
+    // 10 damage per unit of impact speed, from 7 up.
+    const Case cases[] = {{8, 80}, {-8, 80}, {6.9f, 0}, {-6.9f, 0}, {7, 70}};
+    DrivableCar* car = MakeCar();
+    VehicleStatus* status = car->GetVehicleStatus();
+    BoxCollider* wall = Box("Wall", Vector3(0, 1, 10));
+    wall->gameObject()->SetLayer(LayerMask::NameToLayer("SimpleStaticObject"));
+    for (const Case& c : cases) {
+        status->Initialization(true);
+        const ContactPoint contact{Vector3(0, 1, 2), Vector3(0, 0, -1), nullptr, wall, 0};
+        Collision collision;
+        collision.collider = wall;
+        collision.gameObject = wall->gameObject();
+        collision.relativeVelocity = Vector3(0, 0, c.relative);
+        collision.contactCount = 1;
+        collision.contacts = std::span<const ContactPoint>(&contact, 1);
+        car->OnCollisionEnter(collision);
+        EXPECT_NEAR(100 - status->Health.Current, c.damage, 1e-3f) << c.relative;
+    }
+}
+
+TEST_F(DrivableVehicleTest, AVehicleTheHeroDrivesIsNotDestroyed) {
+    Ref<DrivableCar> car(MakeCar());
+    car->Drive(nullptr);
+    LogCapture log;
+    EXPECT_FALSE(car->DestroyVehicle());
+    EXPECT_TRUE(car->gameObject()->activeSelf());
+    EXPECT_TRUE(log.Contains(LogType::Warning, "DestroyVehicle refused"));
+
+    car->GetOut();
+    EXPECT_TRUE(car->DestroyVehicle());
+    Step(1);
+    EXPECT_FALSE(car) << "not pooled: destroyed outright";
+}
+
+TEST_F(DrivableVehicleTest, ATunedVehicleWithoutMaterialsKeepsItsOwn) {
+    DrivableCar* car = MakeCar();
+    auto* renderer = GameObject::Create("Body", car->transform())->AddComponent<MeshRenderer>();
+    Material* own = Material::Create(nullptr);
+    own->SetName("Paint #colored");
+    renderer->SetSharedMaterials({own});
+    car->BodyRenderers = {renderer};
+    car->Tuning = true;
+    EXPECT_NO_THROW(car->Init());
+    EXPECT_EQ(renderer->sharedMaterials().front(), own);
+
+    Material* red = Material::Create(nullptr);
+    car->BodyMaterials = {red};
+    car->Init();
+    EXPECT_EQ(renderer->sharedMaterials().front(), red);
+}
+
+TEST_F(DrivableVehicleTest, AVehicleWithoutControllerTemplateFailsInitByName) {
+    DrivableCar* car = MakeCar("Bare");
+    car->VehicleControllerPrefab = nullptr;
+    try {
+        car->Init();
+        FAIL() << "no exception";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Bare DrivableVehicle is missing VehicleControllerPrefab");
+    }
+    car->Drive(nullptr);
+    EXPECT_EQ(car->Controller(), nullptr);
+}
+
+TEST_F(DrivableVehicleTest, TheEngineClipComesFromTheSoundsItWasTestedOn) {
+    DrivableCar* car = MakeCar();
+    GameObject* sounds = Template("Sounds");
+    AudioClip* clip = AudioClip::Load("click");
+    ASSERT_NE(clip, nullptr);
+    sounds->AddComponent<VehicleSound>()->EngineSounds = {clip};
+    car->SoundsPrefab = sounds;
+    GameObject* specific = Template("Specific");
+    specific->AddComponent<VehicleSpecific>();
+    car->VehicleSpecificPrefab = specific;
+    controllerTemplate->AddComponent<AudioSource>();
+    controllerTemplate->GetComponent<ProbeCarController>()->EngineAudioSource = controllerTemplate->GetComponent<AudioSource>();
+    car->Drive(nullptr);
+    ProbeCarController* controller = Controller(car);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->EngineAudioSource.Get(), nullptr);
+    EXPECT_EQ(controller->EngineAudioSource->clip(), clip);
+    ASSERT_NE(controller->VehicleSpecific.Get(), nullptr);
+    EXPECT_EQ(controller->VehicleSpecific->transform()->parent(), controller->transform());
+}
+
+TEST_F(DrivableVehicleTest, TheDoorCopyTakesTheColourOfTheCarWhoseDoorOpens) {
+    GameObject* door = Template("Door");
+    auto* specific = door->AddComponent<CarSpecific>();
+    specific->GetOutAnimationTime = 1;
+    auto* renderer = GameObject::Create("DoorBody", door->transform())->AddComponent<MeshRenderer>();
+    Material* paintSlot = Material::Create(nullptr);
+    paintSlot->SetName("Door #Colored");
+    renderer->SetSharedMaterials({paintSlot});
+    specific->BodyRenderers = {renderer};
+
+    // Body paints carry the slot's mark, so that a reused copy can be painted again.
+    Material* blue = Material::Create(nullptr);
+    blue->SetName("Blue #colored");
+    Material* green = Material::Create(nullptr);
+    green->SetName("Green #colored");
+    DrivableCar* first = MakeCar("First");
+    DrivableCar* second = MakeCar("Second", Vector3(10, 1, 0));
+    for (auto [car, paint] : {std::pair{first, blue}, std::pair{second, green}}) {
+        car->Tuning = true;
+        car->BodyMaterials = {paint};
+        car->VehicleSpecificPrefab = door;
+        car->Init();
+    }
+    second->OpenVehicleDoor(VehicleDoor::LeftDoor, true);
+    GameObject* copy = second->DoorCopy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<CarSpecific>()->BodyRenderers.front()->sharedMaterials().front(), green);
+    EXPECT_TRUE(second->DoorOpenLocked());
+    EXPECT_FALSE(second->IsAbleToEnter());
+
+    second->OpenVehicleDoor(VehicleDoor::RightDoor, true);
+    EXPECT_EQ(second->DoorCopy(), copy) << "a second request while the door plays is ignored";
+
+    Step(30);  // half the animation
+    EXPECT_FALSE(second->DoorOpenLocked());
+    EXPECT_EQ(second->DoorCopy(), copy);
+    Step(30);
+    EXPECT_EQ(second->DoorCopy(), nullptr);
+
+    first->OpenVehicleDoor(VehicleDoor::LeftDoor, true);
+    ASSERT_NE(first->DoorCopy(), nullptr);
+    EXPECT_EQ(first->DoorCopy()->GetComponent<CarSpecific>()->BodyRenderers.front()->sharedMaterials().front(), blue);
+    first->Drive(nullptr);
+    EXPECT_EQ(first->DoorCopy(), nullptr) << "driving returns the door copy first";
+}
+
+TEST_F(DrivableVehicleTest, StabilisationTurnsARollingCarBackOnItsWheels) {
+    DrivableCar* car = MakeCar();
+    car->Drive(nullptr);
+    Step(50);
+    car->transform()->SetRotation(Quaternion::Euler(0, 0, 8));
+    car->MainRigidbody()->SetAngularVelocity(Vector3::zero);
+    Step(1);
+    const Vector3 spin = car->transform()->InverseTransformDirection(car->MainRigidbody()->angularVelocity());
+    EXPECT_LT(spin.z, 0) << "against the roll";
+}
+
+}  // namespace
