@@ -2,10 +2,14 @@
 
 #include "combat/driver_status.h"
 #include "core/game_manager.h"
+#include "core/point_sound_manager.h"
 #include "core/pool_manager.h"
+#include "core/sector_manager.h"
 #include "hero/player.h"
 #include "hero/water_sensor.h"
 #include "vehicles/vehicle_controller.h"
+#include "vehicles/vehicle_source.h"
+#include "vehicles/vehicle_specific.h"
 #include "vehicles/vehicle_status.h"
 
 #include <algorithm>
@@ -17,7 +21,11 @@
 using namespace engine;
 using Game::Character::CharacterController::DamageType;
 using Game::Character::CharacterController::Faction;
+using Game::Character::Stats::StatsList;
+using Game::GlobalComponent::PointSoundManager;
 using Game::GlobalComponent::PoolManager;
+using Game::GlobalComponent::SectorManager;
+using Game::GlobalComponent::TypeOfSound;
 
 namespace Game::Vehicle {
 
@@ -25,11 +33,15 @@ namespace {
 
 // Layer numbers looked up by name on the first wake of any vehicle.
 struct VehicleLayers {
-    int bigDynamic = -1, terrain = -1, complexStatic = -1, simpleStatic = -1;
+    int character = -1, smallDynamic = -1, bigDynamic = -1, terrain = -1, complexStatic = -1, simpleStatic = -1,
+        defaultLayer = -1;
 };
 VehicleLayers& Layers() {
     static VehicleLayers layers;
     if (layers.terrain == -1) {
+        layers.character = LayerMask::NameToLayer("Character");
+        layers.smallDynamic = LayerMask::NameToLayer("SmallDynamic");
+        layers.defaultLayer = LayerMask::NameToLayer("Default");
         layers.bigDynamic = LayerMask::NameToLayer("BigDynamic");
         layers.terrain = LayerMask::NameToLayer("Terrain");
         layers.complexStatic = LayerMask::NameToLayer("ComplexStaticObject");
@@ -37,6 +49,15 @@ VehicleLayers& Layers() {
     }
     return layers;
 }
+
+// Impact speeds of the sounds: a hard knock, and the strong crash.
+constexpr float KnockSpeed = 7.0f;
+constexpr float StrongHitSpeed = 30.0f;
+constexpr float SmallKnockSpeed = 2.0f;
+// A small body lighter than this sounds like a person.
+constexpr float LightBodyMass = 5.0f;
+
+TypeOfSound HitOrStrong(float v, TypeOfSound hit) { return v < StrongHitSpeed ? hit : TypeOfSound::StrongCarHit; }
 
 }  // namespace
 
@@ -84,10 +105,31 @@ VehicleStatus* DrivableVehicle::GetVehicleStatus() {
 void DrivableVehicle::Awake() {
     Layers();
     AnimateGetInOut = true;
-    isTransformer = false;
+    vehicleSource = GetComponentInChildren<VehicleSource>(true);
+    if (!vehicleSource) return;
+    boxSource = vehicleSource->SourceCollider();
+    vehicleSource->SetRootVehicle(this);
+    verySlowUpdateProc.emplace([this] { VerySlowUpdate(); }, VerySlowUpdatePeriod);
 }
 
-void DrivableVehicle::OnEnable() { StopVehicle(); }
+void DrivableVehicle::OnEnable() {
+    StopVehicle();
+    StartCoroutine(CheckWater());
+}
+
+Routine DrivableVehicle::CheckWater() {
+    while (true) {
+        DeepInWater = (transform()->position() + transform()->up() * MaxAcceptableWaterHigh).y < waterDepth;
+        co_await WaitForSeconds(WaterCheckPeriod);
+    }
+}
+
+void DrivableVehicle::VerySlowUpdate() {
+    const SectorManager* sectors = SectorManager::TryInstance();
+    if (!sectors || sectors->IsInActiveSector(transform()->position())) return;
+    if (gameObject()->CompareTag("Racer") || gameObject()->CompareTag("PlayerRacer")) return;
+    DestroyVehicle();
+}
 
 void DrivableVehicle::Init() { InitBody(true, true); }
 
@@ -119,10 +161,55 @@ void DrivableVehicle::DeInit() {
 }
 
 void DrivableVehicle::FixedUpdate() {
-    if (WaterSensor) {
-        DeepInWater = (transform()->position() + transform()->up() * MaxAcceptableWaterHigh).y < WaterSensor->CurrWaterSurfaceHeight();
-    }
+    if (verySlowUpdateProc) verySlowUpdateProc->ProceedOnFixedUpdate();
+    if (hitTimer > -1) hitTimer -= 2 * Time::deltaTime();
+    if (WaterSensor) waterDepth = WaterSensor->CurrWaterSurfaceHeight();
     CheckLocationOnGround();
+}
+
+bool DrivableVehicle::PointOnTheLeft(Vector3 pointPosition) {
+    Rigidbody* body = MainRigidbody();
+    const Vector3 position = body ? body->position() : transform()->position();
+    const Vector3 right = transform()->right();
+    return Vector3::Distance(pointPosition, position + right) < Vector3::Distance(pointPosition, position - right);
+}
+
+Vector3 DrivableVehicle::GetExitPosition(bool toLeft) const {
+    const std::size_t index = toLeft ? 1 : 0;
+    const auto& points = VehiclePoints.EnterFromPositions;
+    if (index >= points.size() || !points[index]) return transform()->position();
+    return points[index]->position();
+}
+
+bool DrivableVehicle::IsDoorBlockedOffset(int blockedLayerMask, const CapsuleCollider* driver, Vector3& offset,
+                                          bool horizontalCheckOnly) {
+    const VehicleSpecific* specific = VehicleSpecificPrefab ? VehicleSpecificPrefab->GetComponent<VehicleSpecific>() : nullptr;
+    const float height = specific ? specific->MaxHeight : VehicleSpecific::DefaultMaxHeight;
+    const Vector3 origin = transform()->position() + transform()->up() * (height * 0.5f);
+    const Vector3 right = transform()->right();
+    const bool leftBlocked = Physics::Raycast(origin, -right, ExitLeftMinDistance, blockedLayerMask);
+    bool clear = true;
+    if (!horizontalCheckOnly && driver) {
+        const Transform* hero = driver->transform();
+        const Vector3 headTop = hero->position() + driver->center() + hero->up() * (driver->height() / 2);
+        clear = !Physics::Raycast(headTop, -hero->up(), driver->height(), blockedLayerMask);
+    }
+    if (clear && !leftBlocked) {
+        offset = -right * ExitLeftMinDistance;
+        return false;
+    }
+    if (Physics::Raycast(origin, right, ExitRightMinDistance, blockedLayerMask)) {
+        offset = Vector3::up * ExitUpMinDistance;
+    } else {
+        offset = right * ExitRightMinDistance;
+    }
+    return true;
+}
+
+void DrivableVehicle::SetPlayerStats(bool) {
+    const Character::CharacterController::Player* hero = Driver.Get();
+    playerAccelerationStatMultiplyer = 1 + (hero ? hero->stats.GetPlayerStat(StatsList::CarAcceleration) : 0.0f);
+    playerMaxSpeedStatMultiplyer = 1 + (hero ? hero->stats.GetPlayerStat(StatsList::DrivingMaxSpeed) : 0.0f);
 }
 
 float DrivableVehicle::Speed() {
@@ -247,7 +334,45 @@ bool DrivableVehicle::DestroyVehicle() {
     return true;
 }
 
+void DrivableVehicle::Effects(const Collision& collision) {
+    if (collision.contactCount == 0 || !collision.gameObject) return;
+    const VehicleLayers& layers = Layers();
+    const int layer = collision.gameObject->layer();
+    if (layer == layers.terrain) return;
+    const ContactPoint& contact = collision.GetContact(0);
+    const float v = std::abs(Vector3::Dot(collision.relativeVelocity, contact.normal));
+    TypeOfSound sound = TypeOfSound::None;
+    bool scratches = false;
+    if (v > KnockSpeed && layer == layers.character) {
+        const auto* human = collision.gameObject->GetComponent<Character::CharacterController::Human>();
+        const bool robotHero = collision.gameObject->CompareTag("Player") && human && human->IsTransformer;
+        sound = robotHero ? TypeOfSound::CarHitCar : TypeOfSound::CarHitHuman;
+    } else if (layer == layers.simpleStatic || layer == layers.complexStatic) {
+        sound = HitOrStrong(v, TypeOfSound::CarHit);
+        scratches = true;
+    } else if ((v > KnockSpeed && layer == layers.bigDynamic) || layer == layers.defaultLayer) {
+        sound = HitOrStrong(v, TypeOfSound::CarHitCar);
+        scratches = true;
+    } else if (v > SmallKnockSpeed && layer == layers.smallDynamic) {
+        if (!collision.rigidbody) {
+            if (hitTimer <= 0) {
+                hitTimer = 1;
+                sound = HitOrStrong(v, TypeOfSound::CarHit);
+                scratches = true;
+            }
+        } else if (collision.rigidbody->mass() < LightBodyMass && hitTimer < 0) {
+            hitTimer = 1;
+            sound = TypeOfSound::CarHitHuman;
+        }
+    }
+    if (sound != TypeOfSound::None) {
+        if (PointSoundManager* sounds = PointSoundManager::Instance()) sounds->PlaySoundAtPoint(contact.point, sound);
+    }
+    if (scratches && controller) controller->Particles(collision);
+}
+
 void DrivableVehicle::OnCollisionEnter(const Collision& collision) {
+    Effects(collision);
     if (collision.contactCount == 0 || !collision.collider) return;
     const ContactPoint& contact = collision.GetContact(0);
     // The sign depends on which side the physics engine calls first; a crash never repairs.

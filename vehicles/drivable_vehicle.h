@@ -5,11 +5,13 @@
 #pragma once
 
 #include "core/initable.h"
+#include "core/slow_update_proc.h"
 #include "input/vehicle_type.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 
+#include <optional>
 #include <vector>
 
 class WaterSensor;
@@ -25,6 +27,7 @@ namespace Game::Vehicle {
 
 class DummyDriver;
 class VehicleController;
+class VehicleSource;
 class VehicleSpecific;
 class VehicleStatus;
 
@@ -75,6 +78,11 @@ public:
     void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
+    // How often a vehicle checks that it still stands in the streamed city, in seconds.
+    static constexpr float VerySlowUpdatePeriod = 10.0f;
+    // How often the water line is compared with the vehicle, in seconds.
+    static constexpr float WaterCheckPeriod = 0.5f;
+
     // Signed km/h along the vehicle's forward axis.
     float Speed();
     // The wheels while driven, the simple collider while parked.
@@ -87,6 +95,18 @@ public:
     bool DestroyVehicle();
     // Whoever drives leaves the seat record; the status belongs to nobody.
     void ResetDriver();
+    // True when the point lies on the vehicle's right-hand side (the name is the callers').
+    bool PointOnTheLeft(engine::Vector3 pointPosition);
+    // Where the driver gets out: entry point 1 to the left, else 0; the vehicle's position when the
+    // template lacks the point.
+    virtual engine::Vector3 GetExitPosition(bool toLeft) const;
+    // Whether the driver's (left) door is blocked, and in `offset`, relative to the vehicle, where
+    // the driver is put: left, else right, else on the roof. `driver` is the hero's capsule.
+    virtual bool IsDoorBlockedOffset(int blockedLayerMask, const engine::CapsuleCollider* driver, engine::Vector3& offset,
+                                     bool horizontalCheckOnly);
+    // The hero's upgrades while the hero drives; nobody at the wheel counts as no upgrade.
+    void SetPlayerStats(bool reset);
+    VehicleSource* GetVehicleSource() const { return vehicleSource.Get(); }
 
     static void Describe(engine::TypeBuilder<DrivableVehicle>& t);
 
@@ -122,6 +142,8 @@ public:
     engine::Ref<::WaterSensor> WaterSensor;
     // The hero who drives, read by the controller while it is attached.
     engine::Ref<Character::CharacterController::Player> Driver;
+    float playerAccelerationStatMultiplyer = 1.0f;
+    float playerMaxSpeedStatMultiplyer = 1.0f;
 
 protected:
     // Init's work: the status (refilled or not), the centre of mass, the colour and the sensor.
@@ -132,7 +154,17 @@ protected:
     bool isTransformer = false;
 
 private:
+    // The knock of a hit by what was hit and how hard, and the controller's sparks on a scrape.
+    void Effects(const engine::Collision& collision);
+    // Out of the active sectors a vehicle goes back, unless it races.
+    void VerySlowUpdate();
+    engine::Routine CheckWater();
+
     engine::Ref<engine::Rigidbody> mainRigidbody;
+    engine::Ref<VehicleSource> vehicleSource;
+    std::optional<GlobalComponent::SlowUpdateProc> verySlowUpdateProc;
+    float waterDepth = -1000.0f;
+    float hitTimer = 1.0f;
     engine::Ref<VehicleStatus> vehStatus;
     engine::Ref<VehicleController> oldController;
     engine::Ref<engine::BoxCollider> boxSource;

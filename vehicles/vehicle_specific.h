@@ -32,7 +32,8 @@ public:
     engine::Vector3 PlayerDriverStatusRotation;
     // Metres.
     float MaxLength = 3.0f;
-    float MaxHeight = 2.0f;
+    static constexpr float DefaultMaxHeight = 2.0f;
+    float MaxHeight = DefaultMaxHeight;
     float MaxWidth = 2.5f;
     bool HasRadio = true;
     float forceGetOutAnimationLength = 3.0f;

@@ -23,6 +23,11 @@ public:
         currGear = gear;
         shiftGearTimer = timer;
     }
+    void Particles(const engine::Collision& collision) override {
+        ++scrapes;
+        CarController::Particles(collision);
+    }
+    int scrapes = 0;
 };
 
 class CarTest : public engine::testing::PhysicsTest {

@@ -1,6 +1,8 @@
 #include "car_test_support.h"
 
 #include "platform/render.h"
+#include "platform/animation.h"
+#include "vehicles/simple_wheel_controller.h"
 #include "vehicles/vehicle_sound.h"
 
 #include <array>
@@ -12,6 +14,7 @@ using Game::Vehicle::CarSpecific;
 using Game::Vehicle::DrivableCar;
 using Game::Vehicle::DrivableCarForTransformer;
 using Game::Vehicle::DrivableVehicle;
+using Game::Vehicle::SimpleWheelController;
 using Game::Vehicle::VehicleDoor;
 using Game::Vehicle::VehicleSound;
 using Game::Vehicle::VehicleSpecific;
@@ -79,6 +82,19 @@ TEST_F(DrivableVehicleTest, EntryNeedsASlowCarAndNoOpenDoor) {
     EXPECT_FALSE(car->IsAbleToEnter()) << "not while sunk";
 }
 
+// A hit of `relative` along the contact normal against `other`.
+struct Hit {
+    ContactPoint contact;
+    Collision collision;
+    Hit(Collider* other, float relative) : contact{Vector3(0, 1, 2), Vector3(0, 0, -1), nullptr, other, 0} {
+        collision.collider = other;
+        collision.gameObject = other->gameObject();
+        collision.relativeVelocity = Vector3(0, 0, relative);
+        collision.contactCount = 1;
+        collision.contacts = std::span<const ContactPoint>(&contact, 1);
+    }
+};
+
 TEST_F(DrivableVehicleTest, CrashesDamageByTheImpactWhicheverItsSign) {
     struct Case {
         float relative;
@@ -92,15 +108,34 @@ TEST_F(DrivableVehicleTest, CrashesDamageByTheImpactWhicheverItsSign) {
     wall->gameObject()->SetLayer(LayerMask::NameToLayer("SimpleStaticObject"));
     for (const Case& c : cases) {
         status->Initialization(true);
-        const ContactPoint contact{Vector3(0, 1, 2), Vector3(0, 0, -1), nullptr, wall, 0};
-        Collision collision;
-        collision.collider = wall;
-        collision.gameObject = wall->gameObject();
-        collision.relativeVelocity = Vector3(0, 0, c.relative);
-        collision.contactCount = 1;
-        collision.contacts = std::span<const ContactPoint>(&contact, 1);
-        car->OnCollisionEnter(collision);
+        Hit hit(wall, c.relative);
+        car->OnCollisionEnter(hit.collision);
         EXPECT_NEAR(100 - status->Health.Current, c.damage, 1e-3f) << c.relative;
+    }
+}
+
+TEST_F(DrivableVehicleTest, TheDriverSeesSparksOnScrapesOfWallsAndCars) {
+    struct Case {
+        const char* layer;
+        float relative;
+        bool scrapes;
+    };
+    const Case cases[] = {
+        {"SimpleStaticObject", 1, true}, {"ComplexStaticObject", 40, true}, {"BigDynamic", 8, true},
+        {"BigDynamic", 6, false},        {"Default", 1, true},              {"Terrain", 40, false},
+        {"Character", 40, false},
+    };
+    DrivableCar* car = MakeCar();
+    car->Drive(nullptr);
+    ProbeCarController* controller = Controller(car);
+    ASSERT_NE(controller, nullptr);
+    BoxCollider* other = Box("Other", Vector3(0, 1, 10));
+    for (const Case& c : cases) {
+        other->gameObject()->SetLayer(LayerMask::NameToLayer(c.layer));
+        controller->scrapes = 0;
+        Hit hit(other, c.relative);
+        car->OnCollisionEnter(hit.collision);
+        EXPECT_EQ(controller->scrapes, c.scrapes ? 1 : 0) << c.layer << " at " << c.relative;
     }
 }
 
@@ -224,6 +259,106 @@ TEST_F(DrivableVehicleTest, StabilisationTurnsARollingCarBackOnItsWheels) {
     Step(1);
     const Vector3 spin = car->transform()->InverseTransformDirection(car->MainRigidbody()->angularVelocity());
     EXPECT_LT(spin.z, 0) << "against the roll";
+}
+
+TEST_F(DrivableVehicleTest, WithADoorToCloseTheControllerIsReleasedWhenTheAnimationEnds) {
+    DrivableCar* car = MakeCar();
+    GameObject* specific = Template("Specific");
+    auto* carSpecific = specific->AddComponent<CarSpecific>();
+    carSpecific->CarAnimator = specific->AddComponent<Animator>();
+    carSpecific->GetOutAnimationTime = 1;
+    car->VehicleSpecificPrefab = specific;
+    car->Drive(nullptr);
+    ProbeCarController* controller = Controller(car);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->VehicleSpecific.Get(), nullptr);
+
+    car->GetOut();
+    EXPECT_FALSE(controller->IsInitialized()) << "no more driving while the door closes";
+    EXPECT_EQ(controller->DrivableVehicle.Get(), car) << "still attached";
+    Step(45);
+    EXPECT_EQ(ControllersInUse(), 1);
+    Step(10);
+    EXPECT_EQ(ControllersInUse(), 0);
+    EXPECT_EQ(controller->DrivableVehicle.Get(), nullptr);
+}
+
+TEST_F(DrivableVehicleTest, ARobotsCarKeepsItsHealthWhenTaken) {
+    DrivableCarForTransformer* robot = MakeCar<DrivableCarForTransformer>("Robot");
+    DrivableCar* car = MakeCar("Car", Vector3(10, 1, 0));
+    for (DrivableVehicle* vehicle : {static_cast<DrivableVehicle*>(robot), static_cast<DrivableVehicle*>(car)}) {
+        vehicle->GetVehicleStatus()->Health.Current = 40;
+        vehicle->Init();
+    }
+    EXPECT_EQ(robot->GetVehicleStatus()->Health.Current, 40);
+    EXPECT_EQ(car->GetVehicleStatus()->Health.Current, 100);
+    EXPECT_FALSE(robot->HasEnterAnimation());
+    EXPECT_TRUE(robot->IsControlsPlayerAnimations());
+}
+
+TEST_F(DrivableVehicleTest, AWheelInTheAirGrowsAndShrinksBackOnTheGround) {
+    DrivableCar* car = MakeCar();
+    auto* wheel = car->wheels[0]->gameObject()->AddComponent<SimpleWheelController>();
+    GameObject* model = GameObject::Create("Model", wheel->transform());
+    wheel->WheelModel = model->transform();
+    EXPECT_FLOAT_EQ(wheel->MaxWheelRadius(), 1.5f * 0.35f);
+    car->MainRigidbody()->SetUseGravity(false);
+    car->transform()->SetPosition(Vector3(0, 30, 0));
+    Step(100);
+    EXPECT_NEAR(car->wheels[0]->radius(), 0.525f, 0.021f) << "grows by the step every 0.1 s up to 1.5 times";
+    car->MainRigidbody()->SetUseGravity(true);
+    car->transform()->SetPosition(Vector3(0, 1, 0));
+    Step(100);
+    EXPECT_FLOAT_EQ(car->wheels[0]->radius(), 0.35f);
+    Vector3 posed;
+    Quaternion rotation;
+    car->wheels[0]->GetWorldPose(posed, rotation);
+    EXPECT_NEAR(Vector3::Distance(model->transform()->position(), posed), 0, 1e-4f) << "the model sits where the wheel is posed";
+}
+
+TEST_F(DrivableVehicleTest, ExitsGoLeftThenRightThenOntoTheRoof) {
+    DrivableCar* car = MakeCar();
+    car->ExitLeftMinDistance = 2;
+    car->ExitRightMinDistance = 2.5f;
+    car->MainRigidbody()->SetIsKinematic(true);
+    const int wallLayer = LayerMask::NameToLayer("SimpleStaticObject");
+    const int mask = 1 << wallLayer;
+    auto wall = [&](float x) {
+        BoxCollider* box = Box("Wall", Vector3(x, 1, 0), Vector3(0.2f, 4, 6));
+        box->gameObject()->SetLayer(wallLayer);
+        return box->gameObject();
+    };
+    Vector3 offset;
+    // Left is -X for a car looking along +Z.
+    EXPECT_FALSE(car->IsDoorBlockedOffset(mask, nullptr, offset, true));
+    EXPECT_NEAR(Vector3::Distance(offset, Vector3(-2, 0, 0)), 0, 1e-4f);
+    EXPECT_TRUE(car->PointOnTheLeft(Vector3(3, 1, 0))) << "true on the right-hand side";
+    EXPECT_FALSE(car->PointOnTheLeft(Vector3(-3, 1, 0)));
+
+    GameObject* left = wall(-1.5f);
+    Step(1);
+    EXPECT_TRUE(car->IsDoorBlockedOffset(mask, nullptr, offset, true));
+    EXPECT_NEAR(Vector3::Distance(offset, Vector3(2.5f, 0, 0)), 0, 1e-4f) << "out on the right";
+    wall(1.5f);
+    Step(1);
+    EXPECT_TRUE(car->IsDoorBlockedOffset(mask, nullptr, offset, true));
+    EXPECT_NEAR(Vector3::Distance(offset, Vector3(0, 3, 0)), 0, 1e-4f) << "onto the roof";
+    left->SetActive(false);
+    Step(1);
+    EXPECT_FALSE(car->IsDoorBlockedOffset(mask, nullptr, offset, true)) << "a wall on the right only leaves the left door";
+    EXPECT_EQ(car->IsDoorBlockedOffset(0, nullptr, offset, true), false) << "an empty mask blocks nothing";
+}
+
+TEST_F(DrivableVehicleTest, ExitPointsAreReadByIndexAndMissingOnesFallBackToTheCar) {
+    DrivableCar* car = MakeCar();
+    EXPECT_EQ(car->GetExitPosition(true), car->transform()->position());
+    for (float x : {-1.5f, 1.5f}) {
+        GameObject* point = GameObject::Create("Exit", car->transform());
+        point->transform()->SetLocalPosition(Vector3(x, 0, 0));
+        car->VehiclePoints.EnterFromPositions.emplace_back(point->transform());
+    }
+    EXPECT_NEAR(car->GetExitPosition(false).x, -1.5f, 1e-4f);
+    EXPECT_NEAR(car->GetExitPosition(true).x, 1.5f, 1e-4f);
 }
 
 }  // namespace
