@@ -7,6 +7,7 @@
 #include "core/sector_manager.h"
 #include "hero/player.h"
 #include "hero/water_sensor.h"
+#include "vehicles/dummy_driver.h"
 #include "vehicles/vehicle_controller.h"
 #include "vehicles/vehicle_source.h"
 #include "vehicles/vehicle_specific.h"
@@ -119,7 +120,9 @@ void DrivableVehicle::OnEnable() {
 
 Routine DrivableVehicle::CheckWater() {
     while (true) {
-        DeepInWater = (transform()->position() + transform()->up() * MaxAcceptableWaterHigh).y < waterDepth;
+        // The sensor keeps the last surface height after the water is left: out of it nothing is deep.
+        const bool inWater = WaterSensor && WaterSensor->InWater();
+        DeepInWater = inWater && (transform()->position() + transform()->up() * MaxAcceptableWaterHigh).y < waterDepth;
         co_await WaitForSeconds(WaterCheckPeriod);
     }
 }
@@ -164,7 +167,15 @@ void DrivableVehicle::FixedUpdate() {
     if (verySlowUpdateProc) verySlowUpdateProc->ProceedOnFixedUpdate();
     if (hitTimer > -1) hitTimer -= 2 * Time::deltaTime();
     if (WaterSensor) waterDepth = WaterSensor->CurrWaterSurfaceHeight();
+    if (WaterSensor && WaterSensor->InWater() && DeepInWater && CurrentDriver) CurrentDriver->Drowning(waterDepth, 1);
+    DrowningDummyDriver();
     CheckLocationOnGround();
+}
+
+void DrivableVehicle::DrowningDummyDriver() {
+    if (!DeepInWater || !DummyDriver) return;
+    DummyDriver->DropRagdoll(nullptr, Vector3::zero, true, true, waterDepth);
+    ResetDriver();
 }
 
 bool DrivableVehicle::PointOnTheLeft(Vector3 pointPosition) {

@@ -95,6 +95,8 @@ public:
     bool DestroyVehicle();
     // Whoever drives leaves the seat record; the status belongs to nobody.
     void ResetDriver();
+    // A seated dummy driver of a sunk vehicle falls out as a drowning ragdoll.
+    void DrowningDummyDriver();
     // True when the point lies on the vehicle's right-hand side (the name is the callers').
     bool PointOnTheLeft(engine::Vector3 pointPosition);
     // Where the driver gets out: entry point 1 to the left, else 0; the vehicle's position when the

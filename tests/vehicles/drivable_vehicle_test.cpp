@@ -1,6 +1,7 @@
 #include "car_test_support.h"
 
 #include "platform/render.h"
+#include "hero/water_sensor.h"
 #include "platform/animation.h"
 #include "vehicles/simple_wheel_controller.h"
 #include "vehicles/vehicle_sound.h"
@@ -359,6 +360,36 @@ TEST_F(DrivableVehicleTest, ExitPointsAreReadByIndexAndMissingOnesFallBackToTheC
     }
     EXPECT_NEAR(car->GetExitPosition(false).x, -1.5f, 1e-4f);
     EXPECT_NEAR(car->GetExitPosition(true).x, 1.5f, 1e-4f);
+}
+
+TEST_F(DrivableVehicleTest, InDeepWaterTheEngineStaysOffUntilTheCarIsOut) {
+    GameObject* sea = GameObject::Create("Sea");
+    sea->SetLayer(LayerMask::NameToLayer("Water"));
+    sea->transform()->SetPosition(Vector3(0, 2.5f, 0));
+    auto* water = sea->AddComponent<BoxCollider>();
+    water->SetSize(Vector3(20, 5, 20));
+    water->SetIsTrigger(true);
+    DrivableCar* car = MakeCar();
+    car->MainRigidbody()->SetIsKinematic(true);
+    car->WaterSensor = car->gameObject()->AddComponent<WaterSensor>();
+    car->Drive(nullptr);
+    ProbeCarController* controller = Controller(car);
+    ASSERT_NE(controller, nullptr);
+    Step(30);  // past the first half-second water check
+    ASSERT_TRUE(car->DeepInWater);
+    EXPECT_FALSE(controller->EngineEnabled());
+    VirtualInput::SetAxis("Vertical", 1);
+    for (int i = 0; i < 5; ++i) {
+        Step(1);
+        EXPECT_FALSE(controller->EngineEnabled()) << "off on every step in the water";
+        for (const auto& wheel : car->wheels) EXPECT_EQ(wheel->motorTorque(), 0.0f) << "no throttle reaches the wheels";
+    }
+    car->transform()->SetPosition(Vector3(50, 1, 0));
+    Step(30);
+    EXPECT_FALSE(car->DeepInWater) << "the sensor keeps the old surface height, but the car is out";
+    EXPECT_TRUE(controller->EngineEnabled());
+    car->GetOut();
+    EXPECT_TRUE(car->IsAbleToEnter()) << "a car driven out of the water can be entered again";
 }
 
 }  // namespace
