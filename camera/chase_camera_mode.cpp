@@ -105,6 +105,10 @@ void ChaseCameraMode::UpdateAutoReset(float dt) {
                                   config->GetFloat("AutoTurnMaxSpeed"));
     autoRotSpeed = left < low ? low : (left > high ? high : left);
     const Quaternion step = Quaternion::RotateTowards(Quaternion::identity, turn, autoRotSpeed * dt);
-    if (Quaternion::Angle(Quaternion::identity, step) < Mathf::Epsilon) autoRotSpeed = minRate;
+    // A step of no rotation (nothing left, or no rate yet) starts the rate from the minimum. The
+    // step's angle is taken as computed: read back from the rotation, an angle below about 0.16
+    // degrees is 0, and at the minimum rate a whole step is that small from 60 frames a second
+    // on, so the turn would never speed up.
+    if (Mathf::Min(left, autoRotSpeed * dt) < Mathf::Epsilon) autoRotSpeed = minRate;
     Math::ToSpherical(step * current, rotX, rotY);
 }

@@ -1,5 +1,6 @@
 #include "camera/fly_config.h"
 
+#include "camera/chase_turn_params.h"
 #include "camera/follow_view_params.h"
 
 #include <memory>
@@ -14,14 +15,7 @@ ParamMap Flying() {
     ParamMap m = FollowViewParams();
     m.Put("AutoYRotation", std::make_unique<Config::RangeParam>(0, 0, 1));
     m.Put("DeadZone", std::make_unique<Config::Vector2Param>(engine::Vector2(0, 0)));
-    m.Put("WhenRotateSpeed", std::make_unique<Config::RangeParam>(20, 0, 300));
-    m.Put("SpeedRollback", std::make_unique<Config::RangeParam>(0.03f, 0.001f, 1));
-    m.Put("AutoResetTimeout", std::make_unique<Config::RangeParam>(1, 0, 360));
-    m.Put("AutoTurnMinSpeed", std::make_unique<Config::RangeParam>(5, 0.1f, 720));
-    m.Put("AutoTurnMaxSpeed", std::make_unique<Config::RangeParam>(180, 1, 720));
-    m.Put("AutoTurnAcceleration", std::make_unique<Config::RangeParam>(1.1f, 1, 10));
-    m.Put("AutoReset", std::make_unique<Config::BoolParam>(true));
-    m.Put("Orthographic", std::make_unique<Config::BoolParam>(false));
+    AddChaseTurnParams(m);
     return m;
 }
 

@@ -1,10 +1,12 @@
 #include "input/vehicle_control_panels.h"
 
 #include "input/character_control_panels.h"
-
+#include "input/joy_pad.h"
+#include "input/joystick.h"
 
 using namespace engine;
 
+ENGINE_TYPE(CarControlPanel, ControlPanel)
 ENGINE_TYPE(GetOutButtonPanel, ControlPanel)
 ENGINE_TYPE(BikeControlPanel, GetOutButtonPanel)
 ENGINE_TYPE(TankControlPanel, BikeControlPanel)
@@ -24,6 +26,13 @@ void Show(GameObject* object, bool on) {
 }
 
 }  // namespace
+
+// ---- Car ----
+
+void CarControlPanel::EnableSticks(bool on) {
+    for (Joystick* stick : gameObject()->GetComponentsInChildren<Joystick>(true)) stick->SetEnabled(on);
+    for (JoyPad* pad : gameObject()->GetComponentsInChildren<JoyPad>(true)) pad->SetEnabled(on);
+}
 
 // ---- The delayed get-out button ----
 

@@ -9,6 +9,16 @@
 
 #include <vector>
 
+// The car: its sticks and pads, found below the panel when it opens (hidden ones too).
+class CarControlPanel : public ControlPanel {
+public:
+    void OnOpen() override { EnableSticks(true); }
+    void OnClose() override { EnableSticks(false); }
+
+private:
+    void EnableSticks(bool on);
+};
+
 // The delayed get-out button shared by the vehicle panels.
 class GetOutButtonPanel : public ControlPanel {
 public:

@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "tests/camera/camera_rig.h"
 #include "tests/camera/config_fixture.h"
+#include "tests/camera/game_camera_rig.h"
 #include "tests/platform/math_near.h"
 #include "tests/platform/temp_folder.h"
 
@@ -452,20 +453,14 @@ TEST_F(FlyModeTest, ASecondActivationAllocatesNothing) {
 }
 
 // The game's camera rig: the glide and the rope flight switch to it by kind.
-TEST(FlyCameraRig, TheGameCameraRigHoldsTheFlyModeWithItsConfiguration) {
-    const TestDataFolder data;
-    Runtime runtime;
-    LogCapture log;
-    GameObject* rig = Instantiate(Resources::Load<GameObject>("Managers/GameCamera"));
-    ASSERT_NE(rig, nullptr);
-    auto* manager = rig->GetComponentInChildren<CameraManager>(true);
-    ASSERT_NE(manager, nullptr);
+class FlyCameraRig : public camera_testing::GameCameraRigTest {};
+
+TEST_F(FlyCameraRig, TheGameCameraRigHoldsTheFlyModeWithItsConfiguration) {
     CameraMode* fly = manager->SetMode(::Type::Fly);
     ASSERT_NE(dynamic_cast<FlyCameraMode*>(fly), nullptr);
     ASSERT_NE(dynamic_cast<FlyConfig*>(fly->Configuration()), nullptr);
     EXPECT_TRUE(fly->Configuration()->Params.Contains("Glide"));
-    runtime.Frame(0.02);
-    EXPECT_EQ(log.Count(LogType::Error), 0);
+    ExpectAFrameWithoutErrors();
 }
 
 }  // namespace

@@ -66,12 +66,26 @@ TEST_F(SmartBodyMove, RunsAlongItsInputOnTheRootMotionAtEveryFrameRate) {
         EXPECT_TRUE(animator->applyRootMotion());
         const Vector3 at = npc->transform()->position();
         EXPECT_NEAR(at.x, 0, 0.05f);
-        // 3.6 m/s at a run, less the start: about 6 m in 2 s.
-        EXPECT_GT(at.z, 5.0f);
-        EXPECT_LT(at.z, 7.5f);
+        // 3.1 m/s at a run, less the start: about 5 m in 2 s.
+        EXPECT_GT(at.z, 4.0f);
+        EXPECT_LT(at.z, 6.5f);
         EXPECT_NEAR(at.y, 0, 0.05f) << "kept on the ground";
         for (int i = 0; i < 30; ++i) Move(Vector3::zero, {0, 1.4f, 100}, dt);
     }
+}
+
+// A fleeing NPC sprints at two and a half times its run: fast, yet below the speed at which the
+// status takes it for thrown and knocks it down.
+TEST_F(SmartBodyMove, ASprintStaysBelowTheSpeedThatKnocksAnNPCDown) {
+    Move(Vector3::zero, {0, 1.4f, 5});
+    const float start = Time::time();
+    while (Time::time() - start < 3) Move({0, 0, 2.5f}, {0, 1.4f, 100});
+    const float from = npc->transform()->position().z;
+    for (int i = 0; i < 50; ++i) Move({0, 0, 2.5f}, {0, 1.4f, 100});
+    const float speed = npc->transform()->position().z - from;
+    EXPECT_GT(speed, 6.0f);
+    EXPECT_LT(speed, BaseStatusNPC::MinVelocityToFall);
+    EXPECT_TRUE(npc->gameObject()->activeSelf()) << "still on its feet";
 }
 
 TEST_F(SmartBodyMove, TurnsTowardsWhereItGoes) {

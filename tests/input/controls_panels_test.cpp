@@ -1,6 +1,8 @@
 #include "input/character_control_panels.h"
 #include "input/controls.h"
 #include "input/controls_panel_manager.h"
+#include "input/joy_pad.h"
+#include "input/joystick.h"
 #include "input/vehicle_control_panels.h"
 #include "tests/platform/engine_test_support.h"
 
@@ -49,7 +51,7 @@ struct Sticks {
 };
 
 // The level interface's controls: the character panel with its on-foot and flying sub-panels,
-// and the motorcycle, tank, helicopter and mech panels. There is no car panel.
+// and the car, motorcycle, tank, helicopter and mech panels. There is no bicycle panel.
 class ControlsPanelsTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
@@ -67,6 +69,16 @@ protected:
         fly = SubPanelSticks(character, "OnFly", false);
         switcher->first = character->GetComponent<Animator>();
         switcher->current = switcher->first;
+
+        GameObject* carObject = Panel("Car");
+        car = carObject->AddComponent<CarControlPanel>();
+        car->ControlsType = ControlsType::Car;
+        carStick = GameObject::Create("Move", carObject->transform())->AddComponent<Joystick>();
+        GameObject* hidden = GameObject::Create("Hidden", carObject->transform());
+        hidden->SetActive(false);
+        carPad = hidden->AddComponent<JoyPad>();
+        carPad->HorizontalAxisName = "Horizontal_R";
+        carPad->VerticalAxisName = "Vertical_R";
 
         GameObject* moto = Panel("Moto");
         bike = moto->AddComponent<BikeControlPanel>();
@@ -125,6 +137,9 @@ protected:
     TestSwitcher* switcher = nullptr;
     SubPanelsController* group = nullptr;
     Sticks foot{}, fly{}, copterSticks{};
+    CarControlPanel* car = nullptr;
+    Joystick* carStick = nullptr;
+    JoyPad* carPad = nullptr;
     BikeControlPanel* bike = nullptr;
     Stick* bikeStick = nullptr;
     TankControlPanel* tank = nullptr;
@@ -138,7 +153,7 @@ TEST_F(ControlsPanelsTest, WakeRegistersThePanelsButNotTheSubPanelsAndOpensTheFi
     EXPECT_EQ(ControlsPanelManager::Instance(), manager);
     EXPECT_EQ(manager->ActivePanel(), group);
     EXPECT_EQ(manager->GetControlPanel(ControlsType::Moto), bike->transform());
-    EXPECT_EQ(manager->GetControlPanel(ControlsType::Car), nullptr);
+    EXPECT_EQ(manager->GetControlPanel(ControlsType::Bike), nullptr);
     EXPECT_EQ(manager->GetControlPanel(ControlsType::OnFoot), nullptr);
     // A panel registers itself when it wakes: when its object is first shown.
     EXPECT_EQ(TankControlPanel::Instance(), nullptr);
@@ -153,6 +168,7 @@ TEST_F(ControlsPanelsTest, VehicleKindsOpenTheirPanelsAndKindsWithoutOneChangeNo
         VehicleType vehicle;
         ControlPanel* opens;
     } cases[] = {
+        {VehicleType::Car, car},
         {VehicleType::Motorbike, bike}, {VehicleType::Tank, tank},  {VehicleType::Copter, copter},
         {VehicleType::Mech, mech},      {VehicleType::Boat, mech},  {VehicleType::Plane, mech},
         {VehicleType::Any, mech},       {VehicleType::None, mech},
@@ -162,14 +178,14 @@ TEST_F(ControlsPanelsTest, VehicleKindsOpenTheirPanelsAndKindsWithoutOneChangeNo
         EXPECT_EQ(manager->ActivePanel(), c.opens) << static_cast<int>(c.vehicle);
         EXPECT_TRUE(c.opens->gameObject()->activeSelf());
     }
-    EXPECT_EQ(switcher->opened, 4);
+    EXPECT_EQ(switcher->opened, 5);
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
 TEST_F(ControlsPanelsTest, AKindWithoutAPanelIsReportedAndTheOpenPanelStays) {
-    Controls::SetControlsByVehicle(VehicleType::Car);
+    Controls::SetControlsByVehicle(VehicleType::Bicycle);
     EXPECT_EQ(manager->ActivePanel(), group);
-    EXPECT_TRUE(log.Contains(LogType::Error, "no control panel of kind 5"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "no control panel of kind 8"));
     EXPECT_EQ(switcher->opened, 0);
 }
 
@@ -220,6 +236,20 @@ TEST_F(ControlsPanelsTest, TheGetOutButtonWaitsForTheGetInAnimationAndAnExitDrop
     EXPECT_FALSE(button->activeSelf());
     Step(2, 0.02);
     EXPECT_TRUE(button->activeSelf());
+}
+
+TEST_F(ControlsPanelsTest, TheCarPanelSwitchesEveryStickAndPadBelowIt) {
+    carStick->SetEnabled(false);
+    carPad->SetEnabled(false);
+    Controls::SetControlsByVehicle(VehicleType::Car);
+    EXPECT_TRUE(carStick->enabled());
+    EXPECT_TRUE(carPad->enabled());  // on a hidden object too
+    EXPECT_TRUE(VirtualInput::AxisExists("Horizontal"));
+    Controls::SetControlsSubPanel(ControlsType::Character, 0);
+    EXPECT_FALSE(carStick->enabled());
+    EXPECT_FALSE(carPad->enabled());
+    EXPECT_FALSE(VirtualInput::AxisExists("Horizontal"));
+    EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
 TEST_F(ControlsPanelsTest, TheMechPanelHidesItsTurnButtonsWhenItCloses) {

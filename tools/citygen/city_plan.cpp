@@ -511,6 +511,7 @@ private:
         keepOut.layer = "Triggers";
         keepOut.scale = size - Vector3(1, 1, 1);
         keepOut.components.push_back(Collider(true));
+        keepOut.components.push_back({{"type", "DontGoTrowBuilding"}});
         building.Add(std::move(keepOut));
         Count("buildings");
         Roof(foot + Vector3(0, size.y, 0));
