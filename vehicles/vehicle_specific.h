@@ -1,0 +1,55 @@
+// What a vehicle model brings beyond its body: its name, its extent, its driver poses and its
+// driving forces. A separate pooled template; copies ride on the vehicle while it is driven or
+// while a door animation plays.
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/math.h"
+
+#include <cstdint>
+
+namespace Game::Vehicle {
+
+// The model names quest tasks and achievements know vehicles by.
+enum class VehicleList : std::int32_t {
+    None = 0, F80Guard = 1, Pregunta = 2, Alpine = 3, SteelSnake = 4, ZBird = 5, Arancione = 6, SkyRay = 7,
+    Cervo = 8, Bike = 9, MamasCar = 10, Jeep = 11, Van = 12, Universal = 13, Ambulance = 14, Police = 15,
+    Helicopter = 16, MotoCrosser = 17, ShadowFighter = 18, RateSpacer = 19, Avalanche = 20, Longcarr = 21,
+    Hammster = 22, Taxi = 23, Bigfoot = 24, Spider = 25, Steam = 26, Skull = 27, NimbusOver9K = 28,
+    HoneyBadger = 29, Tesla = 30, MisterSmall = 31,
+};
+
+class VehicleSpecific : public engine::Behaviour {
+public:
+    VehicleList Name = VehicleList::None;
+    engine::Ref<engine::Transform> Skeleton;
+    engine::Ref<engine::Transform> SkeletonDead;
+    engine::Ref<engine::Transform> PlayerOnlySkeleton;
+    engine::Ref<engine::Transform> PlayerOnlyDeadSkeleton;
+    engine::Vector3 DriverStatusPosition;
+    engine::Vector3 DriverStatusRotation;
+    engine::Vector3 PlayerDriverStatusPosition;
+    engine::Vector3 PlayerDriverStatusRotation;
+    // Metres.
+    float MaxLength = 3.0f;
+    static constexpr float DefaultMaxHeight = 2.0f;
+    float MaxHeight = DefaultMaxHeight;
+    float MaxWidth = 2.5f;
+    bool HasRadio = true;
+    float forceGetOutAnimationLength = 3.0f;
+    int PullForce = 300000;
+    int EngineTorque = 10000;
+    int RotateForce = 10000;
+    float BrakeTorque = 50.0f;
+    int SteerMaxAngle = 60;
+    engine::Vector3 ArrowPosOffset;
+
+    engine::Transform* PlayerSkeleton() const { return PlayerOnlySkeleton ? PlayerOnlySkeleton.Get() : Skeleton.Get(); }
+    engine::Transform* PlayerDeadSkeleton() const {
+        return PlayerOnlyDeadSkeleton ? PlayerOnlyDeadSkeleton.Get() : SkeletonDead.Get();
+    }
+
+    static void Describe(engine::TypeBuilder<VehicleSpecific>& t);
+};
+
+}  // namespace Game::Vehicle
