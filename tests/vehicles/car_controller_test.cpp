@@ -86,7 +86,9 @@ TEST_F(CarControllerTest, GearRules) {
         controller->SetState(c.kmh, c.gear, c.timer);
         controller->ShiftGears(c.throttle);
         EXPECT_EQ(controller->CurrentGear(), c.expected) << c.what;
-        if (c.shifted && c.expected > c.gear) EXPECT_NEAR(controller->GearEffect(), 0.5f, 0.05f) << c.what;
+        if (c.shifted && c.expected > c.gear) {
+            EXPECT_NEAR(controller->GearEffect(), 0.5f, 0.05f) << c.what;
+        }
     }
 }
 
