@@ -100,6 +100,8 @@ public:
     // The flight loop's clips; the default hero's are the ones played.
     std::vector<engine::Ref<engine::AudioClip>> FlySounds;
     bool FlyingSound = false;
+    // The hero walks to the car it is getting into.
+    bool MoveToCar = false;
     PlayerEnableDisableDelegate PlayerDisableEvent;
     PlayerEnableDisableDelegate PlayerEnableEvent;
 
