@@ -3,12 +3,14 @@
 #include "camera/collision_markers.h"
 #include "combat/explosion.h"
 #include "hero/player.h"
+#include "platform/animation.h"
 #include "vehicles/destroyed_car.h"
 #include "vehicles/on_collision_enter_rerouting.h"
 #include "vehicles/rigid_body_slow_down.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -263,6 +265,67 @@ TEST_F(VehicleStatusTest, AnOfferHeldBackByTheCoolDownLeavesTheHitToApply) {
     EXPECT_TRUE(status->Burned());
 }
 
+// A pooled copy of a damageable car, taken and initialised as the respawners do.
+class PooledVehicleStatusTest : public VehicleStatusTest {
+protected:
+    DrivableCar* TakeCar() {
+        if (!carTemplate) {
+            carTemplate = MakeDamageableCar()->gameObject();
+            carTemplate->SetActive(false);
+        }
+        GameObject* copy = pools->GetFromPool(carTemplate, Vector3(0, 1, 0), Quaternion::identity);
+        auto* car = copy->GetComponent<DrivableCar>();
+        car->Init();
+        return car;
+    }
+    int ControllersInUse() {
+        std::array<vehicles_testing::ProbeCarController*, 4> inUse{};
+        return pools->GetItemInUse<vehicles_testing::ProbeCarController>(inUse);
+    }
+
+    GameObject* carTemplate = nullptr;
+};
+
+TEST_F(PooledVehicleStatusTest, AReturnedCarIsWholeAgainAndALateAnswerToItsOfferIsIgnored) {
+    StandInOffers offers;
+    VehicleStatus::HelpOffers::Override(&offers);
+    DrivableCar* car = TakeCar();
+    VehicleStatus* status = car->GetVehicleStatus();
+    Hit(status, 80);
+    SeatHero(car)->transform()->SetParent(nullptr);
+    Hit(status, 15);
+    ASSERT_TRUE(status->Burned());
+    ASSERT_TRUE(status->Immortal);
+    car->GetOut();
+    ASSERT_TRUE(pools->ReturnToPool(car->gameObject()));
+    EXPECT_FALSE(status->Immortal);
+    EXPECT_FALSE(status->Burned());
+    EXPECT_FLOAT_EQ(status->Health.Current, 100);
+    EXPECT_EQ(status->CurrentSmoke(), nullptr);
+
+    ASSERT_EQ(TakeCar(), car);
+    offers.answers.front()(false);
+    EXPECT_FALSE(status->IsDead()) << "the answer belonged to the car's previous use";
+    Step(100);
+    EXPECT_FLOAT_EQ(status->Health.Current, 100) << "the old fire is out";
+}
+
+TEST_F(PooledVehicleStatusTest, AControllerWaitingForTheDoorIsReleasedWhenTheCarGoesBack) {
+    DrivableCar* car = TakeCar();
+    GameObject* specific = Template("Specific");
+    auto* carSpecific = specific->AddComponent<Game::Vehicle::CarSpecific>();
+    carSpecific->CarAnimator = specific->AddComponent<Animator>();
+    carSpecific->GetOutAnimationTime = 1;
+    car->VehicleSpecificPrefab = specific;
+    car->Drive(nullptr);
+    car->GetOut();
+    ASSERT_EQ(ControllersInUse(), 1) << "the door still plays";
+    ASSERT_TRUE(pools->ReturnToPool(car->gameObject()));
+    EXPECT_EQ(ControllersInUse(), 0);
+    Step(100);
+    EXPECT_EQ(ControllersInUse(), 0);
+}
+
 TEST_F(VehicleStatusTest, InRobotFormHitsNeitherSmokeNorBurnAndDeathOffersHealing) {
     StandInOffers offers;
     VehicleStatus::HelpOffers::Override(&offers);
@@ -320,6 +383,18 @@ TEST_F(VehicleStatusTest, ALoosePartKeepsUpWithItsBodyAndIsPulledBackWhenItStray
     Step(1);
     EXPECT_NEAR(Vector3::Distance(part->transform()->position(), main->position()), 1, 0.05f);
     EXPECT_NEAR(Vector3::Distance(body->position(), main->position()), 1, 0.05f);
+}
+
+TEST_F(VehicleStatusTest, APartOnItsOwnBodyHandsItsCrashesToItsVehicle) {
+    DrivableCar* car = MakeCar();
+    BoxCollider* wall = Box("Wall", Vector3(20, 0.5f, 0), Vector3(4, 1, 4));
+    wall->gameObject()->SetLayer(LayerMask::NameToLayer("SimpleStaticObject"));
+    SphereCollider* part = Sphere("Part", Vector3(20, 2, 0));
+    Rigidbody* body = Body(part, 50);
+    part->gameObject()->AddComponent<Game::Vehicle::OnCollisionEnterRerouting>()->Reciever = car;
+    body->SetVelocity(Vector3(0, -10, 0));
+    Step(10);
+    EXPECT_LT(car->GetVehicleStatus()->Health.Current, 100 - 70) << "the part's crash at about 10 damages the car";
 }
 
 }  // namespace
