@@ -152,6 +152,14 @@ void DrivableVehicle::InitBody(bool refillHealth, bool drawBodyMaterial) {
 }
 
 void DrivableVehicle::DeInit() {
+    // A release still waiting for the door would never end once the vehicle is back in the pool.
+    if (VehicleController* old = oldController.Get()) {
+        oldController = nullptr;
+        AnimateGetInOut = false;
+        old->DeInit();
+        ChangeSubstrate(true);
+        if (!PoolManager::Instance().ReturnToPool(old->gameObject())) old->gameObject()->SetActive(false);
+    }
     AnimateGetInOut = true;
     if (controller) {
         VehicleController* attached = controller.Get();
@@ -409,13 +417,7 @@ void DrivableVehicle::OnCollisionEnter(const Collision& collision) {
     OnCollisionSpecific(collision);
 }
 
-void VehicleStatus::OnEnable() {
-    HitEntity::OnEnable();
-    if (!rootVehicle) rootVehicle = GetComponentInParent<DrivableVehicle>();
-}
-
 }  // namespace Game::Vehicle
 
 ENGINE_TYPE(Game::Vehicle::DrivableVehicle, engine::Behaviour)
 ENGINE_TYPE(Game::Vehicle::DrivableTank, Game::Vehicle::DrivableVehicle)
-ENGINE_TYPE(Game::Vehicle::VehicleStatus, Game::Character::CharacterController::HitEntity)
