@@ -132,7 +132,9 @@ TEST_F(VehicleStatusTest, SmokeFollowsTheHealthRoundedToOneDecimal) {
         }
         EXPECT_EQ(status->CurrentSmokeState(), c.state);
         EXPECT_EQ(SmokeTemplateOf(status), smokes[static_cast<int>(c.state)]);
-        if (status->CurrentSmoke()) EXPECT_EQ(status->CurrentSmoke()->transform()->parent(), status->SmokePoint.Get());
+        if (status->CurrentSmoke()) {
+            EXPECT_EQ(status->CurrentSmoke()->transform()->parent(), status->SmokePoint.Get());
+        }
     }
 }
 
