@@ -175,10 +175,13 @@ TEST_F(VehicleStatusTest, AFireThatBurnsTheCarDownLeavesTheWreckAndTheWheelsCome
     Step(50 * 3 - 1);
     EXPECT_FALSE(status->IsDead());
     const Vector3 at = car->transform()->position();
+    // This car was made outside a pool, so the death destroys it: only a handle may look at it.
+    const Ref<VehicleStatus> burning(status);
     Step(2);
-    EXPECT_TRUE(status->IsDead());
-    GameObject* destroyed = status->DestroyedObject();
-    ASSERT_NE(destroyed, nullptr);
+    EXPECT_FALSE(burning) << "the burnt car is gone";
+    const std::vector<DestroyedCar*> wrecks = FindObjectsOfType<DestroyedCar>();
+    ASSERT_EQ(wrecks.size(), 1u);
+    GameObject* destroyed = wrecks.front()->gameObject();
     EXPECT_NEAR(Vector3::Distance(destroyed->transform()->position(), at + Vector3(0, 0.5f, 0)), 0, 1e-3f);
     auto* parts = destroyed->GetComponent<DestroyedCar>();
     const Transform* left = parts->LeftWheels.front()->transform();
