@@ -3,7 +3,7 @@
 // turns smart when alarmed or hit and calms down again when the smart one finds nobody.
 #pragma once
 
-#include "combat/specific_npc_links.h"
+#include "combat/npc_model_links.h"
 #include "combat/talking_object.h"
 #include "core/initable.h"
 #include "core/slow_update_proc.h"

@@ -1,7 +1,7 @@
 #include "combat/base_controller_npc.h"
 #include "combat/base_npc.h"
 #include "combat/base_status_npc.h"
-#include "combat/specific_npc_links.h"
+#include "combat/npc_model_links.h"
 #include "combat/weapon_for_smart_humanoid_npc.h"
 #include "hero/water_sensor.h"
 

@@ -1,9 +1,9 @@
 #include "combat/weapon_for_smart_humanoid_npc.h"
 
 #include "combat/base_npc.h"
+#include "combat/npc_model_links.h"
 #include "combat/ranged_weapon.h"
 #include "combat/smart_humanoid_weapon_controller.h"
-#include "combat/specific_npc_links.h"
 #include "combat/weapon.h"
 
 using namespace engine;

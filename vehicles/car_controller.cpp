@@ -4,7 +4,7 @@
 #include "core/pool_manager.h"
 #include "hero/player.h"
 #include "input/controls.h"
-#include "vehicles/car_specific.h"
+#include "vehicles/car_model.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/steering_wheels.h"
 #include "vehicles/vehicle_sound.h"

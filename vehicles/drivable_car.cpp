@@ -2,7 +2,7 @@
 
 #include "combat/driver_status.h"
 #include "core/pool_manager.h"
-#include "vehicles/car_specific.h"
+#include "vehicles/car_model.h"
 #include "vehicles/steering_wheels.h"
 
 using namespace engine;

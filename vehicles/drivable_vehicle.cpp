@@ -9,8 +9,8 @@
 #include "hero/water_sensor.h"
 #include "vehicles/dummy_driver.h"
 #include "vehicles/vehicle_controller.h"
+#include "vehicles/vehicle_model.h"
 #include "vehicles/vehicle_source.h"
-#include "vehicles/vehicle_specific.h"
 #include "vehicles/vehicle_status.h"
 
 #include <algorithm>

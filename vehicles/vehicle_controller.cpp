@@ -7,8 +7,8 @@
 #include "hero/water_sensor.h"
 #include "input/controls.h"
 #include "vehicles/drivable_vehicle.h"
+#include "vehicles/vehicle_model.h"
 #include "vehicles/vehicle_sound.h"
-#include "vehicles/vehicle_specific.h"
 
 using namespace engine;
 using Game::GlobalComponent::PoolManager;

@@ -9,7 +9,7 @@
 #include "hero/factions_manager.h"
 #include "hero/player.h"
 #include "platform/render.h"
-#include "vehicles/car_specific.h"
+#include "vehicles/car_model.h"
 #include "vehicles/destroyed_car.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/vehicle_controller.h"

@@ -5,10 +5,10 @@
 
 #include "combat/base_npc.h"
 #include "combat/base_status_npc.h"
+#include "combat/npc_model_links.h"
 #include "combat/smart_humanoid_animation_controller.h"
 #include "combat/smart_humanoid_controller.h"
 #include "combat/smart_humanoid_weapon_controller.h"
-#include "combat/specific_npc_links.h"
 #include "combat/weapon_for_smart_humanoid_npc.h"
 #include "core/pool_manager.h"
 #include "hero/factions_manager.h"

@@ -5,7 +5,7 @@
 #include "platform/input.h"
 #include "platform/physics_test_support.h"
 #include "vehicles/car_controller.h"
-#include "vehicles/car_specific.h"
+#include "vehicles/car_model.h"
 #include "vehicles/drivable_car.h"
 #include "vehicles/steering_wheels.h"
 #include "vehicles/vehicle_status.h"

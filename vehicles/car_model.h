@@ -5,7 +5,7 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/render.h"
-#include "vehicles/vehicle_specific.h"
+#include "vehicles/vehicle_model.h"
 
 #include <vector>
 

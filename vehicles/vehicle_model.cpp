@@ -1,4 +1,4 @@
-#include "vehicles/car_specific.h"
+#include "vehicles/car_model.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/vehicle_sound.h"
 
