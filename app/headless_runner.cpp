@@ -9,6 +9,7 @@
 #include "app/report_file.h"
 #include "app/run_report.h"
 #include "app/streaming_counter.h"
+#include "app/vehicle_recorder.h"
 #include "platform/allocations.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -28,6 +29,7 @@ int RunHeadless(const Options& options, int startErrors) {
     CombatRecorder combat;
     PowersRecorder powers;
     NpcRecorder npcs;
+    VehicleRecorder vehicles;
     engine::LogCapture log;
     engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
     const double dt = 1.0 / options.fps;
@@ -54,6 +56,7 @@ int RunHeadless(const Options& options, int startErrors) {
         combat.Attach();
         powers.Attach();
         npcs.Attach();
+        vehicles.Attach();
     };
     followScene();
     const auto frames = static_cast<long long>(std::llround(options.seconds * options.fps));
@@ -66,6 +69,7 @@ int RunHeadless(const Options& options, int startErrors) {
         combat.Sample();
         powers.Sample(engine::Time::deltaTime());
         npcs.Sample();
+        vehicles.Sample();
         report.AddFrame(runtime.stats(), engine::AllocationCount() - allocationsBefore);
         followScene();
     }
@@ -81,6 +85,7 @@ int RunHeadless(const Options& options, int startErrors) {
     if (combat.attached()) report.combat = combat.ToJson();
     if (powers.attached()) report.powers = powers.ToJson();
     if (npcs.attached()) report.npcs = npcs.ToJson();
+    if (vehicles.attached()) report.vehicles = vehicles.ToJson();
 
     const std::string text = report.ToJson() + "\n";
     const std::string failure = options.reportPath.empty() ? WriteToStandardOutput(text) : WriteReportFile(options.reportPath, text);

@@ -46,6 +46,7 @@ std::string RunReport::ToJson() const {
     if (!combat.is_null()) out["combat"] = combat;
     if (!powers.is_null()) out["powers"] = powers;
     if (!npcs.is_null()) out["npcs"] = npcs;
+    if (!vehicles.is_null()) out["vehicles"] = vehicles;
     return out.dump(2);
 }
 

@@ -34,6 +34,8 @@ public:
     engine::Json powers;
     // What the city's people did, in a scene with a hero and pools.
     engine::Json npcs;
+    // What the hero drove, in a scene where the hero can get into vehicles.
+    engine::Json vehicles;
 
 private:
     std::vector<double> frameSeconds;
