@@ -19,15 +19,15 @@ namespace {
 // this many degrees, so that the crosshair settles on its point without overshooting.
 constexpr float kFullTurn = 1000;
 
-float SignedYaw(Vector3 from, Vector3 to) {
-    return std::atan2(from.x * to.z - from.z * to.x, from.x * to.x + from.z * to.z) * Mathf::Rad2Deg;
-}
-
 float Pitch(Vector3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * Mathf::Rad2Deg; }
 
 }  // namespace
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+float TurnAngle(Vector3 from, Vector3 to) {
+    return -std::atan2(from.x * to.z - from.z * to.x, from.x * to.x + from.z * to.z) * Mathf::Rad2Deg;
+}
 
 void StickTowards(InputSystem& input, const Camera& camera, Vector3 from, Vector3 goal) {
     // The stick is camera-relative: the goal's direction in the camera's flat axes.
@@ -41,7 +41,7 @@ void StickTowards(InputSystem& input, const Camera& camera, Vector3 from, Vector
 float TurnRayTowards(InputSystem& input, const Ray& ray, Vector3 target) {
     const Vector3 want = (target - ray.origin()).normalized();
     // Positive yaw turns the ray clockwise seen from above, to the right.
-    const float yaw = -SignedYaw(ray.direction(), want);
+    const float yaw = TurnAngle(ray.direction(), want);
     const float pitch = Pitch(want) - Pitch(ray.direction());
     input.SetAxis("Horizontal_R", std::clamp(yaw / kFullTurn, -1.0f, 1.0f));
     input.SetAxis("Vertical_R", std::clamp(pitch / kFullTurn, -1.0f, 1.0f));

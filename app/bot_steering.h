@@ -21,6 +21,9 @@ namespace app {
 
 engine::Vector3 Flat(engine::Vector3 v);
 
+// The flat angle from `from` to `to` in degrees, positive clockwise seen from above (to the right).
+float TurnAngle(engine::Vector3 from, engine::Vector3 to);
+
 // Sets "Horizontal" and "Vertical" so that the hero walks towards `goal` (x and z).
 void StickTowards(engine::InputSystem& input, const engine::Camera& camera, engine::Vector3 from, engine::Vector3 goal);
 

@@ -1,5 +1,6 @@
 #include "app/game_start.h"
 
+#include "app/driver_bot.h"
 #include "app/fighter_bot.h"
 #include "app/fly_over_bot.h"
 #include "app/gunner_bot.h"
@@ -26,6 +27,7 @@ bool StartGame(engine::Runtime& runtime, const Options& options, double dt) {
     if (options.bot == "gunner") input.SetDriver(std::make_unique<GunnerBot>());
     if (options.bot == "powers") input.SetDriver(std::make_unique<PowersBot>());
     if (options.bot == "fighter") input.SetDriver(std::make_unique<FighterBot>());
+    if (options.bot == "driver") input.SetDriver(std::make_unique<DriverBot>());
 
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     runtime.LoadScene(scene, engine::LoadSceneMode::Single);

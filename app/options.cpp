@@ -48,7 +48,7 @@ bool ParseBounded(const std::string& text, const NumberFlag& bounds, double& out
 
 std::string Usage() {
     std::string usage = "usage: game [--headless] [--scene NAME] [--seconds S] [--fps F] [--data-dir DIR] [--content-dir DIR]"
-           " [--report FILE] [--opened-from-notification TEXT] [--mobile] [--bot fly-over|walker|gunner|powers|fighter] [--input FILE]"
+           " [--report FILE] [--opened-from-notification TEXT] [--mobile] [--bot fly-over|walker|gunner|powers|fighter|driver] [--input FILE]"
            " [--width W] [--height H] [--frames N] [--screenshot FILE]\n";
     for (const NumberFlag& number : kNumberFlags) usage += "  " + std::string(number.flag) + " " + number.Range() + "\n";
     return usage;
@@ -104,8 +104,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (flag == "--input") options.inputScript = text;
             windowFlag = windowFlag || flag == "--screenshot";
         } else if (flag == "--bot") {
-            if (!value(text) || (text != "fly-over" && text != "walker" && text != "gunner" && text != "powers" && text != "fighter")) {
-                result.error = "--bot needs one of: fly-over, walker, gunner, powers, fighter";
+            if (!value(text) || (text != "fly-over" && text != "walker" && text != "gunner" && text != "powers" && text != "fighter" &&
+                              text != "driver")) {
+                result.error = "--bot needs one of: fly-over, walker, gunner, powers, fighter, driver";
                 return result;
             }
             options.bot = text;
@@ -128,7 +129,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = "--input needs --headless";
         return result;
     }
-    if (!options.inputScript.empty() && (options.bot == "walker" || options.bot == "gunner" || options.bot == "powers" || options.bot == "fighter")) {
+    if (!options.inputScript.empty() && (options.bot == "walker" || options.bot == "gunner" || options.bot == "powers" || options.bot == "fighter" ||
+                                          options.bot == "driver")) {
         result.error = "--input and --bot " + options.bot + " both play the input; give one";
         return result;
     }

@@ -28,7 +28,8 @@ struct Options {
     // A bot that plays the headless game: "fly-over" (the camera flies over the city), "walker"
     // (the hero walks a route through the "Game" scene), "gunner" (the hero fires every kind of
     // weapon in the yard of dummies), "powers" (the hero's rope, flight, climbing and vaults along
-    // a course), or none.
+    // a course), "fighter" (the hero fights the gang in its block), "driver" (the hero drives a
+    // car, wrecks it and takes another from its driver), or none.
     std::string bot;
     // An input script (content/README.md) that plays the headless game.
     std::string inputScript;

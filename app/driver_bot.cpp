@@ -1,0 +1,205 @@
+#include "app/driver_bot.h"
+
+#include "app/bot_steering.h"
+#include "core/pool_manager.h"
+#include "hero/player.h"
+#include "hero/player_interactions_manager.h"
+#include "platform/ui.h"
+#include "vehicles/drivable_vehicle.h"
+#include "vehicles/dummy_driver.h"
+#include "vehicles/vehicle_status.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <span>
+
+using namespace engine;
+using Game::Character::PlayerInteractionsManager;
+using Game::GlobalComponent::PoolManager;
+using Game::Vehicle::DrivableVehicle;
+using Game::Vehicle::VehicleStatus;
+
+namespace app {
+
+namespace {
+
+using enum DriverBot::Leg;
+
+// The most each leg may take, in seconds, by leg; a run at the wall and a back-off take turns
+// until the car burns.
+constexpr float kLongestLeg[] = {
+    0,    // Start
+    40,   // ToCar
+    15,   // GetIn
+    60,   // Crossings
+    20,   // RunUp
+    6,    // Ram
+    5,    // Back
+    15,   // GetOut
+    15,   // Away
+    40,   // Explode
+    40,   // ToDriver
+    15,   // PullOut
+    0,    // Done
+};
+static_assert(std::size(kLongestLeg) == static_cast<std::size_t>(Done) + 1);
+
+constexpr const char* kPointNames[] = {"Crossing_0", "Crossing_1", "Crossing_2", "Crossing_3", "RunUp", "Wall", "Safe"};
+constexpr std::size_t kCrossings = 4;
+// A run at the wall is at full throttle, whatever the speed.
+constexpr float kFullSpeed = 1000;
+
+bool HasLivingDriver(const DrivableVehicle& vehicle) {
+    const Game::Vehicle::DummyDriver* driver = vehicle.DummyDriver.Get();
+    return driver && driver->HaveDriver() && !driver->DriverDead;
+}
+
+}  // namespace
+
+void DriverBot::Next(double time) {
+    current = static_cast<Leg>(static_cast<int>(current) + 1);
+    legStart = time;
+}
+
+bool DriverBot::Tap(Button* button) {
+    if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable()) return false;
+    button->onClick.Invoke();
+    return true;
+}
+
+DrivableVehicle* DriverBot::Nearest(bool withDriver) {
+    PoolManager* pools = PoolManager::TryInstance();
+    const auto* hero = BotHero();
+    if (!pools || !hero) return nullptr;
+    const Vector3 from = hero->transform()->position();
+    const int count = pools->GetItemInUse<DrivableVehicle>(std::span(inUse));
+    DrivableVehicle* best = nullptr;
+    float bestDistance = SearchRadius;
+    for (DrivableVehicle* vehicle : std::span(inUse).first(static_cast<std::size_t>(count))) {
+        const VehicleStatus* status = vehicle->GetVehicleStatus();
+        if (!vehicle->gameObject()->activeInHierarchy() || (status && status->IsDead())) continue;
+        if (vehicle->GetVehicleType() != VehicleType::Car || HasLivingDriver(*vehicle) != withDriver) continue;
+        const float distance = Flat(vehicle->transform()->position() - from).magnitude();
+        if (distance < bestDistance) {
+            best = vehicle;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+bool DriverBot::TakeCar(InputSystem& input, DrivableVehicle& vehicle) {
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    const auto* hero = BotHero();
+    if (!interactions || !hero) return false;
+    if (interactions->inVehicle) return interactions->LastDrivableVehicle.Get() == &vehicle;
+    // On its way to the door the hero walks by itself.
+    if (hero->MoveToCar) return false;
+    if (interactions->LastDrivableVehicle.Get() == &vehicle && Tap(interactions->GetInVehicleButton.Get())) return false;
+    sprint = true;
+    WalkHeroTowards(input, vehicle.transform()->position(), WalkReached);
+    return false;
+}
+
+bool DriverBot::DriveTo(InputSystem& input, Vector3 to, float speed, float reached) {
+    DrivableVehicle* driven = car.Get();
+    if (!driven) return true;
+    const Transform* body = driven->transform();
+    const Vector3 way = Flat(to - body->position());
+    if (way.magnitude() < reached) return true;
+    input.SetAxis("Horizontal", std::clamp(TurnAngle(Flat(body->forward()), way) / SteerDegrees, -1.0f, 1.0f));
+    const float now = driven->Speed();
+    input.SetAxis("Vertical", now < speed ? 1.0f : 0.0f);
+    return false;
+}
+
+void DriverBot::Drive(InputSystem& input, double time) {
+    static_assert(std::size(kPointNames) == PointCount);
+    for (const char* axis : {"Horizontal", "Vertical", "Horizontal_R", "Vertical_R"}) input.SetAxis(axis, 0);
+    sprint = false;
+    const auto* hero = BotHero();
+    if (hero && !routeRead) {
+        routeRead = true;
+        routeOk = ReadRoutePoints("driver", RoutePath, kPointNames, points);
+    }
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    if (!hero || !routeOk || !interactions || current == Done) {
+        HoldButton(input, "Sprint", false);
+        return;
+    }
+    const double elapsed = time - legStart;
+    const bool overdue = current != Start && elapsed > kLongestLeg[static_cast<std::size_t>(current)];
+    DrivableVehicle* driven = car.Get();
+    const VehicleStatus* status = driven ? driven->GetVehicleStatus() : nullptr;
+    bool over = false;
+    switch (current) {
+        case Start:
+            over = time >= StartDelay;
+            if (over) car = Nearest(false);
+            break;
+        case ToCar:
+        case ToDriver:
+            if (!driven) car = driven = Nearest(current == ToDriver);
+            over = driven && TakeCar(input, *driven);
+            break;
+        case GetIn:
+        case PullOut:
+            over = interactions->IsDrivingAVehicle();
+            break;
+        case Crossings: {
+            const Vector3 to = At(static_cast<Point>(crossing));
+            const bool near = driven && Flat(to - driven->transform()->position()).magnitude() < 3 * PointReached;
+            if (DriveTo(input, to, near ? TurnSpeed : CruiseSpeed, PointReached)) ++crossing;
+            over = crossing == kCrossings;
+            break;
+        }
+        case RunUp:
+            over = DriveTo(input, At(Point::RunUp), TurnSpeed, PointReached);
+            break;
+        case Ram:
+        case Back: {
+            if (status && status->Burned()) {
+                current = GetOut;
+                legStart = time;
+                return;
+            }
+            const float fromWall = driven ? Flat(At(Point::Wall) - driven->transform()->position()).magnitude() : 0;
+            bool turn = overdue;
+            if (current == Ram) {
+                const bool stalled = elapsed > RamStall && driven && std::abs(driven->Speed()) < StalledSpeed;
+                turn = DriveTo(input, At(Point::Wall), kFullSpeed, RamReached) || stalled || turn;
+            } else {
+                input.SetAxis("Vertical", -1);
+                turn = fromWall > BackDistance || turn;
+            }
+            if (turn) {
+                current = current == Ram ? Back : Ram;
+                legStart = time;
+            }
+            HoldButton(input, "Sprint", false);
+            return;
+        }
+        case GetOut:
+            if (interactions->inVehicle) {
+                Tap(interactions->GetOutVehicleButton.Get());
+            } else {
+                over = !hero->transform()->parent();
+            }
+            break;
+        case Away:
+            sprint = true;
+            over = WalkHeroTowards(input, At(Point::Safe), WalkReached);
+            break;
+        case Explode:
+            over = !driven || !driven->gameObject()->activeInHierarchy() || (status && status->IsDead());
+            if (over) car = nullptr;
+            break;
+        case Done:
+            break;
+    }
+    HoldButton(input, "Sprint", sprint);
+    if (over || overdue) Next(time);
+}
+
+}  // namespace app

@@ -1,0 +1,84 @@
+// The "driver" bot: plays the hero of the "Game" scene through the game's controls. It walks to
+// the nearest parked car with nobody in it and presses the get-in button, drives round a block
+// through its crossings, crashes into the climbing block's face again and again until the car
+// burns, presses the get-out button, walks off to watch the car explode, then walks to the nearest
+// car with a living driver in it and takes it, pulling the driver out. The cars are found where
+// they stand, among the vehicles in use; its places are the scene's route points.
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/math.h"
+
+#include <array>
+#include <cstddef>
+
+namespace Game::Vehicle {
+class DrivableVehicle;
+}
+namespace engine {
+class Button;
+}
+
+namespace app {
+
+class DriverBot final : public engine::InputDriver {
+public:
+    enum class Leg { Start, ToCar, GetIn, Crossings, RunUp, Ram, Back, GetOut, Away, Explode, ToDriver, PullOut, Done };
+
+    static constexpr const char* RoutePath = "BotRoutes/Driver";
+    static constexpr float StartDelay = 1.0f;
+    // Cars are looked for this far from the hero.
+    static constexpr float SearchRadius = 150.0f;
+    // A route point is passed this close, so that the turn at a crossing begins before its middle.
+    static constexpr float PointReached = 7.0f;
+    static constexpr float WalkReached = 1.0f;
+    // km/h: along a street, and into a turn sharper than TurnDegrees.
+    static constexpr float CruiseSpeed = 50.0f;
+    static constexpr float TurnSpeed = 20.0f;
+    static constexpr float TurnDegrees = 35.0f;
+    // The car's wheels turn by at most this many degrees at a full stick.
+    static constexpr float SteerDegrees = 30.0f;
+    // The car backs this far from the wall before each run at it, in metres.
+    static constexpr float BackDistance = 25.0f;
+    // A run at the wall is over once the car is this close to it or as slow as this (km/h) after
+    // RamStall seconds.
+    static constexpr float RamReached = 3.0f;
+    static constexpr float StalledSpeed = 3.0f;
+    static constexpr float RamStall = 1.5f;
+
+    void Drive(engine::InputSystem& input, double time) override;
+
+    Leg leg() const { return current; }
+
+private:
+    enum class Point { Crossing0, Crossing1, Crossing2, Crossing3, RunUp, Wall, Safe };
+    static constexpr std::size_t PointCount = 7;
+    static constexpr std::size_t Room = 128;
+
+    engine::Vector3 At(Point point) const { return points[static_cast<std::size_t>(point)]; }
+    void Next(double time);
+    // The nearest vehicle in use, within the search radius, that the hero can get into: with a
+    // living driver in it or with nobody.
+    Game::Vehicle::DrivableVehicle* Nearest(bool withDriver);
+    // Walks to `car` and presses the get-in button once it offers that car; true once the hero
+    // is in it.
+    bool TakeCar(engine::InputSystem& input, Game::Vehicle::DrivableVehicle& car);
+    // Steers the driven car towards `to` at up to `speed` km/h (backwards when `reverse`); true
+    // once it is within `reached`.
+    bool DriveTo(engine::InputSystem& input, engine::Vector3 to, float speed, float reached);
+    // Taps the on-screen button as a finger would, when it is shown and can be pressed.
+    static bool Tap(engine::Button* button);
+
+    Leg current = Leg::Start;
+    double legStart = 0;
+    bool routeRead = false;
+    bool routeOk = false;
+    bool sprint = false;
+    std::size_t crossing = 0;
+    std::array<engine::Vector3, PointCount> points{};
+    std::array<Game::Vehicle::DrivableVehicle*, Room> inUse{};
+    engine::Ref<Game::Vehicle::DrivableVehicle> car;
+};
+
+}  // namespace app
