@@ -57,15 +57,18 @@ bool HasLivingDriver(const DrivableVehicle& vehicle) {
 
 }  // namespace
 
+void DriverBot::Apply(InputSystem& input, double time) const {
+    HoldButton(input, "Sprint", sprint);
+    HoldButton(input, "GetInOut", tap && std::fmod(time, 2 * TapLength) < TapLength);
+}
+
 void DriverBot::Next(double time) {
     current = static_cast<Leg>(static_cast<int>(current) + 1);
     legStart = time;
 }
 
-bool DriverBot::Tap(Button* button) {
-    if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable()) return false;
-    button->onClick.Invoke();
-    return true;
+void DriverBot::Tap(const Button* button) {
+    tap = tap || (button && button->gameObject()->activeInHierarchy() && button->IsInteractable());
 }
 
 DrivableVehicle* DriverBot::Nearest(bool withDriver) {
@@ -96,7 +99,10 @@ bool DriverBot::TakeCar(InputSystem& input, DrivableVehicle& vehicle) {
     if (interactions->inVehicle) return interactions->LastDrivableVehicle.Get() == &vehicle;
     // On its way to the door the hero walks by itself.
     if (hero->MoveToCar) return false;
-    if (interactions->LastDrivableVehicle.Get() == &vehicle && Tap(interactions->GetInVehicleButton.Get())) return false;
+    if (interactions->LastDrivableVehicle.Get() == &vehicle) {
+        Tap(interactions->GetInVehicleButton.Get());
+        if (tap) return false;
+    }
     sprint = true;
     WalkHeroTowards(input, vehicle.transform()->position(), WalkReached);
     return false;
@@ -118,6 +124,7 @@ void DriverBot::Drive(InputSystem& input, double time) {
     static_assert(std::size(kPointNames) == PointCount);
     for (const char* axis : {"Horizontal", "Vertical", "Horizontal_R", "Vertical_R"}) input.SetAxis(axis, 0);
     sprint = false;
+    tap = false;
     const auto* hero = BotHero();
     if (hero && !routeRead) {
         routeRead = true;
@@ -125,7 +132,7 @@ void DriverBot::Drive(InputSystem& input, double time) {
     }
     PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
     if (!hero || !routeOk || !interactions || current == Done) {
-        HoldButton(input, "Sprint", false);
+        Apply(input, time);
         return;
     }
     const double elapsed = time - legStart;
@@ -162,6 +169,7 @@ void DriverBot::Drive(InputSystem& input, double time) {
             if (status && status->Burned()) {
                 current = GetOut;
                 legStart = time;
+                Apply(input, time);
                 return;
             }
             const float fromWall = driven ? Flat(At(Point::Wall) - driven->transform()->position()).magnitude() : 0;
@@ -177,7 +185,7 @@ void DriverBot::Drive(InputSystem& input, double time) {
                 current = current == Ram ? Back : Ram;
                 legStart = time;
             }
-            HoldButton(input, "Sprint", false);
+            Apply(input, time);
             return;
         }
         case GetOut:
@@ -198,7 +206,7 @@ void DriverBot::Drive(InputSystem& input, double time) {
         case Done:
             break;
     }
-    HoldButton(input, "Sprint", sprint);
+    Apply(input, time);
     if (over || overdue) Next(time);
 }
 

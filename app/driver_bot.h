@@ -1,9 +1,10 @@
 // The "driver" bot: plays the hero of the "Game" scene through the game's controls. It walks to
-// the nearest parked car with nobody in it and presses the get-in button, drives round a block
-// through its crossings, crashes into the climbing block's face again and again until the car
-// burns, presses the get-out button, walks off to watch the car explode, then walks to the nearest
-// car with a living driver in it and takes it, pulling the driver out. The cars are found where
-// they stand, among the vehicles in use; its places are the scene's route points.
+// the nearest parked car with nobody in it and, once the get-in button offers that car, presses
+// "GetInOut" (the G key, which clicks the shown button); it drives round a block through its
+// crossings, crashes into the climbing block's face again and again until the car burns, gets
+// out the same way, walks off to watch the car explode, then walks to the nearest car with a
+// living driver in it and takes it, pulling the driver out. The cars are found where they stand,
+// among the vehicles in use; its places are the scene's route points.
 #pragma once
 
 #include "platform/engine.h"
@@ -46,6 +47,8 @@ public:
     static constexpr float RamReached = 3.0f;
     static constexpr float StalledSpeed = 3.0f;
     static constexpr float RamStall = 1.5f;
+    // "GetInOut" is pressed and released in turns of this many seconds, as a key is tapped.
+    static constexpr float TapLength = 0.1f;
 
     void Drive(engine::InputSystem& input, double time) override;
 
@@ -57,6 +60,7 @@ private:
     static constexpr std::size_t Room = 128;
 
     engine::Vector3 At(Point point) const { return points[static_cast<std::size_t>(point)]; }
+    void Apply(engine::InputSystem& input, double time) const;
     void Next(double time);
     // The nearest vehicle in use, within the search radius, that the hero can get into: with a
     // living driver in it or with nobody.
@@ -67,14 +71,15 @@ private:
     // Steers the driven car towards `to` at up to `speed` km/h (backwards when `reverse`); true
     // once it is within `reached`.
     bool DriveTo(engine::InputSystem& input, engine::Vector3 to, float speed, float reached);
-    // Taps the on-screen button as a finger would, when it is shown and can be pressed.
-    static bool Tap(engine::Button* button);
+    // Taps "GetInOut" while `button` is shown and can be pressed.
+    void Tap(const engine::Button* button);
 
     Leg current = Leg::Start;
     double legStart = 0;
     bool routeRead = false;
     bool routeOk = false;
     bool sprint = false;
+    bool tap = false;
     std::size_t crossing = 0;
     std::array<engine::Vector3, PointCount> points{};
     std::array<Game::Vehicle::DrivableVehicle*, Room> inUse{};

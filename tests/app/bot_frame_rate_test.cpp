@@ -94,6 +94,24 @@ TEST_P(BotFrameRate, TheFighterKillsKnocksDownAndIsWanted) {
     EXPECT_GT(npcs["heroDamageTaken"].get<float>(), 0) << "the gang fights back";
 }
 
+// The driver gets into a parked car, drives it round a block, wrecks it against a wall and then
+// takes a car from its driver, at every rate.
+TEST_P(BotFrameRate, TheDriverWrecksACarAndPullsADriverOut) {
+    const Json report = app_testing::RunBot("driver", 120, GetParam());
+    ASSERT_FALSE(report.is_null());
+    EXPECT_EQ(report["errors"], 0);
+    ASSERT_TRUE(report.contains("vehicles"));
+    const Json& vehicles = report["vehicles"];
+    ASSERT_GE(vehicles["entries"].size(), 2u);
+    EXPECT_FALSE(vehicles["entries"][0]["left"].is_null()) << "the hero got out of the first car";
+    EXPECT_GE(vehicles["distance"].get<float>(), 100);
+    EXPECT_GE(vehicles["wrecks"].get<int>(), 1);
+    EXPECT_GE(vehicles["driversPulledOut"].get<int>(), 1);
+    EXPECT_GE(vehicles["collisions"].get<int>(), 1);
+    EXPECT_GT(vehicles["damageTaken"].get<float>(), 0);
+    EXPECT_GT(vehicles["topSpeed"].get<float>(), 20) << "km/h";
+}
+
 INSTANTIATE_TEST_SUITE_P(Rates, BotFrameRate, ::testing::Values(30.0, 60.0, 144.0),
                          [](const ::testing::TestParamInfo<double>& rate) {
                              return std::to_string(static_cast<int>(rate.param)) + "fps";
