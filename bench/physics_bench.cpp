@@ -3,15 +3,14 @@
 //
 // The city: 1600 box buildings on a 40 × 40 grid of blocks, a ground slab, 30 cars on four wheel
 // rays driving down the streets, and 40 walkers (upright capsules) walking across them.
+#include "bench/bullet_ray_car.h"
+#include "bench/measure_steps.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <atomic>
-#include <chrono>
 #include "platform/allocations.h"
 
 #include <cstdlib>
@@ -49,7 +48,7 @@ constexpr float kMotor = 400;
 constexpr float kBrake = 3000;
 // Cars drive for three seconds, then brake for three, so they stay in town.
 bool Driving(long step) { return (step / 150) % 2 == 0; }
-const Vector3 kWheelCorners[] = {{-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, -1.4f}, {0.9f, -0.3f, -1.4f}};
+using bench::kWheelCorners;
 
 float BuildingHeight(int i, int j) { return 10.0f + static_cast<float>((i * 7 + j * 13) % 30); }
 Vector3 BuildingCentre(int i, int j) {
@@ -126,41 +125,12 @@ struct EngineCity {
 
 // ---- Bullet alone, the same world ----
 
-// Wheel rays that skip their own car, as every ray-cast vehicle needs.
-class CarRays final : public btVehicleRaycaster {
-public:
-    CarRays(btCollisionWorld& world, const btCollisionObject& chassis) : world(world), chassis(chassis) {}
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        struct Callback final : btCollisionWorld::ClosestRayResultCallback {
-            Callback(const btVector3& a, const btVector3& b, const btCollisionObject& skip) : ClosestRayResultCallback(a, b), skip(skip) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != &skip; }
-            const btCollisionObject& skip;
-        } callback(from, to, chassis);
-        world.rayTest(from, to, callback);
-        if (!callback.hasHit()) return nullptr;
-        result.m_hitPointInWorld = callback.m_hitPointWorld;
-        result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
-        result.m_distFraction = callback.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(callback.m_collisionObject);
-    }
-
-private:
-    btCollisionWorld& world;
-    const btCollisionObject& chassis;
-};
-
-struct BulletCity {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+struct BulletCity : bench::BulletWorld {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<CarRays>> raycasters;
     long steps = 0;
-    std::vector<std::unique_ptr<btRaycastVehicle>> cars;
+    std::vector<std::unique_ptr<bench::BulletRayCar>> cars;
     std::vector<btRigidBody*> walkers;
 
     BulletCity() {
@@ -173,37 +143,8 @@ struct BulletCity {
                 AddStatic(btVector3(kBuilding / 2, BuildingHeight(i, j) / 2, kBuilding / 2), btVector3(c.x, c.y, c.z));
             }
         }
-        btRaycastVehicle::btVehicleTuning tuning;
         for (int n = 0; n < kCars; ++n) {
-            auto box = std::make_unique<btBoxShape>(btVector3(0.9f, 0.4f, 2));
-            auto compound = std::make_unique<btCompoundShape>(false);
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.3f, 0)), box.get());
-            btVector3 inertia;
-            compound->calculateLocalInertia(1500, inertia);
-            const Vector3 start = CarStart(n) + Vector3(kBlock / 2, 0, 0);
-            btRigidBody::btRigidBodyConstructionInfo info(1500, nullptr, compound.get(), inertia);
-            info.m_startWorldTransform.setOrigin(btVector3(start.x, start.y - 0.3f, start.z));
-            auto body = std::make_unique<btRigidBody>(info);
-            body->setSleepingThresholds(0.1f, 0.1f);
-            world.addRigidBody(body.get());
-            auto raycaster = std::make_unique<CarRays>(world, *body);
-            auto car = std::make_unique<btRaycastVehicle>(tuning, body.get(), raycaster.get());
-            car->setCoordinateSystem(0, 1, 2);
-            for (const Vector3& corner : kWheelCorners) {
-                btWheelInfo& wheel = car->addWheel(btVector3(corner.x, corner.y + 0.3f, corner.z), btVector3(0, -1, 0),
-                                                   btVector3(-1, 0, 0), 0.15f, 0.35f, tuning, false);
-                wheel.m_suspensionStiffness = 35000.0f / 1500;
-                wheel.m_wheelsDampingCompression = wheel.m_wheelsDampingRelaxation = 4500.0f / 1500;
-                wheel.m_frictionSlip = 1;
-                wheel.m_maxSuspensionForce = 1e9f;
-                wheel.m_rollInfluence = 1;
-                wheel.m_maxSuspensionTravelCm = 30;
-            }
-            shapes.push_back(std::move(box));
-            shapes.push_back(std::move(compound));
-            bodies.push_back(std::move(body));
-            raycasters.push_back(std::move(raycaster));
-            cars.push_back(std::move(car));
+            cars.push_back(std::make_unique<bench::BulletRayCar>(world, CarStart(n) + Vector3(kBlock / 2, 0, 0), 1500.0f, kWheelCorners));
         }
         for (int n = 0; n < kWalkers; ++n) {
             auto capsule = std::make_unique<btCapsuleShape>(0.3f, 1.2f);
@@ -244,13 +185,7 @@ struct BulletCity {
             walker->activate(true);
         }
         const bool driving = Driving(steps++);
-        for (auto& car : cars) {
-            for (int w = 0; w < 4; ++w) {
-                car->applyEngineForce(driving ? kMotor / 0.35f : 0, w);
-                car->setBrake(driving ? 0 : kBrake / 0.35f * kStep, w);
-            }
-            car->updateVehicle(kStep);
-        }
+        for (auto& car : cars) car->Update(driving ? kMotor : 0, driving ? 0 : kBrake, 0, kStep);
         world.stepSimulation(kStep, 0);
     }
 };
@@ -273,27 +208,11 @@ void BM_Step(benchmark::State& state) {
 BENCHMARK(BM_Step<EngineCity>)->Name("BM_EngineStep")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_Step<BulletCity>)->Name("BM_BulletStep")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// Both worlds side by side in turns of 50 steps, so that the machine's load falls on both alike:
-// `engine_over_bullet` is the engine's time over Bullet's.
+// The engine's step over Bullet's, `engine_over_bullet`.
 void BM_StepRatio(benchmark::State& state) {
     EngineCity engine;
     BulletCity bullet;
-    for (int i = 0; i < kWarmSteps; ++i) {
-        engine.Step();
-        bullet.Step();
-    }
-    double engineTime = 0;
-    double bulletTime = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < 50; ++i) engine.Step();
-        auto middle = std::chrono::steady_clock::now();
-        for (int i = 0; i < 50; ++i) bullet.Step();
-        auto end = std::chrono::steady_clock::now();
-        engineTime += std::chrono::duration<double>(middle - start).count();
-        bulletTime += std::chrono::duration<double>(end - middle).count();
-    }
-    state.counters["engine_over_bullet"] = engineTime / bulletTime;
+    bench::MeasureStepRatio(state, kWarmSteps, "engine_over_bullet", engine, bullet);
 }
 BENCHMARK(BM_StepRatio)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
