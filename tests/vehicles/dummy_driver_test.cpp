@@ -51,7 +51,7 @@ protected:
         bike->transform()->SetPosition({3.0f, 1.0f, 4.0f});
         bike->AddComponent<Rigidbody>()->SetUseGravity(false);
         motorcycle = bike->AddComponent<DrivableMotorcycle>();
-        auto* driver = GameObject::Create("Dummy")->AddComponent<DummyDriver>();
+        auto* driver = PooledDriver();
         driver->DriverModel = Template(R"({"name": "Rider"})");
         GameObject* npc = Template(R"({"name": "RiderNpc", "components": [{"type": "vehicles_testing::AlarmedStatus"}]})");
         npc->GetComponent<AlarmedStatus>()->Ragdoll = Template(R"({"name": "RiderRagdoll", "children": [{"name": "metarig",
@@ -61,12 +61,18 @@ protected:
         return driver;
     }
 
+    DummyDriver* PooledDriver() {
+        if (!driverTemplate) driverTemplate = Template(R"({"name": "Dummy", "components": [{"type": "Game::Vehicle::DummyDriver"}]})");
+        return pools->GetFromPool(driverTemplate)->GetComponent<DummyDriver>();
+    }
+
     AlarmedStatus* ThrownRider() {
         std::array<AlarmedStatus*, 4> riders{};
         return pools->GetItemInUse<AlarmedStatus>(riders) == 1 ? riders[0] : nullptr;
     }
 
     PoolManager* pools = nullptr;
+    GameObject* driverTemplate = nullptr;
 };
 
 TEST_F(VehicleTest, ACarFindsItsWheelsAndSaysSoWhenItHasNone) {
@@ -117,7 +123,7 @@ TEST_F(VehicleTest, ASeatedDriverDropsOnceAsARagdollPushedAlongTheDirection) {
 TEST_F(VehicleTest, WithoutAModelNobodyIsSeatedOrDropped) {
     GameObject* bike = GameObject::Create("Motorcycle");
     auto* motorcycle = bike->AddComponent<DrivableMotorcycle>();
-    auto* driver = GameObject::Create("Dummy")->AddComponent<DummyDriver>();
+    auto* driver = PooledDriver();
     driver->DriverNPC = Template(R"({"name": "RiderNpc", "components": [{"type": "vehicles_testing::AlarmedStatus"}]})");
     driver->InitDriver(motorcycle);
     EXPECT_FALSE(driver->HaveDriver());

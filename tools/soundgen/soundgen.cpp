@@ -101,6 +101,16 @@ Shape Phrase(double seconds, double pitchFrom, double pitchTo, double f1From, do
     };
 }
 
+// An engine's drone at `firing` Hz (a whole number): its first harmonics, pulsing four times a
+// second.
+Shape Engine(int firing) {
+    return [firing](double t, Noise&) {
+        double v = 0;
+        for (int k = 1; k <= 6; ++k) v += std::sin(2 * kPi * firing * k * t) / k;
+        return 0.45 * v * (0.8 + 0.2 * std::sin(2 * kPi * 4 * t));
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,6 +198,24 @@ int main(int argc, char** argv) {
         {"voice_alarm", 0.45, Phrase(0.45, 240, 200, 750, 700, 1200, 1100, 1)},
         {"voice_runout", 0.9, Phrase(0.9, 330, 220, 800, 650, 1300, 1000, 3)},
         {"voice_attack", 0.6, Phrase(0.6, 110, 95, 600, 550, 1000, 950, 1)},
+        // A car's engine, one loop per gear, each a little higher: whole cycles of every partial
+        // fit the second, so the loop does not jump at the seam.
+        {"engine_0", 1.0, Engine(32)},
+        {"engine_1", 1.0, Engine(38)},
+        {"engine_2", 1.0, Engine(44)},
+        {"engine_3", 1.0, Engine(50)},
+        {"engine_4", 1.0, Engine(56)},
+        {"engine_5", 1.0, Engine(62)},
+        // The clunk of a gear change.
+        {"gear_shift", 0.15, [low = 0.0](double t, Noise& n) mutable {
+             low += (n.Next() - low) * 0.3;
+             return (0.8 * low + 0.6 * std::sin(2 * kPi * 160 * t)) * std::exp(-t * 40);
+         }},
+        // Tyres squealing under the brakes, played in a loop: a wavering whistle of whole cycles.
+        {"car_brake", 1.0, [](double t, Noise&) {
+             const double waver = 0.15 * std::sin(2 * kPi * 6 * t);
+             return 0.35 * std::sin(2 * kPi * 1100 * t + waver * 8) + 0.15 * std::sin(2 * kPi * 2200 * t + waver * 16);
+         }},
     };
     for (const Clip& clip : clips) {
         const std::filesystem::path file = folder / (std::string(clip.name) + ".wav");
