@@ -5,6 +5,7 @@
 // (`engine_over_bullet`); and the allocations of a steady step, which must be none.
 #include "bench/bullet_ray_car.h"
 #include "bench/measure_steps.h"
+#include "core/point_sound_manager.h"
 #include "core/pool_manager.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using namespace engine;
+using Game::GlobalComponent::PointSoundManager;
 using Game::GlobalComponent::PoolManager;
 using Game::Vehicle::DrivableVehicle;
 
@@ -42,11 +44,27 @@ struct CarWorld {
         ground->SetLayer(LayerMask::NameToLayer("Terrain"));
         ground->transform()->SetPosition(Vector3(0, -0.5f, 0));
         ground->AddComponent<BoxCollider>()->SetSize(Vector3(kGround, 1, kGround));
-        auto* pools = GameObject::Create("Pools")->AddComponent<PoolManager>();
         VirtualInput::RegisterAxis("Horizontal");
         VirtualInput::RegisterAxis("Vertical");
         GameObject* car = Resources::Load<GameObject>(kCarTemplate);
         if (!car) throw std::runtime_error(std::string("vehicle bench: no template ") + kCarTemplate);
+        // As the game's pools do, every copy the step takes is made when the pools wake, so that
+        // no pool fills up in the middle of the measured steps; the sounds of the gear shifts
+        // play at the car, as in the game.
+        const auto* body = car->GetComponent<DrivableVehicle>();
+        GameObject* holder = GameObject::Create("Managers");
+        holder->SetActive(false);
+        auto* pools = holder->AddComponent<PoolManager>();
+        auto* sounds = holder->AddComponent<PointSoundManager>();
+        sounds->pointSound = Resources::Load<GameObject>("Sounds/PointSound");
+        sounds->SamplePointSound3D = Resources::Load<GameObject>("Sounds/PointSound3D");
+        pools->PreparedPools = {{car, parked + 2},
+                                {body->VehicleControllerPrefab, 2},
+                                {body->VehicleSpecificPrefab, 2},
+                                {sounds->pointSound, 4},
+                                {sounds->SamplePointSound3D, 4}};
+        holder->SetActive(true);
+        runtime.Frame(kStep);
         for (int i = 0; i < parked; ++i) {
             pools->GetFromPool(car, Vector3(-100 + 3.0f * static_cast<float>(i), 0.5f, -200), Quaternion::identity);
         }
