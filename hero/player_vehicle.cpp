@@ -266,12 +266,16 @@ void Player::ProceedDriverStatus(DrivableVehicle* vehicle, bool isGettingIn, flo
         copy->transform()->SetLocalPosition(specific->PlayerDriverStatusPosition);
         copy->transform()->SetLocalEulerAngles(specific->PlayerDriverStatusRotation);
     }
+    // A collider joins a body's shape when it is switched on: off and on again under the vehicle,
+    // the status rides in the vehicle's body instead of standing in its way.
+    copy->SetActive(false);
     InitiatedDriverStatus = status;
     status->Init(gameObject(), vehicle->DriverIsVulnerable());
     vehicle->CurrentDriver = status;
     if (delayedActivateTime > 0) {
-        copy->SetActive(false);
         Invoke(DelayedDriverStatusActivatorName, delayedActivateTime);
+    } else {
+        copy->SetActive(true);
     }
 }
 

@@ -1,0 +1,258 @@
+#include "combat/driver_status.h"
+#include "hero/car_with_hero_fixture.h"
+#include "hero/player_die_manager.h"
+#include "vehicles/dummy_driver.h"
+#include "vehicles/vehicle_controller.h"
+
+#include <gtest/gtest.h>
+
+using namespace hero_test;
+using Game::Vehicle::DummyDriver;
+
+namespace {
+
+class GetInOutTest : public CarWithHero {
+protected:
+    Transform* Hips() const { return interactions->CharacterHips(); }
+
+    // A seated driver model on the car, alive or dead.
+    DummyDriver* SeatDriver(bool dead) {
+        GameObject* model = Template("DriverModel");
+        GameObject* seat = GameObject::Create("Dummy", car->transform());
+        auto* dummy = seat->AddComponent<DummyDriver>();
+        dummy->DriverModel = model;
+        dummy->InitDriver(car);
+        if (dead) dummy->DriverDie();
+        return dummy;
+    }
+};
+
+// A free door: the hero is seated at once, the car is driven by its controller with the hero's
+// driver status at the wheel, and once the get-in clip says so the hero's hips settle on the
+// rider skeleton's.
+TEST_F(GetInOutTest, AFreeDoorSeatsTheHeroAndItsHipsSettleOnTheRiderSkeleton) {
+    GetInAtTheDoor();
+    EXPECT_TRUE(interactions->inVehicle);
+    EXPECT_FALSE(hero->MoveToCar);
+    EXPECT_EQ(heroObject->transform()->parent(), car->transform());
+    ASSERT_NE(car->Controller(), nullptr);
+    ASSERT_NE(hero->InitiatedDriverStatus.Get(), nullptr);
+    EXPECT_EQ(car->CurrentDriver.Get(), hero->InitiatedDriverStatus.Get());
+    EXPECT_EQ(hero->InitiatedDriverStatus->transform()->parent(), car->transform());
+    EXPECT_FALSE(hero->enabled());
+    EXPECT_FALSE(hero->collider->enabled());
+    EXPECT_TRUE(hero->rigidbody->isKinematic());
+
+    Step(kSeatingFrames);
+    Transform* driverHips = interactions->DriverHips();
+    ASSERT_NE(driverHips, nullptr);
+    ASSERT_NE(Hips(), nullptr);
+    EXPECT_EQ(Hips()->parent(), driverHips->parent()) << "the hips ride on the rider skeleton";
+    EXPECT_LT(Vector3::Distance(Hips()->position(), driverHips->position()), 0.01f);
+    EXPECT_TRUE(interactions->sitInVehicle);
+    EXPECT_FALSE(controller->tweakStart) << "the adjustment ends after its time";
+    EXPECT_TRUE(interactions->IsPossibleGetOut());
+}
+
+// The door check: seated within 0.5 squared of the door, still walking beyond.
+TEST_F(GetInOutTest, TheHeroIsSeatedWithinReachOfTheDoorOnly) {
+    struct Case {
+        float distance;
+        bool seated;
+    };
+    for (const Case c : {Case{0.8f, false}, Case{0.6f, true}}) {
+        SCOPED_TRACE(c.distance);
+        heroObject->transform()->SetPosition(Point(0) - Vector3(c.distance, 0, 0));
+        interactions->GetIntoVehicle();
+        EXPECT_TRUE(hero->MoveToCar);
+        Step(1);
+        EXPECT_EQ(interactions->inVehicle, c.seated);
+        EXPECT_EQ(hero->MoveToCar, !c.seated);
+        hero->AbortMoveToCar();
+    }
+}
+
+// A blocked door keeps the hero waiting by it; after 10 s of a standing car the hero is seated
+// directly, without the get-in clip.
+TEST_F(GetInOutTest, ABlockedDoorSeatsTheHeroOnlyWhenTheWalkTimesOut) {
+    car->ExitLeftMinDistance = 2;
+    GameObject* wall = GameObject::Create("Wall");
+    wall->SetLayer(LayerMask::NameToLayer("SimpleStaticObject"));
+    wall->transform()->SetPosition({kCarX - 1.8f, 2, 0});
+    wall->AddComponent<BoxCollider>()->SetSize({0.2f, 4, 6});
+    hero->BlockedLayerMask = 1 << LayerMask::NameToLayer("SimpleStaticObject");
+    heroObject->transform()->SetPosition(Point(0));
+    interactions->GetIntoVehicle();
+    Step(450);
+    EXPECT_FALSE(interactions->inVehicle) << "9 s by a blocked door";
+    Step(60);
+    EXPECT_TRUE(interactions->inVehicle);
+    EXPECT_FALSE(car->AnimateGetInOut) << "seated without the clip";
+    EXPECT_EQ(hero->MoveToCarTimer, 0);
+}
+
+// A car moving faster than 7 km/h holds the walk's clock; just under 7 it runs.
+TEST_F(GetInOutTest, TheWalkWaitsForTheCarToSlowDown) {
+    struct Case {
+        float kmh;
+        bool seated;
+    };
+    for (const Case c : {Case{8, false}, Case{6.99f, true}}) {
+        SCOPED_TRACE(c.kmh);
+        const Vector3 parked = car->transform()->position();
+        heroObject->transform()->SetPosition(Point(0) - Vector3(3, 0, 0));
+        interactions->GetIntoVehicle();
+        ASSERT_TRUE(hero->MoveToCar);
+        for (int frame = 0; frame < 520 && !interactions->inVehicle; ++frame) {
+            car->MainRigidbody()->SetPosition(parked);
+            car->MainRigidbody()->SetVelocity(car->transform()->forward() * (c.kmh / 3.6f));
+            Step(1);
+        }
+        EXPECT_EQ(interactions->inVehicle, c.seated);
+        hero->AbortMoveToCar();
+    }
+}
+
+// Touching the stick ends the walk at once.
+TEST_F(GetInOutTest, TheStickCancelsTheWalk) {
+    heroObject->transform()->SetPosition(Point(0) - Vector3(3, 0, 0));
+    interactions->GetIntoVehicle();
+    ASSERT_TRUE(hero->MoveToCar);
+    Step(5);
+    EXPECT_TRUE(hero->MoveToCar);
+    HoldInput(InputType::Move, Vector2(1, 0));
+    Step(1);
+    EXPECT_FALSE(hero->MoveToCar);
+    EXPECT_FALSE(hero->agent->enabled());
+    EXPECT_FALSE(interactions->inVehicle);
+}
+
+// A living seated driver is pulled out from entry point 3; a dead one leaves the hero at the
+// main door. Without point 3 the main door serves.
+TEST_F(GetInOutTest, PullingADriverSlidesTheHeroToThePullPoint) {
+    struct Case {
+        const char* name;
+        bool driver, dead, pullPoint;
+        std::size_t slidTo;
+    };
+    const Case cases[] = {
+        {"no driver", false, false, true, 0},
+        {"a living driver", true, false, true, 3},
+        {"a dead driver", true, true, true, 0},
+        {"a living driver, no pull point", true, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.pullPoint) car->VehiclePoints.EnterFromPositions.resize(1);
+        const Vector3 target = Point(c.slidTo);
+        if (c.driver) SeatDriver(c.dead);
+        GetInAtTheDoor();
+        ASSERT_TRUE(interactions->inVehicle);
+        EXPECT_EQ(interactions->forceEnter, c.driver && !c.dead);
+        Step(kSeatingFrames);
+        EXPECT_FALSE(interactions->MovePlayerToVehicle);
+        EXPECT_LT(Vector3::Distance(HeroAt(), target), 0.01f);
+        interactions->GetOutFromVehicle(false);
+        Step(100);
+        ASSERT_FALSE(interactions->inVehicle);
+        for (DummyDriver* left : car->gameObject()->GetComponentsInChildren<DummyDriver>()) Destroy(left->gameObject());
+        Step(200);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Out by the door the hero sits nearer to: the main one on the left, entry point 1 on the right.
+// The exit ends with the hero on its feet outside, its hips back in its own pose, its status
+// and the car's controller given back.
+TEST_F(GetInOutTest, TheHeroGetsOutOnItsOwnSideAndIsWholeAgain) {
+    struct Case {
+        const char* name;
+        std::size_t sitsAt, outAt;
+    };
+    for (const Case c : {Case{"left", 0, 0}, Case{"right", 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        Transform* hips = hero->GetHips();
+        ASSERT_NE(hips, nullptr);
+        const Vector3 restPose = hips->localPosition();
+        Seat();
+        ASSERT_TRUE(interactions->IsPossibleGetOut());
+        ASSERT_NE(hips->parent(), interactions->SkeletonOfCharacter());
+        heroObject->transform()->SetPosition(Point(c.sitsAt));
+        interactions->GetOutFromVehicle(false);
+        EXPECT_LT(FlatDistance(HeroAt(), Point(c.outAt)), 0.01f);
+        EXPECT_FALSE(interactions->inVehicle);
+        EXPECT_EQ(car->CurrentDriver.Get(), nullptr);
+        EXPECT_EQ(hero->InitiatedDriverStatus.Get(), nullptr);
+        EXPECT_EQ(hips->parent(), interactions->SkeletonOfCharacter());
+        EXPECT_LT(Vector3::Distance(hips->localPosition(), restPose), 1e-4f);
+        Step(100);
+        EXPECT_TRUE(hero->enabled()) << "the exit clip hands the hero back";
+        EXPECT_EQ(heroObject->transform()->parent(), nullptr);
+        EXPECT_FALSE(hero->rigidbody->isKinematic());
+        EXPECT_EQ(car->Controller(), nullptr);
+        Step(250);
+    }
+}
+
+// A blocked door, deep water or a car on its roof: the hero is put out at once beside the car,
+// without the exit clip.
+TEST_F(GetInOutTest, ABlockedDoorOrDeepWaterPutsTheHeroOutAtOnce) {
+    struct Case {
+        const char* name;
+        bool wall, deep;
+        Vector3 offset;
+    };
+    car->ExitLeftMinDistance = 2;
+    car->ExitRightMinDistance = 2;
+    hero->BlockedLayerMask = 1 << LayerMask::NameToLayer("SimpleStaticObject");
+    for (const Case c : {Case{"a wall at the door", true, false, {2, 0, 0}}, Case{"deep water", false, true, {-2, 0, 0}}}) {
+        SCOPED_TRACE(c.name);
+        Seat();
+        GameObject* wall = nullptr;
+        if (c.wall) {
+            wall = GameObject::Create("Wall");
+            wall->SetLayer(LayerMask::NameToLayer("SimpleStaticObject"));
+            wall->transform()->SetPosition({kCarX - 1.8f, 2, 0});
+            wall->AddComponent<BoxCollider>()->SetSize({0.2f, 4, 6});
+            Step(1);
+        }
+        car->DeepInWater = c.deep;
+        const Vector3 carAt = car->transform()->position();
+        interactions->GetOutFromVehicle(false);
+        EXPECT_TRUE(hero->enabled());
+        EXPECT_FALSE(controller->IsGettingInOrOut());
+        EXPECT_EQ(heroObject->transform()->parent(), nullptr);
+        EXPECT_LT(FlatDistance(HeroAt(), carAt + c.offset), 0.05f);
+        EXPECT_FALSE(interactions->inVehicle);
+        if (wall) Destroy(wall);
+        Step(250);
+    }
+}
+
+// Left at 15 or faster a car is jumped out of, and the hero lands as a ragdoll; at 14.9 the car is
+// stopped and the hero steps out.
+TEST_F(GetInOutTest, TheHeroJumpsOutOfAFastCarOnly) {
+    struct Case {
+        float speed;
+        bool jumps;
+    };
+    for (const Case c : {Case{14.9f, false}, Case{15, true}}) {
+        SCOPED_TRACE(c.speed);
+        Seat();
+        car->MainRigidbody()->SetVelocity(car->transform()->forward() * c.speed);
+        interactions->GetOutFromVehicle(false);
+        EXPECT_EQ(hero->IsJumpingOut(), c.jumps);
+        if (!c.jumps) EXPECT_LT(car->MainRigidbody()->velocity().magnitude(), 0.01f) << "stopped on the spot";
+        Step(70);
+        EXPECT_EQ(hero->CurrentRagdoll() != nullptr, c.jumps);
+        EXPECT_FALSE(hero->IsJumpingOut());
+        Step(400);
+        hero->Resurrect();
+        Step(10);
+    }
+}
+
+}  // namespace
