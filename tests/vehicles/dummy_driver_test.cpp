@@ -497,6 +497,18 @@ TEST_F(SeatedDriverTest, AnNpcShotAtTheDoorIsLeftAloneWhenTheExitEnds) {
     EXPECT_FALSE(vehicle->DummyDriver);
 }
 
+TEST_F(SeatedDriverTest, WithoutAnNpcToClimbOutTheSeatIsSimplyEmptied) {
+    dummyTemplate->GetComponent<DummyDriver>()->DriverNPC = nullptr;
+    DrivableVehicle* vehicle = MakeVehicle();
+    DummyDriver* dummy = Seat(vehicle);
+    GameObject* model = dummy->InitedDriverModel();
+    dummy->InitOutOfVehicle(true, hero, false);
+    EXPECT_EQ(NpcsInUse(), 0);
+    EXPECT_TRUE(InPool(model));
+    EXPECT_TRUE(InPool(dummy->gameObject()));
+    EXPECT_FALSE(vehicle->DummyDriver) << "the hero does not wait for a driver who never leaves";
+}
+
 TEST_F(SeatedDriverTest, TheTrafficDriverGoesBackWithTheSeatedDriverAndNoTrafficIsNoHarm) {
     DrivableVehicle* vehicle = MakeVehicle();
     GameObject* trafficTemplate = Template(R"({"name": "TrafficDriver", "components": [{"type": "Game::Traffic::TrafficDriver"}]})");
