@@ -214,8 +214,9 @@ Routine Player::JumpOut(bool canWakeUp, float animationTimeLength, bool isReplac
     jumpingOut = false;
 
     if (isReplaceOnRagdoll) {
-        // The swap switches the hero's object off; the rest of this step still runs.
-        ReplaceOnRagdoll(canWakeUp, false);
+        // The swap switches the hero's object off; the rest of this step still runs. A hero that
+        // died on the way out stays down.
+        ReplaceOnRagdoll(canWakeUp && !Dead, false);
         Transform* hips = GetRagdollHips();
         if (cameras && hips) cameras->SetCameraTarget(hips);
         Rigidbody* hipsBody = hips ? hips->GetComponent<Rigidbody>() : nullptr;

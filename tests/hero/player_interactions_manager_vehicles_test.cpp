@@ -1,4 +1,10 @@
+#include "camera/camera_manager.h"
+#include "camera/camera_mode.h"
 #include "combat/driver_status.h"
+#include "combat/ragdoll_wake_uper.h"
+#include "combat/ranged_weapon.h"
+#include "platform/navigation.h"
+#include "platform/render.h"
 #include "hero/car_with_hero_fixture.h"
 #include "hero/player_die_manager.h"
 #include "vehicles/dummy_driver.h"
@@ -253,6 +259,169 @@ TEST_F(GetInOutTest, TheHeroJumpsOutOfAFastCarOnly) {
         hero->Resurrect();
         Step(10);
     }
+}
+
+}  // namespace
+
+namespace get_in_out_test {
+
+// A camera mode that only says what it is.
+class PlainMode : public CameraMode {
+public:
+    static void Describe(TypeBuilder<PlainMode>&) {}
+    ::Type Type() const override { return kind; }
+    ::Type kind = ::Type::ThirdPerson;
+};
+
+}  // namespace get_in_out_test
+
+ENGINE_TYPE(get_in_out_test::PlainMode, CameraMode)
+
+namespace {
+
+using get_in_out_test::PlainMode;
+
+// A death at the wheel, with the scene's death manager and a camera that has a dead mode.
+class DeathInACarTest : public GetInOutTest {
+protected:
+    DeathInACarTest() {
+        deaths = GameObject::Create("Deaths")->AddComponent<PlayerDieManager>();
+        deaths->PlayerDiedEvent.Subscribe([this](float) { ++announced; });
+        GameObject* rig = GameObject::Create("Rig");
+        rig->SetActive(false);
+        GameObject* lens = GameObject::Create("Camera", rig->transform());
+        lens->AddComponent<Camera>();
+        cameras = lens->AddComponent<CameraManager>();
+        startMode = GameObject::Create("ThirdPerson", rig->transform())->AddComponent<PlainMode>();
+        deadMode = GameObject::Create("Dead", rig->transform())->AddComponent<PlainMode>();
+        deadMode->kind = ::Type::Dead;
+        cameras->ActivateModeOnStart = startMode;
+        cameras->CameraTarget = heroObject->transform();
+        rig->SetActive(true);
+        hero->DiedEvent.Subscribe([this] { ++diedEvents; });
+        Step(1);
+    }
+
+    void Kill() { hero->OnHit(DamageType::Instant, nullptr, 100000, Vector3::zero, Vector3::zero, 0); }
+
+    PlayerDieManager* deaths = nullptr;
+    CameraManager* cameras = nullptr;
+    PlainMode* startMode = nullptr;
+    PlainMode* deadMode = nullptr;
+    int announced = 0;
+    int diedEvents = 0;
+};
+
+// Dying in the seat: the interactions manager takes the death (announced once, as a death in a
+// car), the hero is thrown out as a ragdoll that stays down, and the camera stays dead although
+// the exit put it back to its default first.
+TEST_F(DeathInACarTest, TheHeroDiesOutOfItsSeatAsARagdollUnderTheDeadCamera) {
+    Seat();
+    Kill();
+    EXPECT_TRUE(hero->Dead);
+    EXPECT_EQ(announced, 1) << "DieInCar only, not the death on foot as well";
+    EXPECT_TRUE(deaths->dieInCar);
+    EXPECT_EQ(diedEvents, 0) << "the hero's death raises no died event";
+    EXPECT_FALSE(interactions->inVehicle);
+    EXPECT_EQ(cameras->GetCurrentCameraMode(), deadMode);
+    Step(70);
+    GameObject* ragdoll = hero->CurrentRagdoll();
+    ASSERT_NE(ragdoll, nullptr);
+    EXPECT_EQ(ragdoll->GetComponentInChildren<Game::Enemy::RagdollWakeUper>(), nullptr) << "no getting up";
+    EXPECT_EQ(cameras->GetCurrentCameraMode(), deadMode);
+}
+
+// A death during the slide or the seat adjustment ends both: they must not go on moving the dead
+// hero's body or its hips.
+TEST_F(DeathInACarTest, ADeathWhileTakingTheSeatStopsTheSlideAndTheSeatBlend) {
+    SeatDriver(false);
+    GetInAtTheDoor();
+    ASSERT_TRUE(interactions->MovePlayerToVehicle) << "sliding to the pull point";
+    controller->tweakStart = true;
+    Kill();
+    EXPECT_FALSE(interactions->MovePlayerToVehicle);
+    EXPECT_FALSE(controller->tweakStart);
+    EXPECT_FALSE(interactions->inVehicle);
+}
+
+// A death in a fast car: the exit's jump-out throws the hero's ragdoll on with the car's momentum
+// (three times the car's velocity on the hips), once.
+TEST_F(DeathInACarTest, ADeathInAFastCarThrowsTheHeroOnWithTheCar) {
+    Seat();
+    car->MainRigidbody()->SetVelocity(car->transform()->forward() * 20);
+    Kill();
+    ASSERT_TRUE(hero->IsJumpingOut());
+    for (int frame = 0; frame < 100 && !hero->CurrentRagdoll(); ++frame) Step(1);
+    GameObject* ragdoll = hero->CurrentRagdoll();
+    ASSERT_NE(ragdoll, nullptr);
+    const Rigidbody* hips = hero->GetRagdollHips()->GetComponent<Rigidbody>();
+    ASSERT_NE(hips, nullptr);
+    const Vector3 carVelocity = car->MainRigidbody()->velocity();
+    Step(1);
+    // The push spreads through the joints, so the whole ragdoll's momentum tells how many there were.
+    Vector3 momentum = Vector3::zero;
+    for (const Rigidbody* part : ragdoll->GetComponentsInChildren<Rigidbody>()) momentum += part->velocity() * part->mass();
+    const float once = hips->mass() * 3 * Vector3(carVelocity.x, 0, carVelocity.z).magnitude();
+    EXPECT_NEAR(Vector3(momentum.x, 0, momentum.z).magnitude(), once, 0.25f * once);
+}
+
+// Instant entry never pulls a driver out on a stale flag, and the instant exit asks for a
+// vehicle to leave.
+TEST_F(GetInOutTest, TheInstantEntryAndExitStandOnTheirOwn) {
+    EXPECT_EQ(interactions->InstantExitVehicle(false), nullptr) << "the hero sits in no vehicle";
+    EXPECT_FALSE(interactions->outFromCar);
+
+    interactions->forceEnter = true;
+    car->VehiclePoints.EnterFromPositions.resize(1);
+    interactions->InstantEnterVehicle(car, false);
+    EXPECT_FALSE(interactions->forceEnter);
+    EXPECT_TRUE(interactions->inVehicle);
+    EXPECT_EQ(heroObject->transform()->parent(), car->transform());
+    Step(kSeatingFrames);
+    EXPECT_LT(FlatDistance(HeroAt(), Point(0)), 0.01f);
+
+    EXPECT_EQ(interactions->InstantExitVehicle(false), car);
+    EXPECT_FALSE(interactions->inVehicle);
+    EXPECT_EQ(heroObject->transform()->parent(), nullptr);
+    EXPECT_EQ(car->CurrentDriver.Get(), nullptr);
+}
+
+// A hero reloading its gun is not let in: nothing is prepared, nothing to undo.
+TEST_F(GetInOutTest, NoGetInWhileTheGunReloads) {
+    Game::Weapons::WeaponController* weapons = hero->weaponController;
+    ASSERT_NE(weapons, nullptr);
+    Game::Weapons::RangedWeapon* gun = nullptr;
+    for (int i = 0; i < static_cast<int>(weapons->WeaponSet.Slots.size()) && !gun; ++i) {
+        gun = dynamic_cast<Game::Weapons::RangedWeapon*>(weapons->WeaponSet.Slots[static_cast<std::size_t>(i)].WeaponInstance.Get());
+        if (gun) weapons->ChooseSlot(i);
+    }
+    ASSERT_NE(gun, nullptr) << "the hero starts with a gun";
+    ASSERT_EQ(weapons->CurrentWeapon(), gun);
+    gun->IsRecharging = true;
+    interactions->GetIntoVehicle();
+    EXPECT_FALSE(hero->MoveToCar);
+    gun->IsRecharging = false;
+    interactions->GetIntoVehicle();
+    EXPECT_TRUE(hero->MoveToCar);
+}
+
+// While the hero walks to a car, the cars it brushes get navigation obstacles, which the stick
+// takes away again with the walk.
+TEST_F(GetInOutTest, TheWalkPutsObstaclesOnTheCarsItPassesUntilItEnds) {
+    heroObject->transform()->SetPosition(Point(0) - Vector3(3, 0, 0));
+    interactions->GetIntoVehicle();
+    ASSERT_TRUE(hero->MoveToCar);
+    EXPECT_NE(car->GetComponent<NavMeshObstacle>(), nullptr) << "the car walked to";
+    auto* parked = MakeCar<DrivableCar>("Parked", HeroAt() + Vector3(0, 1, 3));
+    // Vehicles are big dynamic bodies, which the hero's sensor meets.
+    for (Transform* part : parked->gameObject()->GetComponentsInChildren<Transform>()) part->gameObject()->SetLayer(LayerMask::NameToLayer("BigDynamic"));
+    Step(3);
+    EXPECT_NE(parked->GetComponent<NavMeshObstacle>(), nullptr) << "a car within the sensor";
+    EXPECT_TRUE(interactions->NearestVehicles().empty()) << "not offered while walking";
+    HoldInput(InputType::Move, Vector2(1, 0));
+    Step(1);
+    EXPECT_EQ(car->GetComponent<NavMeshObstacle>(), nullptr);
+    EXPECT_EQ(parked->GetComponent<NavMeshObstacle>(), nullptr);
 }
 
 }  // namespace
