@@ -128,10 +128,6 @@ public:
     // The visible model takes the pose of newPose.
     void BakeRootModelOnPose(engine::GameObject* newPose);
     void OnDieAction(bool notDie);
-    // The hero drops nothing.
-    void DropPickup() {}
-    void ResetRagdoll();
-    void LostCurrentWeapon();
 
     bool IsFlying() const { return defMoveState == MoveState::Fly; }
     MoveState moveState() const { return state; }

@@ -4,7 +4,6 @@
 #include "combat/driver_status.h"
 #include "combat/ragdoll_wake_uper.h"
 #include "combat/weapon_controller.h"
-#include "core/game_manager.h"
 #include "core/pool_manager.h"
 #include "hero/animation_controller.h"
 #include "hero/character_sensor.h"
@@ -114,6 +113,8 @@ void Player::GetInOutVehicle(bool isInOut, bool force, DrivableVehicle* vehicle,
     if (!IsTransformer && rigidbody) rigidbody->SetIsKinematic(isInOut);
     Animator* animator = animController ? animController->MainAnimator.Get() : nullptr;
     if (isInOut) {
+        // Seated again, whatever jump-out the hero's object was switched off in the middle of.
+        jumpingOut = false;
         SetEnabled(false);
         if (weaponController) weaponController->HideWeapon();
     } else {
@@ -312,9 +313,9 @@ void Player::OnDieAction(bool notDie) {
     if (interactions && interactions->inVehicle) {
         interactions->DieInCar();
     } else {
-        // Dead is set, so the entity's own death steps (the registry, the died event) are skipped.
+        // Dead is set, so the entity's own death steps (the registry, the died event) are skipped;
+        // the hero drops nothing.
         Human::OnDie();
-        DropPickup();
         if (PlayerDieManager* deaths = PlayerDieManager::Instance()) deaths->OnPlayerDie();
     }
 }
@@ -332,16 +333,6 @@ void Player::ReplaceOnRagdoll(bool canWakeUp, GameObject*& initRagdoll, bool isD
     StopSprintShake();
     if (!animController || !animController->KeepFlyingAfterRagdoll) ResetMoveState();
     Human::ReplaceOnRagdoll(canWakeUp, initRagdoll, isDrowning);
-}
-
-void Player::ResetRagdoll() {
-    GameObject* ragdoll = CurrentRagdoll();
-    auto* wakeUper = ragdoll ? ragdoll->GetComponentInChildren<Enemy::RagdollWakeUper>() : nullptr;
-    if (wakeUper) wakeUper->DeInitRagdoll(Dead, false, true);
-}
-
-void Player::LostCurrentWeapon() {
-    if (Managers::GameManager::ShowDebugs) Debug::Log("Need implement this function in weapon controlle", this);
 }
 
 void Player::Resurrect() {
