@@ -527,4 +527,16 @@ TEST_F(DrivableVehicleTest, ATrafficDriverSendsItsVehicleAwayAndWithoutOneThePoo
     EXPECT_EQ(pools->PrefabOf(alone), nullptr) << "back in its pool";
 }
 
+TEST_F(DrivableVehicleTest, TheHeroAtTheWheelSendsTheTrafficDriverAway) {
+    GameObject* trafficTemplate = GameObject::Create("TrafficDriverTemplate");
+    trafficTemplate->SetActive(false);
+    trafficTemplate->AddComponent<Game::Traffic::TrafficDriver>();
+    GameObject* traffic = pools->GetFromPool(trafficTemplate);
+    DrivableVehicle* vehicle = MakeCar();
+    traffic->transform()->SetParent(vehicle->transform());
+    vehicle->Drive(nullptr);
+    EXPECT_FALSE(traffic->activeSelf());
+    EXPECT_EQ(pools->PrefabOf(traffic), nullptr) << "back in its pool";
+}
+
 }  // namespace
