@@ -8,7 +8,6 @@
 #include "hero/factions_manager.h"
 #include "hero/water_sensor.h"
 #include "vehicles/drivable_vehicle.h"
-#include "vehicles/traffic_driver.h"
 #include "vehicles/traffic_manager.h"
 #include "vehicles/vehicle_model.h"
 #include "vehicles/vehicle_status.h"
@@ -114,7 +113,7 @@ void DummyDriver::CopyTransformRecurse(const Transform* idealModelTransform, Tra
 
 const VehicleSpecific* DummyDriver::Specific() const {
     const DrivableVehicle* vehicle = localDrivableVehicle.Get();
-    return vehicle && vehicle->VehicleSpecificPrefab ? vehicle->VehicleSpecificPrefab->GetComponent<VehicleSpecific>() : nullptr;
+    return vehicle ? VehicleSpecific::Of(*vehicle) : nullptr;
 }
 
 void DummyDriver::InitDriver(DrivableVehicle* drivableVehicle) {
@@ -174,9 +173,7 @@ void DummyDriver::DeInitDriver() {
 }
 
 void DummyDriver::DeInitTrafficDriver() {
-    DrivableVehicle* vehicle = localDrivableVehicle.Get();
-    auto* trafficDriver = vehicle ? vehicle->GetComponentInChildren<Traffic::TrafficDriver>(true) : nullptr;
-    if (trafficDriver) ReturnOrHide(trafficDriver->gameObject());
+    if (DrivableVehicle* vehicle = localDrivableVehicle.Get()) vehicle->ReleaseTrafficDriver();
 }
 
 void DummyDriver::DriverDie() {
