@@ -251,7 +251,9 @@ TEST_F(GetInOutTest, TheHeroJumpsOutOfAFastCarOnly) {
         car->MainRigidbody()->SetVelocity(car->transform()->forward() * c.speed);
         interactions->GetOutFromVehicle(false);
         EXPECT_EQ(hero->IsJumpingOut(), c.jumps);
-        if (!c.jumps) EXPECT_LT(car->MainRigidbody()->velocity().magnitude(), 0.01f) << "stopped on the spot";
+        if (!c.jumps) {
+            EXPECT_LT(car->MainRigidbody()->velocity().magnitude(), 0.01f) << "stopped on the spot";
+        }
         Step(70);
         EXPECT_EQ(hero->CurrentRagdoll() != nullptr, c.jumps);
         EXPECT_FALSE(hero->IsJumpingOut());
