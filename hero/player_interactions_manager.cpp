@@ -53,6 +53,11 @@ AnimationController* PlayerInteractionsManager::animationController() {
     return manager ? manager->AnimationController.Get() : nullptr;
 }
 
+bool PlayerInteractionsManager::InteractionsAllowed() {
+    const PlayerManager* manager = PlayerManager::Instance();
+    return !(manager && manager->WeaponIsRecharging());
+}
+
 void PlayerInteractionsManager::Awake() { instance.Register(this); }
 
 void PlayerInteractionsManager::Start() {
@@ -75,6 +80,17 @@ void PlayerInteractionsManager::NewNearestVehicle(DrivableVehicle* vehicle) {
         return;
     }
     nearestVehicles.emplace_back(vehicle);
+}
+
+void PlayerInteractionsManager::AddObstacle(DrivableVehicle* vehicle) {
+    if (vehicle && vehicle->AddObstacle()) vehiclesWithObstacles.emplace_back(vehicle);
+}
+
+void PlayerInteractionsManager::RemoveObstacles() {
+    for (const Ref<DrivableVehicle>& vehicle : vehiclesWithObstacles) {
+        if (vehicle) vehicle->RemoveObstacle();
+    }
+    vehiclesWithObstacles.clear();
 }
 
 void PlayerInteractionsManager::ChooseNearestVehicle() {
