@@ -114,7 +114,7 @@ bool DriverBot::DriveTo(InputSystem& input, Vector3 to, float speed, float reach
     const Transform* body = driven->transform();
     const Vector3 way = Flat(to - body->position());
     if (way.magnitude() < reached) return true;
-    input.SetAxis("Horizontal", std::clamp(TurnAngle(Flat(body->forward()), way) / SteerDegrees, -1.0f, 1.0f));
+    input.SetAxis("Horizontal", std::clamp(TurnAngle(Flat(body->forward()), way) / SteerDegrees, -MaxSteer, MaxSteer));
     const float now = driven->Speed();
     input.SetAxis("Vertical", now < speed ? 1.0f : 0.0f);
     return false;

@@ -30,16 +30,17 @@ public:
     static constexpr const char* RoutePath = "BotRoutes/Driver";
     static constexpr float StartDelay = 1.0f;
     // Cars are looked for this far from the hero.
-    static constexpr float SearchRadius = 150.0f;
+    static constexpr float SearchRadius = 200.0f;
     // A route point is passed this close, so that the turn at a crossing begins before its middle.
     static constexpr float PointReached = 7.0f;
     static constexpr float WalkReached = 1.0f;
-    // km/h: along a street, and into a turn sharper than TurnDegrees.
-    static constexpr float CruiseSpeed = 50.0f;
-    static constexpr float TurnSpeed = 20.0f;
-    static constexpr float TurnDegrees = 35.0f;
+    // km/h: along a street, and within three times PointReached of a crossing, where it turns.
+    static constexpr float CruiseSpeed = 35.0f;
+    static constexpr float TurnSpeed = 12.0f;
     // The car's wheels turn by at most this many degrees at a full stick.
     static constexpr float SteerDegrees = 30.0f;
+    // The stick is pushed at most this far: a full lock at speed rolls the car onto two wheels.
+    static constexpr float MaxSteer = 0.6f;
     // The car backs this far from the wall before each run at it, in metres.
     static constexpr float BackDistance = 25.0f;
     // A run at the wall is over once the car is this close to it or as slow as this (km/h) after
