@@ -427,3 +427,40 @@ TEST_F(GetInOutTest, TheWalkPutsObstaclesOnTheCarsItPassesUntilItEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The skeleton switch of bicycles moves the hero's skeleton to the rider's place and back; asked
+// to rebind a rider animator no car has, it says so instead of failing.
+TEST_F(GetInOutTest, TheSkeletonSwitchGoesBothWaysAndSaysWhenThereIsNoRiderAnimator) {
+    Seat();
+    Transform* skeleton = interactions->SkeletonOfCharacter();
+    Transform* rider = interactions->SkeletonInVehicle();
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(rider, nullptr);
+    Transform* riderPlace = rider->parent();
+    LogCapture log;
+    interactions->SwitchSkeletons(true, true);
+    EXPECT_EQ(skeleton->parent(), riderPlace);
+    EXPECT_EQ(rider->parent(), heroObject->transform());
+    EXPECT_TRUE(log.Contains(LogType::Warning, "no rider animator"));
+    EXPECT_EQ(log.Count(LogType::Exception), 0);
+    interactions->SwitchSkeletons(false, true);
+    EXPECT_EQ(skeleton->parent(), heroObject->transform());
+    EXPECT_EQ(skeleton->localPosition(), Vector3::zero);
+}
+
+// The kinds whose sequences come with their vehicles: the get-in button says so and leaves the
+// hero as it is.
+TEST_F(GetInOutTest, AKindWithoutASequenceIsNotEntered) {
+    auto* tank = MakeCar<Game::Vehicle::DrivableTank>("Tank", {-4, 1.0f, 0});
+    interactions->LastDrivableVehicle = tank;
+    LogCapture log;
+    interactions->GetIntoVehicle();
+    EXPECT_TRUE(log.Contains(LogType::Warning, "No get-in or get-out sequence"));
+    EXPECT_FALSE(hero->MoveToCar);
+    EXPECT_FALSE(interactions->inVehicle);
+    EXPECT_TRUE(heroObject->activeSelf());
+}
+
+}  // namespace
