@@ -464,3 +464,17 @@ TEST_F(GetInOutTest, AKindWithoutASequenceIsNotEntered) {
 }
 
 }  // namespace
+
+namespace {
+
+// The two buttons reach the sequences by name: in, and out again without an argument.
+TEST_F(GetInOutTest, TheButtonsCallTheSequencesByName) {
+    heroObject->transform()->SetPosition(Point(0));
+    interactions->gameObject()->SendMessage("GetIntoVehicle", {}, SendMessageOptions::RequireReceiver);
+    Step(kSeatingFrames);
+    ASSERT_TRUE(interactions->inVehicle);
+    interactions->gameObject()->SendMessage("GetOutFromVehicle", {}, SendMessageOptions::RequireReceiver);
+    EXPECT_FALSE(interactions->inVehicle);
+}
+
+}  // namespace
