@@ -478,3 +478,21 @@ TEST_F(GetInOutTest, TheButtonsCallTheSequencesByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a navigation mesh the hero walks round to the door by itself and gets in with the clip,
+// long before the walk would time out.
+TEST_F(GetInOutTest, TheHeroWalksToTheDoorOnTheNavigationMesh) {
+    NavMesh::Build({NavMeshBuildSource::Box({0, -0.5f, 0}, {60, 1, 60})});
+    heroObject->transform()->SetPosition({-4, 0, -5});
+    interactions->GetIntoVehicle();
+    ASSERT_TRUE(hero->MoveToCar);
+    int frames = 0;
+    for (; frames < 400 && !interactions->inVehicle; ++frames) Step(1);
+    EXPECT_TRUE(interactions->inVehicle) << "still " << FlatDistance(HeroAt(), Point(0)) << " from the door";
+    EXPECT_LT(frames, 300) << "walked, not timed out";
+    EXPECT_TRUE(car->AnimateGetInOut) << "in with the clip";
+}
+
+}  // namespace
