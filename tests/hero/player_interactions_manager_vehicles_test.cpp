@@ -45,6 +45,7 @@ TEST_F(GetInOutTest, AFreeDoorSeatsTheHeroAndItsHipsSettleOnTheRiderSkeleton) {
     ASSERT_NE(hero->InitiatedDriverStatus.Get(), nullptr);
     EXPECT_EQ(car->CurrentDriver.Get(), hero->InitiatedDriverStatus.Get());
     EXPECT_EQ(hero->InitiatedDriverStatus->transform()->parent(), car->transform());
+    EXPECT_EQ(manager->PlayerAsTarget(), hero->InitiatedDriverStatus.Get()) << "NPCs aim at the seat";
     EXPECT_FALSE(hero->enabled());
     EXPECT_FALSE(hero->collider->enabled());
     EXPECT_TRUE(hero->rigidbody->isKinematic());
