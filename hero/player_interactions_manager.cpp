@@ -39,6 +39,9 @@ void PlayerInteractionsManager::Describe(TypeBuilder<PlayerInteractionsManager>&
     t.Field("CarTweakingTime", &PlayerInteractionsManager::CarTweakingTime);
     t.Field("HelicopterTweakingTime", &PlayerInteractionsManager::HelicopterTweakingTime);
     t.Field("WaitingPanel", &PlayerInteractionsManager::WaitingPanel);
+    // The get-in and get-out buttons call these by name.
+    t.Method("GetIntoVehicle", &PlayerInteractionsManager::GetIntoVehicle);
+    t.Method("GetOutFromVehicle", static_cast<void (PlayerInteractionsManager::*)()>(&PlayerInteractionsManager::GetOutFromVehicle));
 }
 
 PlayerInteractionsManager* PlayerInteractionsManager::Instance() { return instance.GetOrFind(); }

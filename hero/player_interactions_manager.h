@@ -93,6 +93,8 @@ public:
     void InteractionWithVehicle();
     // The get-out button (false) and the falls off two-wheelers (true).
     void GetOutFromVehicle(bool isRaggdol);
+    // The get-out button's own call, which carries no argument.
+    void GetOutFromVehicle() { GetOutFromVehicle(false); }
     void GetInOutCar(bool isIn);
     // The other kinds have no sequences of their own yet: they log and change nothing.
     void GetInOutMoto(bool isIn, bool isRagdoll);

@@ -96,8 +96,6 @@ HitEntity* PlayerManager::PlayerAsTarget() const {
     return Player.Get();
 }
 
-bool PlayerManager::IsGettingInOrOut() const { return AnimationController && AnimationController->IsGettingInOrOut(); }
-
 bool PlayerManager::WeaponIsRecharging() const {
     const Weapons::Weapon* weapon = WeaponController ? WeaponController->CurrentWeapon() : nullptr;
     const auto* gun = dynamic_cast<const Weapons::RangedWeapon*>(weapon);

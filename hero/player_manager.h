@@ -44,8 +44,6 @@ public:
     // sits in, else the ragdoll status of its current ragdoll, else the hero itself (none without
     // a hero).
     HitEntity* PlayerAsTarget() const;
-    // A vehicle animation holds the current hero.
-    bool IsGettingInOrOut() const;
     // The current weapon is a gun being reloaded.
     bool WeaponIsRecharging() const;
 

@@ -45,6 +45,7 @@ TEST_F(GetInOutTest, AFreeDoorSeatsTheHeroAndItsHipsSettleOnTheRiderSkeleton) {
     ASSERT_NE(hero->InitiatedDriverStatus.Get(), nullptr);
     EXPECT_EQ(car->CurrentDriver.Get(), hero->InitiatedDriverStatus.Get());
     EXPECT_EQ(hero->InitiatedDriverStatus->transform()->parent(), car->transform());
+    EXPECT_EQ(manager->PlayerAsTarget(), hero->InitiatedDriverStatus.Get()) << "NPCs aim at the seat";
     EXPECT_FALSE(hero->enabled());
     EXPECT_FALSE(hero->collider->enabled());
     EXPECT_TRUE(hero->rigidbody->isKinematic());
@@ -424,6 +425,75 @@ TEST_F(GetInOutTest, TheWalkPutsObstaclesOnTheCarsItPassesUntilItEnds) {
     Step(1);
     EXPECT_EQ(car->GetComponent<NavMeshObstacle>(), nullptr);
     EXPECT_EQ(parked->GetComponent<NavMeshObstacle>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The skeleton switch of bicycles moves the hero's skeleton to the rider's place and back; asked
+// to rebind a rider animator no car has, it says so instead of failing.
+TEST_F(GetInOutTest, TheSkeletonSwitchGoesBothWaysAndSaysWhenThereIsNoRiderAnimator) {
+    Seat();
+    Transform* skeleton = interactions->SkeletonOfCharacter();
+    Transform* rider = interactions->SkeletonInVehicle();
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(rider, nullptr);
+    Transform* riderPlace = rider->parent();
+    LogCapture log;
+    interactions->SwitchSkeletons(true, true);
+    EXPECT_EQ(skeleton->parent(), riderPlace);
+    EXPECT_EQ(rider->parent(), heroObject->transform());
+    EXPECT_TRUE(log.Contains(LogType::Warning, "no rider animator"));
+    EXPECT_EQ(log.Count(LogType::Exception), 0);
+    interactions->SwitchSkeletons(false, true);
+    EXPECT_EQ(skeleton->parent(), heroObject->transform());
+    EXPECT_EQ(skeleton->localPosition(), Vector3::zero);
+}
+
+// The kinds whose sequences come with their vehicles: the get-in button says so and leaves the
+// hero as it is.
+TEST_F(GetInOutTest, AKindWithoutASequenceIsNotEntered) {
+    auto* tank = MakeCar<Game::Vehicle::DrivableTank>("Tank", {-4, 1.0f, 0});
+    interactions->LastDrivableVehicle = tank;
+    LogCapture log;
+    interactions->GetIntoVehicle();
+    EXPECT_TRUE(log.Contains(LogType::Warning, "No get-in or get-out sequence"));
+    EXPECT_FALSE(hero->MoveToCar);
+    EXPECT_FALSE(interactions->inVehicle);
+    EXPECT_TRUE(heroObject->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The two buttons reach the sequences by name: in, and out again without an argument.
+TEST_F(GetInOutTest, TheButtonsCallTheSequencesByName) {
+    heroObject->transform()->SetPosition(Point(0));
+    interactions->gameObject()->SendMessage("GetIntoVehicle", {}, SendMessageOptions::RequireReceiver);
+    Step(kSeatingFrames);
+    ASSERT_TRUE(interactions->inVehicle);
+    interactions->gameObject()->SendMessage("GetOutFromVehicle", {}, SendMessageOptions::RequireReceiver);
+    EXPECT_FALSE(interactions->inVehicle);
+}
+
+}  // namespace
+
+namespace {
+
+// On a navigation mesh the hero walks round to the door by itself and gets in with the clip,
+// long before the walk would time out.
+TEST_F(GetInOutTest, TheHeroWalksToTheDoorOnTheNavigationMesh) {
+    NavMesh::Build({NavMeshBuildSource::Box({0, -0.5f, 0}, {60, 1, 60})});
+    heroObject->transform()->SetPosition({-4, 0, -5});
+    interactions->GetIntoVehicle();
+    ASSERT_TRUE(hero->MoveToCar);
+    int frames = 0;
+    for (; frames < 400 && !interactions->inVehicle; ++frames) Step(1);
+    EXPECT_TRUE(interactions->inVehicle) << "still " << FlatDistance(HeroAt(), Point(0)) << " from the door";
+    EXPECT_LT(frames, 300) << "walked, not timed out";
+    EXPECT_TRUE(car->AnimateGetInOut) << "in with the clip";
 }
 
 }  // namespace
