@@ -207,7 +207,7 @@ Vector3 DrivableVehicle::GetExitPosition(bool toLeft) const {
 
 bool DrivableVehicle::IsDoorBlockedOffset(int blockedLayerMask, const CapsuleCollider* driver, Vector3& offset,
                                           bool horizontalCheckOnly) {
-    const VehicleSpecific* specific = VehicleSpecificPrefab ? VehicleSpecificPrefab->GetComponent<VehicleSpecific>() : nullptr;
+    const VehicleSpecific* specific = VehicleSpecific::Of(*this);
     const float height = specific ? specific->MaxHeight : VehicleSpecific::DefaultMaxHeight;
     const Vector3 origin = transform()->position() + transform()->up() * (height * 0.5f);
     const Vector3 right = transform()->right();
@@ -314,7 +314,15 @@ void DrivableVehicle::Drive(Character::CharacterController::Player* driver) {
     copy->transform()->SetLocalRotation(Quaternion::identity);
     attached->Init(this);
     if (SimpleModel) SimpleModel->SetActive(false);
+    ReleaseTrafficDriver();
     AnimateGetInOut = true;
+}
+
+void DrivableVehicle::ReleaseTrafficDriver() {
+    auto* trafficDriver = GetComponentInChildren<Traffic::TrafficDriver>(true);
+    if (trafficDriver && !PoolManager::Instance().ReturnToPool(trafficDriver->gameObject())) {
+        trafficDriver->gameObject()->SetActive(false);
+    }
 }
 
 void DrivableVehicle::GetOut() {

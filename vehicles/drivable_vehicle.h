@@ -102,6 +102,8 @@ public:
     // A traffic driver under the vehicle sends it back; else back to the pool, or destroyed when
     // the pool refuses. Refused while the hero drives it.
     bool DestroyVehicle();
+    // A traffic driver under the vehicle goes back to its pool; the vehicle is left without control.
+    void ReleaseTrafficDriver();
     // A seated driver is hurt by hits unless the vehicle is armoured.
     bool DriverIsVulnerable();
     // Whoever drives leaves the seat record; the status belongs to nobody.

@@ -8,12 +8,12 @@
 #include "hero/factions_manager.h"
 #include "hero/water_sensor.h"
 #include "vehicles/drivable_vehicle.h"
-#include "vehicles/traffic_driver.h"
 #include "vehicles/traffic_manager.h"
 #include "vehicles/vehicle_model.h"
 #include "vehicles/vehicle_status.h"
 
 #include <array>
+#include <string_view>
 #include <utility>
 
 using namespace engine;
@@ -52,6 +52,14 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kBoneNam
     {"mixamorig:RightFoot", "foot.R"},
 }};
 
+// The name in the template skeleton of a bone named after the other rig; empty when unknown.
+std::string_view MappedBoneName(std::string_view modelBoneName) {
+    for (const auto& [model, ideal] : kBoneNames) {
+        if (model == modelBoneName) return ideal;
+    }
+    return {};
+}
+
 // The other rig has one spine bone more; its child carries on.
 constexpr std::string_view kExtraSpineBone = "mixamorig:Spine1";
 
@@ -86,13 +94,6 @@ void DummyDriver::Describe(TypeBuilder<DummyDriver>& t) {
     t.Field("getOutAnimationLength", &DummyDriver::getOutAnimationLength);
 }
 
-std::string_view DummyDriver::MappedBoneName(std::string_view modelBoneName) {
-    for (const auto& [model, ideal] : kBoneNames) {
-        if (model == modelBoneName) return ideal;
-    }
-    return {};
-}
-
 void DummyDriver::CopyTransformRecurse(const Transform* idealModelTransform, Transform* newModel) {
     if (!idealModelTransform || !newModel) return;
     newModel->SetLocalPosition(idealModelTransform->localPosition());
@@ -112,7 +113,7 @@ void DummyDriver::CopyTransformRecurse(const Transform* idealModelTransform, Tra
 
 const VehicleSpecific* DummyDriver::Specific() const {
     const DrivableVehicle* vehicle = localDrivableVehicle.Get();
-    return vehicle && vehicle->VehicleSpecificPrefab ? vehicle->VehicleSpecificPrefab->GetComponent<VehicleSpecific>() : nullptr;
+    return vehicle ? VehicleSpecific::Of(*vehicle) : nullptr;
 }
 
 void DummyDriver::InitDriver(DrivableVehicle* drivableVehicle) {
@@ -172,9 +173,7 @@ void DummyDriver::DeInitDriver() {
 }
 
 void DummyDriver::DeInitTrafficDriver() {
-    DrivableVehicle* vehicle = localDrivableVehicle.Get();
-    auto* trafficDriver = vehicle ? vehicle->GetComponentInChildren<Traffic::TrafficDriver>(true) : nullptr;
-    if (trafficDriver) ReturnOrHide(trafficDriver->gameObject());
+    if (DrivableVehicle* vehicle = localDrivableVehicle.Get()) vehicle->ReleaseTrafficDriver();
 }
 
 void DummyDriver::DriverDie() {
@@ -195,20 +194,28 @@ GameObject* DummyDriver::TakeNpc() {
         if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->TakePedestrianSlot(root);
     }
     Ref<BaseNPC> npcRoot(root);
-    Ref<HumanoidStatusNPC> status(npc->GetComponentInChildren<HumanoidStatusNPC>(true));
-    PoolManager::Instance().AddBeforeReturnEvent(npc, {Ref<Object>(this), "dummy.npc", [self = Ref<DummyDriver>(this), npcRoot, status, slotTaken](GameObject*) {
+    PoolManager::Instance().AddBeforeReturnEvent(npc, {Ref<Object>(this), "dummy.npc", [self = Ref<DummyDriver>(this), npcRoot, slotTaken](GameObject* returning) {
         if (npcRoot && npcRoot->WaterSensor) npcRoot->WaterSensor->Reset();
         if (slotTaken) {
             if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->FreePedestrianSlot();
         }
         // An NPC shot dead while it climbs out is no longer this driver's.
-        if (self && status && self->initedStatusNpc.Get() == status.Get()) self->initedStatusNpc = nullptr;
+        if (self && self->exitingNpc.Get() == returning) {
+            self->exitingNpc = nullptr;
+            self->initedStatusNpc = nullptr;
+        }
     }});
     return npc;
 }
 
 void DummyDriver::InitOutOfVehicle(bool force, HitEntity* disturber, bool isReplaceOnRagdoll) {
-    if (!initedDriverModel || !driverOnVehicle || !DriverNPC) return;
+    if (!initedDriverModel || !driverOnVehicle) return;
+    if (!DriverNPC) {
+        // Nobody to climb out: the seat is simply empty.
+        driverOnVehicle = false;
+        LeaveVehicle();
+        return;
+    }
     StartCoroutine(OutOfVehicle(force, disturber, isReplaceOnRagdoll));
 }
 
@@ -218,7 +225,8 @@ Routine DummyDriver::OutOfVehicle(bool force, Ref<HitEntity> disturber, bool isR
     if (vehicle && !vehicle->CurrentDriver) {
         if (VehicleStatus* status = vehicle->GetVehicleStatus()) status->Faction = Faction::NoneFaction;
     }
-    GameObject* npcObject = TakeNpc();
+    const Ref<GameObject> npcObject(TakeNpc());
+    exitingNpc = npcObject;
     Ref<BaseNPC> npc = npcObject->GetComponent<BaseNPC>();
     if (npc && npc->WaterSensor) npc->WaterSensor->Reset();
     Ref<SmartHumanoidController> smart;
@@ -238,14 +246,18 @@ Routine DummyDriver::OutOfVehicle(bool force, Ref<HitEntity> disturber, bool isR
     }
     co_await WaitForEndOfFrame();
 
-    if (smart) {
-        if (smart->WeaponController) smart->WeaponController->HideWeapon();
-        smart->gameObject()->SetActive(false);
-    }
-    const std::size_t exitIndex = dead ? DeadExitPoint : force ? ForcedExitPoint : NormalExitPoint;
-    if (vehicle && exitIndex < vehicle->VehiclePoints.EnterFromPositions.size()) {
-        if (const Transform* exit = vehicle->VehiclePoints.EnterFromPositions[exitIndex].Get()) {
-            npcObject->transform()->SetPositionAndRotation(exit->position(), exit->rotation());
+    // An NPC shot dead meanwhile has gone its own way already.
+    const auto stillOurs = [this, &npcObject] { return npcObject && exitingNpc == npcObject; };
+    if (stillOurs()) {
+        if (smart) {
+            if (smart->WeaponController) smart->WeaponController->HideWeapon();
+            smart->gameObject()->SetActive(false);
+        }
+        const std::size_t exitIndex = dead ? DeadExitPoint : force ? ForcedExitPoint : NormalExitPoint;
+        if (vehicle && exitIndex < vehicle->VehiclePoints.EnterFromPositions.size()) {
+            if (const Transform* exit = vehicle->VehiclePoints.EnterFromPositions[exitIndex].Get()) {
+                npcObject->transform()->SetPositionAndRotation(exit->position(), exit->rotation());
+            }
         }
     }
     // The model goes back now: the status copy hangs from its hips and must not go with it, and
@@ -258,8 +270,9 @@ Routine DummyDriver::OutOfVehicle(bool force, Ref<HitEntity> disturber, bool isR
                                                   : getOutAnimationLength;
     co_await WaitForSeconds(wait);
 
-    // Shot dead at the door: the NPC has gone its own way already.
-    if (HumanoidStatusNPC* status = initedStatusNpc.Get()) {
+    if (stillOurs()) {
+        exitingNpc = nullptr;
+        HumanoidStatusNPC* status = initedStatusNpc.Get();
         if (smart) {
             smart->gameObject()->SetActive(true);
             if (smart->WeaponController) smart->WeaponController->ShowWeapon();
@@ -267,18 +280,18 @@ Routine DummyDriver::OutOfVehicle(bool force, Ref<HitEntity> disturber, bool isR
         SetBodyPassive(npc.Get(), false);
         npcObject->transform()->SetParent(nullptr);
         if (dead) {
-            status->ReplaceOnRagdoll(false);
+            if (status) status->ReplaceOnRagdoll(false);
         } else {
             if (npc) npc->QuietControllerType = BaseNPC::NPCControllerType::Pedestrian;
             if (smart) smart->InitBackToDummyLogic();
             if (isReplaceOnRagdoll) {
-                status->ReplaceOnRagdoll(true, -transform()->forward() * DropForce);
+                if (status) status->ReplaceOnRagdoll(true, -transform()->forward() * DropForce);
             } else {
                 npcObject->transform()->SetRotation(Quaternion::Euler(0, npcObject->transform()->eulerAngles().y, 0));
             }
         }
         if (HitEntity* by = disturber.Get()) {
-            status->OnStatusAlarm(by);
+            if (status) status->OnStatusAlarm(by);
             if (smart) smart->AddPersonalTarget(by);
             if (by->Faction == Faction::Player && force) FactionsManager::Instance().CommitedACrime();
         }

@@ -6,7 +6,7 @@
 #include "platform/engine.h"
 #include "platform/math.h"
 
-#include <string_view>
+#include <cstddef>
 
 namespace Game::Character::CharacterController {
 class HitEntity;
@@ -19,6 +19,7 @@ class HumanoidStatusNPC;
 namespace Game::Vehicle {
 
 class DrivableVehicle;
+class VehicleSpecific;
 
 class DummyDriver : public engine::Behaviour {
 public:
@@ -65,10 +66,9 @@ public:
     // The driver leaves as a ragdoll of DriverNPC pushed along `direction`, alarmed by the
     // disturber; nothing without a seated model or once the driver has left the seat.
     void DropRagdoll(HitEntity* disturber, engine::Vector3 direction, bool canWakeUp, bool isOnWater, float waterHight);
-    // Poses `newModel` like the template skeleton `idealModelTransform`, bone by bone by name.
+    // Poses `newModel` like the template skeleton `idealModelTransform`, bone by bone by name;
+    // bones named after the other rig are found by the names they have in the template.
     static void CopyTransformRecurse(const engine::Transform* idealModelTransform, engine::Transform* newModel);
-    // The name in the template skeleton of a bone named after the other rig; empty when unknown.
-    static std::string_view MappedBoneName(std::string_view modelBoneName);
 
     static void Describe(engine::TypeBuilder<DummyDriver>& t);
 
@@ -81,13 +81,15 @@ private:
     void LeaveVehicle();
     // The callbacks waiting for the climb-out run now and are dropped.
     void RaiseExitEvent();
-    const class VehicleSpecific* Specific() const;
+    const VehicleSpecific* Specific() const;
 
     engine::Ref<engine::Transform> driverIdeal;
     engine::Ref<engine::GameObject> initedDriverModel;
     engine::Ref<engine::GameObject> driverStatusGO;
     engine::Ref<DrivableVehicle> localDrivableVehicle;
     engine::Ref<Enemy::HumanoidStatusNPC> initedStatusNpc;
+    // The NPC climbing out, until it stands on its own or leaves for its pool.
+    engine::Ref<engine::GameObject> exitingNpc;
     bool driverOnVehicle = false;
 };
 

@@ -1,11 +1,12 @@
 #include "car_test_support.h"
 
 #include "combat/driver_status.h"
+#include "core/sector_manager.h"
 #include "hero/player_interactions_manager.h"
-#include "platform/render.h"
 #include "hero/water_sensor.h"
 #include "platform/animation.h"
 #include "platform/navigation.h"
+#include "platform/render.h"
 #include "vehicles/dummy_driver.h"
 #include "vehicles/simple_wheel_controller.h"
 #include "vehicles/traffic_driver.h"
@@ -525,6 +526,44 @@ TEST_F(DrivableVehicleTest, ATrafficDriverSendsItsVehicleAwayAndWithoutOneThePoo
     EXPECT_TRUE(alone->GetComponent<DrivableVehicle>()->DestroyVehicle());
     EXPECT_FALSE(alone->activeSelf());
     EXPECT_EQ(pools->PrefabOf(alone), nullptr) << "back in its pool";
+}
+
+TEST_F(DrivableVehicleTest, EveryTenSecondsAVehicleOutsideTheStreamedCityGoesBackUnlessItRaces) {
+    GameObject* camera = GameObject::Create("Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<Camera>();
+    GameObject::Create("Sectors")->AddComponent<Game::GlobalComponent::SectorManager>();
+    GameObject* prefab = VehicleTemplate();
+    auto place = [&](Vector3 at, const char* tag) {
+        GameObject* vehicle = pools->GetFromPool(prefab, at, Quaternion::identity);
+        vehicle->SetTag(tag);
+        return vehicle;
+    };
+    // Sectors of 100 on a grid of ten around the origin: the camera's and its neighbours' are on.
+    GameObject* near = place(Vector3(30, 0, 30), "Untagged");
+    GameObject* far = place(Vector3(40, 0, 30), "Untagged");
+    GameObject* racer = place(Vector3(50, 0, 30), "Racer");
+    Step(1);  // the first check
+    far->transform()->SetPosition(Vector3(-380, 0, 380));
+    racer->transform()->SetPosition(Vector3(-380, 0, 360));
+    Step(static_cast<int>(DrivableVehicle::VerySlowUpdatePeriod / Time::fixedDeltaTime()) - 5);
+    EXPECT_TRUE(far->activeSelf()) << "not before ten seconds";
+    Step(10);
+    EXPECT_TRUE(near->activeSelf());
+    EXPECT_FALSE(far->activeSelf());
+    EXPECT_TRUE(racer->activeSelf());
+}
+
+TEST_F(DrivableVehicleTest, TheHeroAtTheWheelSendsTheTrafficDriverAway) {
+    GameObject* trafficTemplate = GameObject::Create("TrafficDriverTemplate");
+    trafficTemplate->SetActive(false);
+    trafficTemplate->AddComponent<Game::Traffic::TrafficDriver>();
+    GameObject* traffic = pools->GetFromPool(trafficTemplate);
+    DrivableVehicle* vehicle = MakeCar();
+    traffic->transform()->SetParent(vehicle->transform());
+    vehicle->Drive(nullptr);
+    EXPECT_FALSE(traffic->activeSelf());
+    EXPECT_EQ(pools->PrefabOf(traffic), nullptr) << "back in its pool";
 }
 
 }  // namespace
