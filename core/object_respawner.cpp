@@ -9,6 +9,8 @@
 #include "core/pool_manager.h"
 #include "hero/entity_manager.h"
 #include "hero/hit_entity.h"
+#include "vehicles/drivable_vehicle.h"
+#include "vehicles/driver_seating.h"
 #include "vehicles/traffic_manager.h"
 
 using namespace engine;
@@ -95,6 +97,9 @@ void ObjectRespawner::Spawn() {
                 if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->StartPedestrianWalk(npc);
             }
         }
+        if (auto* vehicle = object->GetComponent<Vehicle::DrivableVehicle>(); vehicle && DriverPrefab) {
+            Vehicle::SeatDummyDriver(DriverPrefab.Get(), vehicle);
+        }
     } else {
         controlledPickup = object->GetComponent<PickUp>();
     }
@@ -122,6 +127,7 @@ void ObjectRespawner::Describe(TypeBuilder<ObjectRespawner>& t) {
     t.Field("RespawnTime", &ObjectRespawner::RespawnTime);
     t.Field("SpawnGuardNpc", &ObjectRespawner::SpawnGuardNpc);
     t.Field("SpawnManiacNpc", &ObjectRespawner::SpawnManiacNpc);
+    t.Field("DriverPrefab", &ObjectRespawner::DriverPrefab);
     t.Field("DebugVal", &ObjectRespawner::DebugVal);
 }
 

@@ -35,6 +35,8 @@ public:
     bool SpawnGuardNpc = false;
     // An entity's smart controller attacks everyone.
     bool SpawnManiacNpc = false;
+    // A template carrying a DummyDriver, seated in each vehicle spawned here; none leaves it empty.
+    engine::Ref<engine::GameObject> DriverPrefab;
     bool DebugVal = false;
 
     void Awake() override;

@@ -108,6 +108,8 @@ VehicleStatus* DrivableVehicle::GetVehicleStatus() {
 void DrivableVehicle::Awake() {
     Layers();
     AnimateGetInOut = true;
+    // Found once: a pooled vehicle stops its wheels on every take.
+    for (WheelCollider* wheel : gameObject()->GetComponentsInChildren<WheelCollider>(true)) wheelColliders.emplace_back(wheel);
     vehicleSource = GetComponentInChildren<VehicleSource>(true);
     if (!vehicleSource) return;
     boxSource = vehicleSource->SourceCollider();
@@ -348,7 +350,9 @@ void DrivableVehicle::ResetDriver() {
 }
 
 void DrivableVehicle::StopVehicle() {
-    for (WheelCollider* wheel : gameObject()->GetComponentsInChildren<WheelCollider>(true)) wheel->SetBrakeTorque(BrakeTorqueOnStart);
+    for (const Ref<WheelCollider>& wheel : wheelColliders) {
+        if (wheel) wheel->SetBrakeTorque(BrakeTorqueOnStart);
+    }
 }
 
 bool DrivableVehicle::DriverIsVulnerable() {

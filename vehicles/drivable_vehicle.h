@@ -184,6 +184,7 @@ private:
     engine::Ref<VehicleController> oldController;
     engine::Ref<engine::BoxCollider> boxSource;
     engine::Ref<engine::NavMeshObstacle> obstacle;
+    std::vector<engine::Ref<engine::WheelCollider>> wheelColliders;
 };
 
 // Tanks take a smaller share of a blast's push.

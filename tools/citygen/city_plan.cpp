@@ -234,9 +234,11 @@ constexpr float kFlyOverHeight = 60, kFlyOverReach = 400;
 constexpr const char* kCameraRigTemplate = "Managers/GameCamera";
 constexpr const char* kNpcFolder = "NPC/";
 constexpr const char* kPickupFolder = "PickUps/";
+constexpr const char* kVehicleFolder = "Vehicles/";
+constexpr const char* kDriverFolder = "Drivers/";
 // The respawners' kinds of object (RespawnedObjectType) and their waits, in seconds.
 constexpr int kEntity = 0, kPickup = 1;
-constexpr float kGuardRespawnTime = 90, kPeopleRespawnTime = 60;
+constexpr float kGuardRespawnTime = 90, kPeopleRespawnTime = 60, kCarRespawnTime = 120;
 constexpr const char* kRagdollTemplate = "Ragdolls/HeroRagdoll";
 constexpr const char* kManagersTemplate = "Managers/GameManagers";
 
@@ -1060,6 +1062,46 @@ private:
         Count("districtMixes", static_cast<int>(mixes.size()));
     }
 
+    // The garage's car and the cars parked at the kerbs, each kept by its respawner; a few have a
+    // driver in the seat.
+    void ParkedCars(SceneNode& respawners) {
+        struct Parked {
+            const char* model;
+            const char* driver;
+        };
+        const std::array<Parked, 14> cars = {{{"Alpine", nullptr}, {"Taxi", "TaxiDriver"}, {"Van", nullptr},
+                                              {"Universal", "CivilianDriver"}, {"Police", "PoliceDriver"},
+                                              {"Ambulance", nullptr}, {"Alpine", nullptr}, {"Taxi", nullptr},
+                                              {"Universal", nullptr}, {"Van", "CivilianDriver"}, {"Alpine", nullptr},
+                                              {"Ambulance", nullptr}, {"Universal", nullptr}, {"Alpine", nullptr}}};
+        auto place = [&](const std::string& name, Vector3 at, float yaw, Json respawner) {
+            SceneNode node = Point("Respawner_" + name, at, yaw);
+            node.components.push_back(std::move(respawner));
+            Stashed(respawners.Add(std::move(node)), stashedRespawners);
+            Count("respawners");
+        };
+        Json garage = Respawner(std::string(kVehicleFolder) + "Alpine", kEntity, kCarRespawnTime);
+        garage["type"] = "ControlableObjectRespawner";
+        place("GarageRespawner", {-120, kSidewalkHeight, -182}, 0, std::move(garage));
+        Count("garageVehicles");
+        // In bays on the road beside the kerb, facing along the street, clear of the sidewalk's
+        // walking lines: the first two across the hero's street, west of the spawn, the others on the
+        // north-south streets between their crossings.
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            Vector3 at{kStreets[i % kStreets.size()] + kParkingBay, 0,
+                       -300.0f + 100.0f * static_cast<float>(i % 7) + random.Range(-20, 20)};
+            float yaw = 0;
+            if (i < 2) {
+                at = {-25.0f * static_cast<float>(i), 0, kHeroStreet + kParkingBay};
+                yaw = 270;
+            }
+            Json respawner = Respawner(std::string(kVehicleFolder) + cars[i].model, kEntity, kCarRespawnTime);
+            if (cars[i].driver) respawner["DriverPrefab"] = {{"template", std::string(kDriverFolder) + cars[i].driver}};
+            place(std::string("Parked") + cars[i].model, at, yaw, std::move(respawner));
+            Count(cars[i].driver ? "parkedCarsWithDriver" : "parkedCarsEmpty");
+        }
+    }
+
     // A respawner keeping one copy of `prefab` at its place (`ObjectType` Entity 0, Pickup 1).
     static Json Respawner(const std::string& prefab, int type, float respawnTime, bool guard = false, bool maniac = false) {
         return {{"type", "ObjectRespawner"}, {"ObjectPrefab", {{"template", prefab}}}, {"ObjectType", type},
@@ -1076,18 +1118,8 @@ private:
             Stashed(respawners.Add(std::move(node)), stashedRespawners);
             Count("respawners");
         };
-        place("GarageRespawner", {-120, kSidewalkHeight, -172}, 0);
-        place("MainRespawner", {-120, kSidewalkHeight, -180}, 0);
+        ParkedCars(respawners);
         place("RaceGarage", {-462, 0, 0}, 0);
-        // Parked vehicles in bays on the road beside the kerb, facing along the street, clear of
-        // the sidewalk's walking lines.
-        const std::array<const char*, 14> cars = {"Car", "Car", "Taxi", "Car", "Police", "Car", "Car",
-                                                  "Taxi", "Car", "Car", "Car", "Car", "Car", "Car"};
-        for (std::size_t i = 0; i < cars.size(); ++i) {
-            const float x = kStreets[i % kStreets.size()] + kParkingBay;
-            const float z = -300.0f + 100.0f * static_cast<float>(i % 7) + random.Range(-20, 20);
-            place(std::string("Parked") + cars[i], {x, 0, z}, 0);
-        }
         for (int i = 0; i < 3; ++i) place("ParkedMotorcycle", {-kParkingBay + 100.0f * static_cast<float>(i - 1) - 50, 0, 20.0f}, 0);
         // In the alley along x = 0 of the blocks south and north of the park.
         for (float z : {-280.0f, -180.0f, 120.0f, 220.0f}) place("ParkedBicycle", {0, kSidewalkHeight, z}, 0);

@@ -211,6 +211,16 @@ int main(int argc, char** argv) {
              low += (n.Next() - low) * 0.3;
              return (0.8 * low + 0.6 * std::sin(2 * kPi * 160 * t)) * std::exp(-t * 40);
          }},
+        // A car knocking into something, and a hard crash: a metallic ring over a thud.
+        {"car_hit", 0.35, [low = 0.0](double t, Noise& n) mutable {
+             low += (n.Next() - low) * 0.2;
+             return (1.4 * low + 0.3 * std::sin(2 * kPi * 320 * t) + 0.4 * std::sin(2 * kPi * 85 * t)) * std::exp(-t * 14);
+         }},
+        {"car_crash", 0.9, [low = 0.0](double t, Noise& n) mutable {
+             low += (n.Next() - low) * 0.1;
+             return (2.5 * low + 0.3 * std::sin(2 * kPi * 410 * t) * std::exp(-t * 6) + 0.5 * std::sin(2 * kPi * 60 * t)) *
+                    std::exp(-t * 5);
+         }},
         // Tyres squealing under the brakes, played in a loop: a wavering whistle of whole cycles.
         {"car_brake", 1.0, [](double t, Noise&) {
              const double waver = 0.15 * std::sin(2 * kPi * 6 * t);
