@@ -120,7 +120,7 @@ void DrivableCar::DeInit() {
 void DrivableCarForTransformer::Init() { InitBody(false, false); }
 
 void DrivableCarForTransformer::FixedUpdate() {
-    const VehicleSpecific* specific = VehicleSpecificPrefab ? VehicleSpecificPrefab->GetComponent<VehicleSpecific>() : nullptr;
+    const VehicleSpecific* specific = VehicleSpecific::Of(*this);
     const float halfHeight = specific ? specific->MaxHeight * 0.5f : 0.0f;
     if (CurrentDriver && CurrentDriver->IsPlayer() && transform()->position().y + halfHeight < waterDepth) {
         CurrentDriver->OnHit(DamageType::Water, nullptr, DamagePerDrow * Time::deltaTime(), Vector3::zero, Vector3::zero, 0);

@@ -3,6 +3,7 @@
 #include "camera/camera_manager.h"
 #include "camera/camera_mode.h"
 #include "core/pool_manager.h"
+#include "core/radio_manager.h"
 #include "hero/player.h"
 #include "hero/water_sensor.h"
 #include "input/controls.h"
@@ -83,6 +84,9 @@ void VehicleController::FixedUpdate() {
     const Vehicle::DrivableVehicle* vehicle = DrivableVehicle.Get();
     if (vehicle && vehicle->WaterSensor && vehicle->WaterSensor->InWater() && vehicle->DeepInWater) {
         Drowning();
+        if (player) {
+            if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
+        }
     } else {
         EnableEngine();
     }

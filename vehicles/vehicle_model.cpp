@@ -29,6 +29,10 @@ void VehicleSpecific::Describe(TypeBuilder<VehicleSpecific>& t) {
     t.Field("ArrowPosOffset", &VehicleSpecific::ArrowPosOffset);
 }
 
+VehicleSpecific* VehicleSpecific::Of(const DrivableVehicle& vehicle) {
+    return vehicle.VehicleSpecificPrefab ? vehicle.VehicleSpecificPrefab->GetComponent<VehicleSpecific>() : nullptr;
+}
+
 void CarSpecific::Describe(TypeBuilder<CarSpecific>& t) {
     t.Field("CarAnimator", &CarSpecific::CarAnimator);
     t.Field("GetOutAnimationTime", &CarSpecific::GetOutAnimationTime);

@@ -10,6 +10,8 @@
 
 namespace Game::Vehicle {
 
+class DrivableVehicle;
+
 // The model names quest tasks and achievements know vehicles by.
 enum class VehicleList : std::int32_t {
     None = 0, F80Guard = 1, Pregunta = 2, Alpine = 3, SteelSnake = 4, ZBird = 5, Arancione = 6, SkyRay = 7,
@@ -43,6 +45,14 @@ public:
     float BrakeTorque = 50.0f;
     int SteerMaxAngle = 60;
     engine::Vector3 ArrowPosOffset;
+
+    // The model template of the vehicle, or none.
+    static VehicleSpecific* Of(const DrivableVehicle& vehicle);
+    // The vehicle's model has a radio.
+    static bool HasRadioOf(const DrivableVehicle& vehicle) {
+        const VehicleSpecific* model = Of(vehicle);
+        return model && model->HasRadio;
+    }
 
     engine::Transform* PlayerSkeleton() const { return PlayerOnlySkeleton ? PlayerOnlySkeleton.Get() : Skeleton.Get(); }
     engine::Transform* PlayerDeadSkeleton() const {

@@ -23,6 +23,7 @@ public:
         currGear = gear;
         shiftGearTimer = timer;
     }
+    void SetAverageSpeed(float kmh) { averageSpeed = kmh; }
     void Particles(const engine::Collision& collision) override {
         ++scrapes;
         CarController::Particles(collision);
