@@ -223,8 +223,6 @@ private:
             if (auto* i = std::get_if<int>(&arg)) return *i;
         } else if constexpr (std::is_same_v<Arg, bool>) {
             if (auto* i = std::get_if<int>(&arg)) return *i != 0;
-            // A button's call carries no argument: the flag is off.
-            if (std::holds_alternative<std::monostate>(arg)) return false;
         } else if constexpr (std::is_pointer_v<Arg>) {
             if (auto* o = std::get_if<Object*>(&arg)) {
                 if (*o == nullptr) return nullptr;

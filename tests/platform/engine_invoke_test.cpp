@@ -10,13 +10,11 @@ public:
     void Ping() { ++pings; }
     void Hear(std::string text) { heard.push_back(text); }
     void HearNumber(float value) { heard.push_back(std::to_string(static_cast<int>(value))); }
-    void HearFlag(bool on) { heard.push_back(on ? "on" : "off"); }
 
     static void Describe(TypeBuilder<Caller>& t) {
         t.Method("Ping", &Caller::Ping);
         t.Method("Hear", &Caller::Hear);
         t.Method("HearNumber", &Caller::HearNumber);
-        t.Method("HearFlag", &Caller::HearFlag);
     }
 };
 ENGINE_TYPE(Caller, Behaviour)
@@ -80,13 +78,6 @@ TEST_F(Invokes, SendMessageCallsEveryReceiverWithItsArgument) {
     caller->gameObject()->SendMessage("HearNumber", 7);
     EXPECT_EQ(caller->heard, (std::vector<std::string>{"hi", "7"}));
     EXPECT_EQ(second->heard, (std::vector<std::string>{"hi", "7"}));
-}
-
-// An interface button's call has no argument; a flag it reaches reads off.
-TEST_F(Invokes, AFlagSentWithoutAnArgumentIsOff) {
-    caller->gameObject()->SendMessage("HearFlag", 1);
-    caller->gameObject()->SendMessage("HearFlag");
-    EXPECT_EQ(caller->heard, (std::vector<std::string>{"on", "off"}));
 }
 
 TEST_F(Invokes, SendMessageWithoutReceiver) {
