@@ -1,6 +1,8 @@
-// The hero's proximity trigger: passers-by it reaches greet the hero.
+// The hero's proximity trigger: passers-by it reaches greet the hero, and the vehicles inside it
+// are reported to the interactions manager: as candidates for the get-in button, or, while the
+// hero walks to a car, as obstacles its path leads around.
 //
-// Nearby vehicles and subway entrances are reported from it once the vehicles and the subway exist.
+// Subway entrances are reported from it once the subway exists.
 #pragma once
 
 #include "platform/engine.h"
@@ -9,6 +11,7 @@
 class CharacterSensor : public engine::Behaviour {
 public:
     void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerStay(engine::Collider* other) override;
 
     static void Describe(engine::TypeBuilder<CharacterSensor>&) {}
 };

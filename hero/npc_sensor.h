@@ -1,8 +1,8 @@
 // The sight sphere of an armed NPC: what enters it becomes a target of the NPC's smart
-// controller, what leaves it stops being one. Until that controller is set up the sensor does
+// controller, what leaves it stops being one. A vehicle with someone at the wheel brings its
+// driver in, or the vehicle when it shields the driver; a controller that fights vehicles also
+// takes the vehicle as a secondary target. Until that controller is set up the sensor does
 // nothing.
-//
-// Vehicles and their drivers become targets once the vehicles exist.
 #pragma once
 
 #include "platform/engine.h"

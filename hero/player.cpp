@@ -6,12 +6,16 @@
 #include "camera/shake_effects.h"
 #include "camera/spring_effects.h"
 #include "combat/ammo_manager.h"
+#include "combat/driver_status.h"
 #include "combat/ragdoll_status.h"
 #include "combat/ranged_weapon.h"
 #include "combat/weapon_controller.h"
 #include "core/sound_manager.h"
 #include "hero/animation_controller.h"
+#include "hero/character_sensor.h"
+#include "hero/dont_go_through_things.h"
 #include "hero/entity_manager.h"
+#include "hero/player_interactions_manager.h"
 #include "hero/player_manager.h"
 #include "hero/target_manager.h"
 #include "hero/weapon_choice.h"
@@ -71,6 +75,11 @@ void Player::Describe(TypeBuilder<Player>& t) {
     t.Field("TriggerSpeed", &Player::TriggerSpeed);
     t.Field("TriggerSpeedMults", &Player::TriggerSpeedMults);
     t.Field("FlySounds", &Player::FlySounds);
+    t.Field("agent", &Player::agent);
+    t.Field("CharacterSensor", &Player::CharacterSensor);
+    t.Field("BlockedLayerMask", &Player::BlockedLayerMask);
+    t.Field("DriverStatusPrefab", &Player::DriverStatusPrefab);
+    t.Method("DelayedDriverStatusActivator", &Player::DelayedDriverStatusActivator);
 }
 
 // --- set-up ---
@@ -80,8 +89,19 @@ void Player::Initialization(bool setUpHealth) {
     stats.Init();
     UpdateStats();
     EntityManager::Instance().RegisterPlayer(this);
+    // The hero's body is its own model: its skeleton hangs right below it.
+    if (!rootModel) SetRootModel(gameObject());
+    velocityFilter = InputFilter(10, 1);
+    dontGoThroughThings = GetComponent<DontGoThroughThings>();
     if (!rigidbody) rigidbody = GetComponent<Rigidbody>();
     if (!collider) collider = GetComponent<Collider>();
+    if (!CharacterSensor) CharacterSensor = GetComponentInChildren<::CharacterSensor>(true);
+    if (!agent) agent = GetComponent<NavMeshAgent>();
+    if (agent) {
+        agent->SetEnabled(false);
+    } else {
+        Debug::LogError("Can't find agent", this);
+    }
     if (CameraManager* cameras = CameraManager::Instance(); cameras && cameras->ViewCamera) {
         cam = cameras->ViewCamera->transform();
     }
@@ -97,6 +117,7 @@ void Player::Initialization(bool setUpHealth) {
 void Player::Start() {
     Human::Start();
     if (smallDynamicLayerNumber == -1) smallDynamicLayerNumber = LayerMask::NameToLayer("SmallDynamic");
+    playerInteractionsManager = PlayerInteractionsManager::Instance();
 }
 
 void Player::OnEnable() {
@@ -153,6 +174,7 @@ void Player::ResetRotation() {
 void Player::AddHealth(float amount) {
     Health.Change(amount);
     if (Health.Current > Health.Max) Health.Current = Health.Max;
+    if (InitiatedDriverStatus) InitiatedDriverStatus->Health.Change(amount);
     // A knocked-down hero's health lives on its ragdoll until it wakes.
     if (GameObject* ragdoll = CurrentRagdoll()) {
         if (auto* status = ragdoll->GetComponentInChildren<Enemy::RagdollStatus>()) status->Health.Change(amount);
@@ -236,7 +258,8 @@ void Player::FixedUpdate() {
     attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
     Aim(attackState.Aim);
     lookPos = transform()->position() + LookVector() * kLookDistance;
-    if (IsSwiming) {
+    const bool seated = playerInteractionsManager && playerInteractionsManager->inVehicle;
+    if (MoveToCar || seated || IsSwiming) {
         attackState.MeleeAttackState = MeleeAttackState::None;
         attackState.RangedAttackState = RangedAttackState::None;
         attackState.Aim = false;
@@ -248,10 +271,10 @@ void Player::FixedUpdate() {
     record.inputMove = {inputs.moveInput.x, inputs.moveInput.y, 0};
     record.lookPos = lookPos;
     record.crouch = state == MoveState::Crouch;
-    record.jump = inputs.jump;
+    record.jump = inputs.jump && !MoveToCar;
     record.die = Dead;
     record.reset = inputs.reset;
-    record.sprint = inputs.sprint;
+    record.sprint = inputs.sprint && !MoveToCar;
     record.shootRope = inputs.shootRope;
     record.fly = defMoveState == MoveState::Fly;
     record.AttackState = &attackState;
@@ -299,11 +322,17 @@ bool Player::CheckIsPlayerWeapon(const Weapons::Weapon* weapon) const {
 }
 
 void Player::MoveToCarFunction(Vector2 moveInput) {
+    if (MoveToCar) {
+        WalkToCar(moveInput);
+        return;
+    }
     // Without a game camera the world axes stand in for it.
     const Vector3 forward = cam ? cam->forward() : Vector3::forward;
     const Vector3 right = cam ? cam->right() : Vector3::right;
     camForward = defMoveState == MoveState::Fly ? forward : Vector3(forward.x, 0, forward.z).normalized();
     move = camForward * moveInput.y + right * moveInput.x;
+    MoveToCarTimer = 0;
+    SetAgentEnabled(false);
 }
 
 void Player::ChooseMoveState(bool aiming) {

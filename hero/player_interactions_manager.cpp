@@ -39,6 +39,9 @@ void PlayerInteractionsManager::Describe(TypeBuilder<PlayerInteractionsManager>&
     t.Field("CarTweakingTime", &PlayerInteractionsManager::CarTweakingTime);
     t.Field("HelicopterTweakingTime", &PlayerInteractionsManager::HelicopterTweakingTime);
     t.Field("WaitingPanel", &PlayerInteractionsManager::WaitingPanel);
+    // The get-in and get-out buttons call these by name.
+    t.Method("GetIntoVehicle", &PlayerInteractionsManager::GetIntoVehicle);
+    t.Method("GetOutFromVehicle", static_cast<void (PlayerInteractionsManager::*)()>(&PlayerInteractionsManager::GetOutFromVehicle));
 }
 
 PlayerInteractionsManager* PlayerInteractionsManager::Instance() { return instance.GetOrFind(); }
@@ -51,6 +54,11 @@ CharacterController::Player* PlayerInteractionsManager::Player() {
 AnimationController* PlayerInteractionsManager::animationController() {
     const PlayerManager* manager = PlayerManager::Instance();
     return manager ? manager->AnimationController.Get() : nullptr;
+}
+
+bool PlayerInteractionsManager::InteractionsAllowed() {
+    const PlayerManager* manager = PlayerManager::Instance();
+    return !(manager && manager->WeaponIsRecharging());
 }
 
 void PlayerInteractionsManager::Awake() { instance.Register(this); }
@@ -75,6 +83,17 @@ void PlayerInteractionsManager::NewNearestVehicle(DrivableVehicle* vehicle) {
         return;
     }
     nearestVehicles.emplace_back(vehicle);
+}
+
+void PlayerInteractionsManager::AddObstacle(DrivableVehicle* vehicle) {
+    if (vehicle && vehicle->AddObstacle()) vehiclesWithObstacles.emplace_back(vehicle);
+}
+
+void PlayerInteractionsManager::RemoveObstacles() {
+    for (const Ref<DrivableVehicle>& vehicle : vehiclesWithObstacles) {
+        if (vehicle) vehicle->RemoveObstacle();
+    }
+    vehiclesWithObstacles.clear();
 }
 
 void PlayerInteractionsManager::ChooseNearestVehicle() {

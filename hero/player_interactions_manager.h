@@ -1,7 +1,10 @@
 // The one place through which the game reaches the hero and the vehicle the hero is near,
 // entering, driving or leaving: the search for the nearest vehicle the hero can get into, the
-// get-in and get-out buttons, the state queries and the hero's teleport. The sequences that seat the hero and take it out set
-// and clear `inVehicle`, `outFromCar`, `sitInVehicle` and `MovePlayerToVehicle`.
+// get-in and get-out buttons, the state queries and the hero's teleport. The sequences that seat the
+// hero and take it out (player_interactions_manager_vehicles.cpp) set and clear `inVehicle`,
+// `outFromCar`, `sitInVehicle` and `MovePlayerToVehicle`: the get-in request walks the hero to the
+// door, the seat is taken with the driving controller attached, the hero slides onto the entry
+// point, and once the get-in clip says so its bones blend onto the vehicle's rider skeleton.
 #pragma once
 
 #include "core/scene_singleton.h"
@@ -57,12 +60,16 @@ public:
     engine::Transform* CharacterHips() const { return characterHips.Get(); }
     engine::Transform* SkeletonInVehicle() const { return skeletonInVehicle.Get(); }
     engine::Transform* DriverHips() const { return driverHips.Get(); }
-    // No massacre task runs and the hero's weapon is not recharging. Neither exists yet, so true.
-    static bool InteractionsAllowed() { return true; }
+    // No massacre task runs (there are none yet) and the hero's weapon is not recharging.
+    static bool InteractionsAllowed();
 
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    // The slide onto the entry point.
+    void Update() override;
+    // The seat adjustment, after the animator wrote its pose.
+    void LateUpdate() override;
 
     // A vehicle the hero's sensor has inside its trigger, listed once.
     void NewNearestVehicle(Vehicle::DrivableVehicle* vehicle);
@@ -74,6 +81,44 @@ public:
     void SwitchSpriteOnGetInButton(VehicleType type);
     // The driven vehicle is gone: the hero is out, and the get-in button comes back later.
     void ResetGetInOutButtons();
+    // Navigation obstacles on the vehicles touched while the hero walks to a car, so that its
+    // path leads around them.
+    void AddObstacle(Vehicle::DrivableVehicle* vehicle);
+    void RemoveObstacles();
+
+    // ---- Getting in and out (player_interactions_manager_vehicles.cpp) ----
+    // The get-in button: nothing unless the offered vehicle can be entered now.
+    void GetIntoVehicle();
+    // Takes the seat of LastDrivableVehicle.
+    void InteractionWithVehicle();
+    // The get-out button (false) and the falls off two-wheelers (true).
+    void GetOutFromVehicle(bool isRaggdol);
+    // The get-out button's own call, which carries no argument.
+    void GetOutFromVehicle() { GetOutFromVehicle(false); }
+    void GetInOutCar(bool isIn);
+    // The other kinds have no sequences of their own yet: they log and change nothing.
+    void GetInOutMoto(bool isIn, bool isRagdoll);
+    void GetInOutBike(bool isIn);
+    void GetInOutTank(bool isIn);
+    void GetInOutHelicopter(bool isIn);
+    void GetInOutMech(bool isIn);
+    void MovePlayerToVehicleFunction();
+    // Bone blending: character toward sample, at once when tic is 1 or more.
+    static void MoveCharacterToSitPosition(engine::Transform* character, engine::Transform* sample, float tic);
+    static void TweakingSkeleton(engine::Transform* character, engine::Transform* sample, float tic);
+    // The hero's skeleton to the vehicle's rider place and back.
+    void SwitchSkeletons(bool on, bool isAnimatorRebind);
+    // The hero died in its seat: out of the vehicle, as a ragdoll for the kinds that throw it.
+    void DieInCar();
+    // Seated or out at once, for the robot form and the hero switch; the exit gives the vehicle
+    // left, none when the hero sits in no vehicle.
+    void InstantEnterVehicle(Vehicle::DrivableVehicle* vehicle, bool isTransformer);
+    Vehicle::DrivableVehicle* InstantExitVehicle(bool isTransformer);
+    engine::Transform* GetDriverHips(Vehicle::DrivableVehicle* vehicle);
+    // The hero's hips back under its own skeleton, in the pose they left it with.
+    void ResetCharacterHipsPlace();
+    // Entry point `index` of the vehicle, else its main one (0), else none.
+    static engine::Transform* EntryPoint(const Vehicle::DrivableVehicle& vehicle, std::size_t index);
 
     bool IsAbleToInteractWithVehicle() const;
     bool IsDrivingAVehicle() const;
@@ -118,6 +163,20 @@ private:
     engine::Routine OutVehicleButton(bool show);
     engine::Routine TeleportRoutine(engine::Vector3 position, engine::Quaternion rotation);
     static void Show(engine::Button* button, bool shown);
+    // The hero's hips bone below a skeleton root: "hips", else "mixamorig:Hips".
+    static engine::Transform* HipsOf(engine::Transform* skeleton);
+    // The rider skeleton: the child "metarig" of the controller's rider skeleton.
+    engine::Transform* RiderSkeleton(Vehicle::DrivableVehicle* vehicle) const;
+    void KeepCharacterPose();
+    void SeatAdjustment();
+    void NoSequence(VehicleType type) const;
+
+    // A bone's local pose, kept while the hips ride in a vehicle.
+    struct BonePose {
+        engine::Ref<engine::Transform> bone;
+        engine::Vector3 localPosition;
+        engine::Quaternion localRotation;
+    };
 
     static inline SceneSingleton<PlayerInteractionsManager> instance{"PlayerInteractionsManager"};
 
@@ -127,7 +186,11 @@ private:
     engine::Ref<engine::Transform> skeletonInVehicle;
     engine::Ref<engine::Transform> driverHips;
     float defoultTic = 0.2f;
+    float tweakTimer = 0;
+    float tweakTimeOut = 0;
+    std::vector<engine::Ref<Vehicle::DrivableVehicle>> vehiclesWithObstacles;
     std::vector<engine::Ref<Vehicle::DrivableVehicle>> nearestVehicles;
+    std::vector<BonePose> characterPose;
     bool currentStateForGetInButton = false;
     std::optional<GlobalComponent::SlowUpdateProc> slowUpdateProc;
 };

@@ -1,13 +1,17 @@
 #include "hero/player_manager.h"
 
 #include "camera/camera_manager.h"
+#include "combat/driver_status.h"
 #include "combat/ragdoll_status.h"
+#include "combat/ranged_weapon.h"
 #include "combat/weapon_controller.h"
 #include "hero/animation_controller.h"
 #include "hero/hit_entity.h"
 #include "hero/player.h"
 #include "hero/player_initializer.h"
+#include "hero/player_interactions_manager.h"
 #include "hero/player_setuper_helper.h"
+#include "vehicles/drivable_vehicle.h"
 
 using namespace engine;
 
@@ -82,10 +86,20 @@ bool PlayerManager::OnPlayerSignline(const HitEntity* target, float maxDistance)
 
 HitEntity* PlayerManager::PlayerAsTarget() const {
     if (!Player) return nullptr;
+    const PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    if (interactions && interactions->inVehicle && interactions->LastDrivableVehicle) {
+        return interactions->LastDrivableVehicle->CurrentDriver.Get();
+    }
     if (GameObject* ragdoll = Player->CurrentRagdoll()) {
         if (auto* status = ragdoll->GetComponentInChildren<Enemy::RagdollStatus>()) return status;
     }
     return Player.Get();
+}
+
+bool PlayerManager::WeaponIsRecharging() const {
+    const Weapons::Weapon* weapon = WeaponController ? WeaponController->CurrentWeapon() : nullptr;
+    const auto* gun = dynamic_cast<const Weapons::RangedWeapon*>(weapon);
+    return gun && gun->IsRecharging;
 }
 
 GameObject* PlayerManager::PlayerRagdoll() {

@@ -40,9 +40,12 @@ public:
     bool OnPlayerSignline(const engine::Transform* target) const;
     bool OnPlayerSignline(const HitEntity* target) const;
     bool OnPlayerSignline(const HitEntity* target, float maxDistance) const;
-    // What an NPC fights while the hero is away from its body: the ragdoll status of its current
-    // ragdoll, else the hero itself (none without a hero). The driver form comes with the vehicles.
+    // What an NPC fights while the hero is away from its body: the driver status of the vehicle it
+    // sits in, else the ragdoll status of its current ragdoll, else the hero itself (none without
+    // a hero).
     HitEntity* PlayerAsTarget() const;
+    // The current weapon is a gun being reloaded.
+    bool WeaponIsRecharging() const;
 
     static void Describe(engine::TypeBuilder<PlayerManager>& t);
 

@@ -6,8 +6,10 @@
 #include "core/pool_manager.h"
 #include "core/sector_manager.h"
 #include "hero/player.h"
+#include "hero/player_interactions_manager.h"
 #include "hero/water_sensor.h"
 #include "vehicles/dummy_driver.h"
+#include "vehicles/traffic_driver.h"
 #include "vehicles/vehicle_controller.h"
 #include "vehicles/vehicle_model.h"
 #include "vehicles/vehicle_source.h"
@@ -168,6 +170,7 @@ void DrivableVehicle::DeInit() {
         if (!PoolManager::Instance().ReturnToPool(attached->gameObject())) attached->gameObject()->SetActive(false);
     }
     Driver = nullptr;
+    RemoveObstacle();
     if (WaterSensor) WaterSensor->Reset();
 }
 
@@ -202,7 +205,7 @@ Vector3 DrivableVehicle::GetExitPosition(bool toLeft) const {
 
 bool DrivableVehicle::IsDoorBlockedOffset(int blockedLayerMask, const CapsuleCollider* driver, Vector3& offset,
                                           bool horizontalCheckOnly) {
-    const VehicleSpecific* specific = VehicleSpecificPrefab ? VehicleSpecificPrefab->GetComponent<VehicleSpecific>() : nullptr;
+    const VehicleSpecific* specific = VehicleSpecific::Of(*this);
     const float height = specific ? specific->MaxHeight : VehicleSpecific::DefaultMaxHeight;
     const Vector3 origin = transform()->position() + transform()->up() * (height * 0.5f);
     const Vector3 right = transform()->right();
@@ -309,7 +312,15 @@ void DrivableVehicle::Drive(Character::CharacterController::Player* driver) {
     copy->transform()->SetLocalRotation(Quaternion::identity);
     attached->Init(this);
     if (SimpleModel) SimpleModel->SetActive(false);
+    ReleaseTrafficDriver();
     AnimateGetInOut = true;
+}
+
+void DrivableVehicle::ReleaseTrafficDriver() {
+    auto* trafficDriver = GetComponentInChildren<Traffic::TrafficDriver>(true);
+    if (trafficDriver && !PoolManager::Instance().ReturnToPool(trafficDriver->gameObject())) {
+        trafficDriver->gameObject()->SetActive(false);
+    }
 }
 
 void DrivableVehicle::GetOut() {
@@ -340,11 +351,53 @@ void DrivableVehicle::StopVehicle() {
     for (WheelCollider* wheel : gameObject()->GetComponentsInChildren<WheelCollider>(true)) wheel->SetBrakeTorque(BrakeTorqueOnStart);
 }
 
+bool DrivableVehicle::DriverIsVulnerable() {
+    const VehicleStatus* status = GetVehicleStatus();
+    return !(status && status->IsArmored);
+}
+
+void DrivableVehicle::SetDummyDriver(Vehicle::DummyDriver* driver) {
+    if (!driver) return;
+    DummyDriver = driver;
+    CurrentDriver = driver->DriverStatus;
+    Ref<DrivableVehicle> self(this);
+    PoolManager::Instance().AddBeforeReturnEvent(driver->gameObject(), {Ref<Object>(this), "vehicle.dummyDriver", [self](GameObject*) {
+        if (!self) return;
+        self->DummyDriver = nullptr;
+        const auto* interactions = Character::PlayerInteractionsManager::Instance();
+        if (interactions && interactions->LastDrivableVehicle.Get() == self.Get()) return;
+        self->ResetDriver();
+    }});
+}
+
+bool DrivableVehicle::AddObstacle() {
+    if (obstacle) return false;
+    obstacle = gameObject()->AddComponent<NavMeshObstacle>();
+    if (const BoxCollider* box = boxSource.Get()) {
+        obstacle->SetSize(box->size());
+        // The box may sit on a child; the obstacle is on the vehicle's own object.
+        obstacle->SetCenter(transform()->InverseTransformPoint(box->transform()->TransformPoint(box->center())));
+    }
+    obstacle->SetCarving(true);
+    obstacle->SetCarveOnlyStationary(false);
+    return true;
+}
+
+void DrivableVehicle::RemoveObstacle() {
+    if (!obstacle) return;
+    engine::Destroy(obstacle.Get());
+    obstacle = nullptr;
+}
+
 bool DrivableVehicle::DestroyVehicle() {
     // A pooled copy must not vanish from under the hero who drives it.
     if (controller || Driver) {
         Debug::LogWarning("DestroyVehicle refused: the hero is in " + gameObject()->name(), this);
         return false;
+    }
+    if (auto* trafficDriver = GetComponentInChildren<Traffic::TrafficDriver>(true)) {
+        trafficDriver->DestroyVehicle();
+        return true;
     }
     if (!PoolManager::Instance().ReturnToPool(gameObject())) {
         if (Managers::GameManager::ShowDebugs) Debug::Log("Shouldn't happen: Vehicle Destroy on DrivableVehicle", this);

@@ -8,6 +8,7 @@
 #include "core/slow_update_proc.h"
 #include "input/vehicle_type.h"
 #include "platform/engine.h"
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 
@@ -63,10 +64,17 @@ public:
     // Torque that keeps the vehicle upright; nothing in the base.
     virtual void ApplyStabilization(float /*force*/) {}
     virtual void CheckLocationOnGround() { OnGround = true; }
+    // Seats a dummy driver, whose driver status becomes the vehicle's; the vehicle forgets it
+    // when it goes back to its pool. None is ignored.
+    virtual void SetDummyDriver(Vehicle::DummyDriver* driver);
     virtual bool IsAbleToEnter();
     // The hero takes over: a controller from the pool drives it until GetOut.
     virtual void Drive(Character::CharacterController::Player* driver);
     virtual void GetOut();
+    // A carving obstacle the size of the vehicle's source box, so that walkers go around it; false
+    // when one is already there.
+    virtual bool AddObstacle();
+    virtual void RemoveObstacle();
     // Brakes every wheel collider among the children.
     virtual void StopVehicle();
     virtual void OnCollisionSpecific(const engine::Collision& /*col*/) {}
@@ -91,8 +99,13 @@ public:
     void ChangeBodyColor(const std::vector<engine::Ref<engine::Renderer>>& renderers);
     void ApplyCenterOfMass(engine::Transform* newCenterOfMass);
     void CalculateInertiaTensor();
-    // Back to the pool, or destroyed when the pool refuses; refused while the hero drives it.
+    // A traffic driver under the vehicle sends it back; else back to the pool, or destroyed when
+    // the pool refuses. Refused while the hero drives it.
     bool DestroyVehicle();
+    // A traffic driver under the vehicle goes back to its pool; the vehicle is left without control.
+    void ReleaseTrafficDriver();
+    // A seated driver is hurt by hits unless the vehicle is armoured.
+    bool DriverIsVulnerable();
     // Whoever drives leaves the seat record; the status belongs to nobody.
     void ResetDriver();
     // A seated dummy driver of a sunk vehicle falls out as a drowning ragdoll.
@@ -170,6 +183,7 @@ private:
     engine::Ref<VehicleStatus> vehStatus;
     engine::Ref<VehicleController> oldController;
     engine::Ref<engine::BoxCollider> boxSource;
+    engine::Ref<engine::NavMeshObstacle> obstacle;
 };
 
 // Tanks take a smaller share of a blast's push.

@@ -56,6 +56,10 @@ void TrafficManager::AwakeDeferred() {
     waitingPedestrians.clear();
 }
 
+void TrafficManager::TakePedestrianSlot(Enemy::BaseNPC*) { ++currentPedestrianCount; }
+
+void TrafficManager::FreePedestrianSlot() { --currentPedestrianCount; }
+
 void TrafficManager::StartPedestrianWalk(Enemy::BaseNPC* npc) {
     if (awaked) {
         PlaceOnSidewalk(npc);

@@ -62,6 +62,10 @@ public:
     // Sends a pedestrian walking from the sidewalk point nearest to it; one handed over before the
     // maps are loaded starts once they are.
     void StartPedestrianWalk(Enemy::BaseNPC* npc);
+    // A pedestrian the manager did not place, counted until its owner gives the slot back.
+    void TakePedestrianSlot(Enemy::BaseNPC* npc);
+    void FreePedestrianSlot();
+    int CurrentPedestrianCount() const { return currentPedestrianCount; }
     // Editor conversion: the older Links lists of the Nodes under this manager become NodeLinks of
     // width 0; a link already present is not added again.
     void ProblemFixer();
@@ -104,6 +108,7 @@ private:
     void PlaceOnSidewalk(Enemy::BaseNPC* npc);
 
     bool awaked = false;
+    int currentPedestrianCount = 0;
     std::vector<engine::Ref<Enemy::BaseNPC>> waitingPedestrians;
     std::vector<std::unique_ptr<RoadPoint>> ownedPoints;
     std::vector<RoadPoint*> listRoadPoints;

@@ -4,10 +4,13 @@
 #include "combat/base_npc.h"
 #include "combat/talking_object.h"
 #include "core/pool_manager.h"
+#include "hero/player_interactions_manager.h"
 #include "hero/player_surface_sensor.h"
 #include "hero_fixture.h"
 #include "platform/audio.h"
 #include "platform/json.h"
+#include "platform/navigation.h"
+#include "vehicles/drivable_vehicle.h"
 
 #include <cstdint>
 #include <memory>
@@ -84,6 +87,34 @@ TEST_F(GreetingTest, APasserByGreetsTheHeroOnlyWhileItWalksQuietly) {
     EXPECT_FALSE(source->isPlaying()) << "not a passer-by";
     sensor->OnTriggerEnter(npcBody);
     EXPECT_TRUE(source->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// A vehicle in the hero's sensor is offered for the get-in button, unless the hero is walking to a
+// car: then it is only something to walk around.
+TEST_F(CharacterSensorTest, AVehicleInReachIsACandidateUnlessTheHeroWalksToACar) {
+    auto* player = hero->GetComponent<Player>();
+    GameObject::Create("Managers")->AddComponent<PlayerManager>()->Player = player;
+    auto* interactions = GameObject::Create("Interactions")->AddComponent<Game::Character::PlayerInteractionsManager>();
+    auto* sensor = hero->GetComponentInChildren<CharacterSensor>();
+    GameObject* car = GameObject::Create("Car");
+    auto* vehicle = car->AddComponent<Game::Vehicle::DrivableVehicle>();
+    GameObject* body = GameObject::Create("Body", car->transform());
+    auto* hull = body->AddComponent<BoxCollider>();
+
+    player->MoveToCar = true;
+    sensor->OnTriggerStay(hull);
+    EXPECT_TRUE(interactions->NearestVehicles().empty());
+    EXPECT_NE(car->GetComponent<NavMeshObstacle>(), nullptr);
+
+    player->MoveToCar = false;
+    sensor->OnTriggerStay(hull);
+    sensor->OnTriggerStay(GameObject::Create("Lamp")->AddComponent<BoxCollider>());
+    ASSERT_EQ(interactions->NearestVehicles().size(), 1u);
+    EXPECT_EQ(interactions->NearestVehicles().front().Get(), vehicle);
 }
 
 }  // namespace

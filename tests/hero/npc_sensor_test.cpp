@@ -1,6 +1,7 @@
 #include "hero/npc_sensor.h"
 
 #include "combat/base_status_npc.h"
+#include "combat/driver_status.h"
 #include "combat/smart_humanoid_controller.h"
 #include "core/pool_manager.h"
 #include "hero/entity_manager.h"
@@ -8,9 +9,12 @@
 #include "hero/human.h"
 #include "platform/json.h"
 #include "tests/platform/engine_test_support.h"
+#include "vehicles/drivable_vehicle.h"
+#include "vehicles/vehicle_status.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace engine;
@@ -104,6 +108,57 @@ TEST_F(NPCSensorTest, UntilTheSmartControllerIsSetUpTheSensorDoesNothing) {
     own->Init(npc);
     sensor->OnTriggerEnter(heroBody);
     EXPECT_EQ(own->TargetInSightSensor(), Targets{heroStatus});
+}
+
+}  // namespace
+
+namespace {
+
+// A car coming into sight: whoever sits at its wheel is fought, or the car itself when its armour
+// shields the driver; a controller that fights vehicles also takes the car as a secondary target.
+TEST_F(NPCSensorTest, ACarBringsItsDriverOrItselfIntoSight) {
+    struct Case {
+        const char* name;
+        bool driver, armored, vehiclesAsTargets;
+        bool driverTarget, statusTarget, statusSecondary;
+    };
+    const Case cases[] = {
+        {"an empty car", false, false, false, false, true, false},
+        {"a driver", true, false, false, true, true, false},
+        {"an armoured car's driver", true, true, false, false, true, false},
+        {"a car to fight", false, false, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartHumanoidController* smart = Smart();
+        ASSERT_NE(smart, nullptr);
+        smart->VehiclesAsTargets = c.vehiclesAsTargets;
+        GameObject* car = GameObject::Create("Car");
+        auto* vehicle = car->AddComponent<Game::Vehicle::DrivableVehicle>();
+        GameObject* hull = GameObject::Create("Status", car->transform());
+        auto* status = hull->AddComponent<Game::Vehicle::VehicleStatus>();
+        status->Faction = Faction::Civilian;
+        status->IsArmored = c.armored;
+        auto* body = hull->AddComponent<BoxCollider>();
+        Game::Enemy::DriverStatus* driver = nullptr;
+        if (c.driver) {
+            driver = GameObject::Create("Driver", car->transform())->AddComponent<Game::Enemy::DriverStatus>();
+            driver->Faction = Faction::Player;
+            vehicle->CurrentDriver = driver;
+        }
+        sensor->OnTriggerEnter(body);
+        const Targets& seen = smart->TargetInSightSensor();
+        const Targets& secondary = smart->SecondaryTargetInSightSensor();
+        const auto has = [](const Targets& list, const HitEntity* entity) {
+            return entity && std::ranges::find(list, entity, [](const Ref<HitEntity>& t) { return t.Get(); }) != list.end();
+        };
+        EXPECT_EQ(has(seen, driver), c.driverTarget);
+        EXPECT_EQ(has(seen, status), c.statusTarget);
+        EXPECT_EQ(has(secondary, status), c.statusSecondary);
+        npc->ChangeController(BaseNPC::NPCControllerType::Smart);
+        Destroy(car);
+        Step(1);
+    }
 }
 
 }  // namespace

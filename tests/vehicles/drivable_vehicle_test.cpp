@@ -1,12 +1,33 @@
 #include "car_test_support.h"
 
-#include "platform/render.h"
+#include "combat/driver_status.h"
+#include "core/sector_manager.h"
+#include "hero/player_interactions_manager.h"
 #include "hero/water_sensor.h"
 #include "platform/animation.h"
+#include "platform/navigation.h"
+#include "platform/render.h"
+#include "vehicles/dummy_driver.h"
 #include "vehicles/simple_wheel_controller.h"
+#include "vehicles/traffic_driver.h"
 #include "vehicles/vehicle_sound.h"
+#include "vehicles/vehicle_source.h"
 
 #include <array>
+
+namespace vehicles_testing {
+
+// A traffic driver that only counts the vehicles it is asked to send away.
+class CountingTrafficDriver : public Game::Traffic::TrafficDriver {
+public:
+    static void Describe(engine::TypeBuilder<CountingTrafficDriver>&) {}
+    void DestroyVehicle() override { ++destroyed; }
+    int destroyed = 0;
+};
+
+}  // namespace vehicles_testing
+
+ENGINE_TYPE(vehicles_testing::CountingTrafficDriver, Game::Traffic::TrafficDriver)
 
 namespace {
 
@@ -15,11 +36,13 @@ using Game::Vehicle::CarSpecific;
 using Game::Vehicle::DrivableCar;
 using Game::Vehicle::DrivableCarForTransformer;
 using Game::Vehicle::DrivableVehicle;
+using Game::Vehicle::DummyDriver;
 using Game::Vehicle::SimpleWheelController;
 using Game::Vehicle::VehicleDoor;
 using Game::Vehicle::VehicleSound;
 using Game::Vehicle::VehicleSpecific;
 using Game::Vehicle::VehicleStatus;
+using Game::Character::CharacterController::Faction;
 using vehicles_testing::CarTest;
 using vehicles_testing::ProbeCarController;
 
@@ -29,6 +52,37 @@ protected:
         std::array<ProbeCarController*, 4> inUse{};
         return pools->GetItemInUse<ProbeCarController>(inUse);
     }
+
+    // A pooled body whose source box sits off its origin, on a child.
+    GameObject* VehicleTemplate() {
+        GameObject* vehicle = Template("PooledVehicle");
+        vehicle->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        GameObject* source = GameObject::Create("Source", vehicle->transform());
+        source->transform()->SetLocalPosition(Vector3(0, 0.5f, 0.25f));
+        auto* box = source->AddComponent<BoxCollider>();
+        box->SetSize(Vector3(2, 1.5f, 4.5f));
+        box->SetCenter(Vector3(0, 0.1f, 0));
+        box->SetIsTrigger(true);
+        source->AddComponent<Game::Vehicle::VehicleSource>();
+        auto* drivable = vehicle->AddComponent<DrivableVehicle>();
+        drivable->VehicleControllerPrefab = Template("NoController");
+        return vehicle;
+    }
+
+    // A dummy driver from its pool, carrying a status of its own.
+    DummyDriver* PooledDummy(Faction faction) {
+        if (!dummyTemplate) {
+            dummyTemplate = Template("Dummy");
+            dummyTemplate->AddComponent<DummyDriver>();
+        }
+        auto* dummy = pools->GetFromPool(dummyTemplate)->GetComponent<DummyDriver>();
+        auto* status = GameObject::Create("DriverStatus")->AddComponent<Game::Enemy::DriverStatus>();
+        status->Faction = faction;
+        dummy->DriverStatus = status;
+        return dummy;
+    }
+
+    GameObject* dummyTemplate = nullptr;
 };
 
 TEST_F(DrivableVehicleTest, DriveAttachesOneControllerAndGetOutReturnsIt) {
@@ -390,6 +444,126 @@ TEST_F(DrivableVehicleTest, InDeepWaterTheEngineStaysOffUntilTheCarIsOut) {
     EXPECT_TRUE(controller->EngineEnabled());
     car->GetOut();
     EXPECT_TRUE(car->IsAbleToEnter()) << "a car driven out of the water can be entered again";
+}
+
+TEST_F(DrivableVehicleTest, ASeatedDriverIsVulnerableUnlessTheVehicleIsArmoured) {
+    DrivableCar* car = MakeCar();
+    EXPECT_TRUE(car->DriverIsVulnerable());
+    car->GetVehicleStatus()->IsArmored = true;
+    EXPECT_FALSE(car->DriverIsVulnerable());
+
+    GameObject* bare = GameObject::Create("Bare");
+    EXPECT_TRUE(bare->AddComponent<DrivableVehicle>()->DriverIsVulnerable()) << "no status, nothing armours it";
+}
+
+TEST_F(DrivableVehicleTest, ADummyDriverIsForgottenWhenItGoesBackToItsPool) {
+    DrivableCar* car = MakeCar();
+    car->SetDummyDriver(nullptr);
+    EXPECT_FALSE(car->DummyDriver);
+
+    DummyDriver* dummy = PooledDummy(Faction::Civilian);
+    car->SetDummyDriver(dummy);
+    EXPECT_EQ(car->DummyDriver.Get(), dummy);
+    EXPECT_EQ(car->CurrentDriver.Get(), dummy->DriverStatus.Get());
+    car->GetVehicleStatus()->Faction = Faction::Civilian;
+    pools->ReturnToPool(dummy->gameObject());
+    EXPECT_FALSE(car->DummyDriver);
+    EXPECT_FALSE(car->CurrentDriver);
+    EXPECT_EQ(car->GetVehicleStatus()->Faction, Faction::NoneFaction);
+}
+
+TEST_F(DrivableVehicleTest, TheHerosLastVehicleKeepsItsDriverRecordWhenTheDummyGoes) {
+    auto* interactions = GameObject::Create("Interactions")->AddComponent<Game::Character::PlayerInteractionsManager>();
+    DrivableCar* car = MakeCar();
+    interactions->LastDrivableVehicle = car;
+    DummyDriver* dummy = PooledDummy(Faction::Civilian);
+    car->SetDummyDriver(dummy);
+    Game::Enemy::DriverStatus* seat = dummy->DriverStatus.Get();
+    car->GetVehicleStatus()->Faction = Faction::Player;
+    pools->ReturnToPool(dummy->gameObject());
+    EXPECT_FALSE(car->DummyDriver);
+    EXPECT_EQ(car->CurrentDriver.Get(), seat) << "the hero's entry owns the seat record now";
+    EXPECT_EQ(car->GetVehicleStatus()->Faction, Faction::Player);
+}
+
+TEST_F(DrivableVehicleTest, AStandingVehicleCarvesOneObstacleTheSizeOfItsSourceBox) {
+    GameObject* pooled = pools->GetFromPool(VehicleTemplate());
+    auto* vehicle = pooled->GetComponent<DrivableVehicle>();
+    ASSERT_TRUE(vehicle->AddObstacle());
+    auto* obstacle = pooled->GetComponent<NavMeshObstacle>();
+    ASSERT_NE(obstacle, nullptr);
+    EXPECT_EQ(obstacle->size(), Vector3(2, 1.5f, 4.5f));
+    EXPECT_NEAR(Vector3::Distance(obstacle->center(), Vector3(0, 0.6f, 0.25f)), 0.0f, 1e-5f) << "the box's place on the vehicle";
+    EXPECT_TRUE(obstacle->carving());
+    EXPECT_FALSE(obstacle->carveOnlyStationary());
+    EXPECT_FALSE(vehicle->AddObstacle()) << "one is enough";
+
+    vehicle->RemoveObstacle();
+    Step(1);
+    EXPECT_EQ(pooled->GetComponent<NavMeshObstacle>(), nullptr);
+    vehicle->RemoveObstacle();
+
+    ASSERT_TRUE(vehicle->AddObstacle());
+    pools->ReturnToPool(pooled);
+    Step(1);
+    EXPECT_EQ(pooled->GetComponent<NavMeshObstacle>(), nullptr) << "a vehicle back in the pool carves nothing";
+}
+
+TEST_F(DrivableVehicleTest, ATrafficDriverSendsItsVehicleAwayAndWithoutOneThePoolTakesIt) {
+    GameObject* prefab = VehicleTemplate();
+    GameObject* handed = pools->GetFromPool(prefab);
+    auto* counting = GameObject::Create("Traffic", handed->transform())->AddComponent<vehicles_testing::CountingTrafficDriver>();
+    EXPECT_TRUE(handed->GetComponent<DrivableVehicle>()->DestroyVehicle());
+    EXPECT_EQ(counting->destroyed, 1);
+    EXPECT_TRUE(handed->activeSelf()) << "the traffic driver decides";
+
+    GameObject* traffic = pools->GetFromPool(prefab);
+    GameObject::Create("Traffic", traffic->transform())->AddComponent<Game::Traffic::TrafficDriver>();
+    EXPECT_TRUE(traffic->GetComponent<DrivableVehicle>()->DestroyVehicle());
+    EXPECT_FALSE(traffic->activeSelf()) << "the traffic driver sends it to its pool";
+
+    GameObject* alone = pools->GetFromPool(prefab);
+    EXPECT_TRUE(alone->GetComponent<DrivableVehicle>()->DestroyVehicle());
+    EXPECT_FALSE(alone->activeSelf());
+    EXPECT_EQ(pools->PrefabOf(alone), nullptr) << "back in its pool";
+}
+
+TEST_F(DrivableVehicleTest, EveryTenSecondsAVehicleOutsideTheStreamedCityGoesBackUnlessItRaces) {
+    GameObject* camera = GameObject::Create("Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<Camera>();
+    GameObject::Create("Sectors")->AddComponent<Game::GlobalComponent::SectorManager>();
+    GameObject* prefab = VehicleTemplate();
+    auto place = [&](Vector3 at, const char* tag) {
+        GameObject* vehicle = pools->GetFromPool(prefab, at, Quaternion::identity);
+        vehicle->SetTag(tag);
+        return vehicle;
+    };
+    // Sectors of 100 on a grid of ten around the origin: the camera's and its neighbours' are on.
+    GameObject* near = place(Vector3(30, 0, 30), "Untagged");
+    GameObject* far = place(Vector3(40, 0, 30), "Untagged");
+    GameObject* racer = place(Vector3(50, 0, 30), "Racer");
+    Step(1);  // the first check
+    far->transform()->SetPosition(Vector3(-380, 0, 380));
+    racer->transform()->SetPosition(Vector3(-380, 0, 360));
+    Step(static_cast<int>(DrivableVehicle::VerySlowUpdatePeriod / Time::fixedDeltaTime()) - 5);
+    EXPECT_TRUE(far->activeSelf()) << "not before ten seconds";
+    Step(10);
+    EXPECT_TRUE(near->activeSelf());
+    EXPECT_FALSE(far->activeSelf());
+    EXPECT_TRUE(racer->activeSelf());
+}
+
+TEST_F(DrivableVehicleTest, TheHeroAtTheWheelSendsTheTrafficDriverAway) {
+    GameObject* trafficTemplate = GameObject::Create("TrafficDriverTemplate");
+    trafficTemplate->SetActive(false);
+    trafficTemplate->AddComponent<Game::Traffic::TrafficDriver>();
+    GameObject* traffic = pools->GetFromPool(trafficTemplate);
+    DrivableVehicle* vehicle = MakeCar();
+    traffic->transform()->SetParent(vehicle->transform());
+    vehicle->Drive(nullptr);
+    EXPECT_FALSE(traffic->activeSelf());
+    EXPECT_EQ(pools->PrefabOf(traffic), nullptr) << "back in its pool";
 }
 
 }  // namespace
