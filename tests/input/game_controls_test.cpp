@@ -15,6 +15,7 @@
 #include "input/touch_pad.h"
 #include "input/vehicle_control_panels.h"
 #include "input/wheel.h"
+#include "platform/allocations.h"
 #include "tests/input/touch_test_support.h"
 #include "vehicles/drivable_vehicle.h"
 
@@ -47,7 +48,9 @@ protected:
     void SetUp() override {
         TouchTest::SetUp();
         Application::SetMobilePlatform(Mobile());
-        // Named as the scene names it.
+        // As in the scene: the desktop stand-ins first, holding the names the sticks share, then
+        // the interface, named as the scene names it.
+        GameObject::Create("CameraInput")->AddComponent<DesktopControls>();
         ui = Instantiate(runtime.LoadTemplate("UI/GameUI"));
         ui->SetName("UI");
         Step();
@@ -191,6 +194,25 @@ TEST_F(GameControlsTest, GettingOutOpensTheWalkingPanelAgain) {
     EXPECT_TRUE(Panel("Character/OnFly")->activeSelf());
 }
 
+// Taking off and landing, and getting in and out, switch panels in play: once each panel has been
+// open, switching allocates nothing.
+TEST_F(GameControlsTest, SwitchingPanelsInPlayAllocatesNothing) {
+    auto round = [this] {
+        Controls::SetControlsSubPanel(ControlsType::Character, 1);
+        Step();
+        Controls::SetControlsSubPanel(ControlsType::Character, 0);
+        Step();
+        Controls::SetControlsByVehicle(VehicleType::Car);
+        Step();
+        Controls::SetControlsSubPanel(ControlsType::Character, 0);
+        Step();
+    };
+    round();
+    const std::uint64_t before = AllocationCount();
+    for (int i = 0; i < 3; ++i) round();
+    EXPECT_EQ(AllocationCount() - before, 0u);
+}
+
 // On a desktop the controls are there but neither drawn nor touched; the vehicle buttons work,
 // shown near a car and pressed with the G key.
 class DesktopGameControlsTest : public GameControlsTest {
@@ -221,7 +243,6 @@ TEST_F(DesktopGameControlsTest, TheControlsTakeNoPointerWhileTheVehicleButtonsWo
     GameObject* car = GameObject::Create("Car");
     car->transform()->SetPosition({3, 0, 0});
     auto* vehicle = car->AddComponent<Game::Vehicle::DrivableVehicle>();
-    GameObject::Create("Desktop")->AddComponent<DesktopControls>();
     auto* interactions = PlayerInteractionsManager::Instance();
     interactions->NewNearestVehicle(vehicle);
     Step(10);
