@@ -117,6 +117,7 @@ TEST_F(GameControlsTest, TheControlsStandWhereTheGameLooksForThemWithTheirSticks
         ASSERT_EQ(b.button->onClick.persistentCalls.size(), 1u);
         EXPECT_EQ(b.button->onClick.persistentCalls[0].target.Get(), interactions->gameObject());
         EXPECT_EQ(b.button->onClick.persistentCalls[0].method, b.method);
+        EXPECT_NE(interactions->type().FindMethod(b.method), nullptr) << "the manager answers the button";
         EXPECT_EQ(b.button->GetComponent<InputButton>()->InputButtonName, "GetInOut");
     }
     ASSERT_GT(interactions->GetInVehicleButton->transform()->childCount(), 0);
