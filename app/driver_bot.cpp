@@ -120,6 +120,21 @@ bool DriverBot::DriveTo(InputSystem& input, Vector3 to, float speed, float reach
     return false;
 }
 
+bool DriverBot::Unstick(InputSystem& input, double time) {
+    DrivableVehicle* driven = car.Get();
+    if (!driven) return false;
+    if (time < backUntil) {
+        input.SetAxis("Vertical", -1);
+        return true;
+    }
+    if (std::abs(driven->Speed()) >= StalledSpeed) stalledSince = time;
+    if (time - stalledSince < RamStall) return false;
+    stalledSince = time;
+    backUntil = time + BackOff;
+    input.SetAxis("Vertical", -1);
+    return true;
+}
+
 void DriverBot::Drive(InputSystem& input, double time) {
     static_assert(std::size(kPointNames) == PointCount);
     for (const char* axis : {"Horizontal", "Vertical", "Horizontal_R", "Vertical_R"}) input.SetAxis(axis, 0);
@@ -157,12 +172,12 @@ void DriverBot::Drive(InputSystem& input, double time) {
         case Crossings: {
             const Vector3 to = At(static_cast<Point>(crossing));
             const bool near = driven && Flat(to - driven->transform()->position()).magnitude() < 3 * PointReached;
-            if (DriveTo(input, to, near ? TurnSpeed : CruiseSpeed, PointReached)) ++crossing;
+            if (!Unstick(input, time) && DriveTo(input, to, near ? TurnSpeed : CruiseSpeed, PointReached)) ++crossing;
             over = crossing == kCrossings;
             break;
         }
         case RunUp:
-            over = DriveTo(input, At(Point::RunUp), TurnSpeed, PointReached);
+            over = !Unstick(input, time) && DriveTo(input, At(Point::RunUp), TurnSpeed, PointReached);
             break;
         case Ram:
         case Back: {

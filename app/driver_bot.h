@@ -48,6 +48,7 @@ public:
     static constexpr float RamReached = 3.0f;
     static constexpr float StalledSpeed = 3.0f;
     static constexpr float RamStall = 1.5f;
+    static constexpr float BackOff = 1.0f;
     // "GetInOut" is pressed and released in turns of this many seconds, as a key is tapped.
     static constexpr float TapLength = 0.1f;
 
@@ -72,6 +73,9 @@ private:
     // Steers the driven car towards `to` at up to `speed` km/h (backwards when `reverse`); true
     // once it is within `reached`.
     bool DriveTo(engine::InputSystem& input, engine::Vector3 to, float speed, float reached);
+    // A car stalled for RamStall seconds on the way backs off for BackOff seconds; true while it
+    // does.
+    bool Unstick(engine::InputSystem& input, double time);
     // Taps "GetInOut" while `button` is shown and can be pressed.
     void Tap(const engine::Button* button);
 
@@ -82,6 +86,8 @@ private:
     bool sprint = false;
     bool tap = false;
     std::size_t crossing = 0;
+    double stalledSince = 0;
+    double backUntil = 0;
     std::array<engine::Vector3, PointCount> points{};
     std::array<Game::Vehicle::DrivableVehicle*, Room> inUse{};
     engine::Ref<Game::Vehicle::DrivableVehicle> car;
