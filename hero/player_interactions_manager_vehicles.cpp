@@ -1,5 +1,6 @@
 #include "camera/camera_manager.h"
 #include "camera/camera_mode.h"
+#include "core/radio_manager.h"
 #include "hero/animation_controller.h"
 #include "hero/player.h"
 #include "hero/player_die_manager.h"
@@ -38,6 +39,17 @@ constexpr std::size_t PullDriverEntryPoint = 3;
 
 // The hero upright, keeping its heading.
 void Upright(Transform* hero) { hero->SetEulerAngles({0, hero->eulerAngles().y, 0}); }
+
+// The radio plays while the hero sits in a vehicle that has one.
+void SwitchRadio(const DrivableVehicle& vehicle, bool on) {
+    RadioManager* radio = RadioManager::Instance();
+    if (!radio || !Vehicle::VehicleSpecific::HasRadioOf(vehicle)) return;
+    if (on) {
+        radio->EnableRadio();
+    } else {
+        radio->DisableRadio();
+    }
+}
 
 void SetDeadCamera() {
     CameraManager* cameras = CameraManager::Instance();
@@ -173,6 +185,7 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     if (!hero || !vehicle) return;
     DummyDriver* dummy = vehicle->GetComponentInChildren<DummyDriver>();
     forceEnter = dummy && !dummy->DriverDead && dummy->HaveDriver();
+    SwitchRadio(*vehicle, true);
 
     MovePlayerToVehicle = true;
     vehicle->Drive(hero);
@@ -315,6 +328,7 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
             case VehicleType::Plane: break;
         }
     }
+    SwitchRadio(*vehicle, false);
     if (CameraManager* cameras = CameraManager::Instance()) {
         cameras->ResetCameraMode();
         if (CameraMode* mode = cameras->GetCurrentCameraMode()) mode->SetCameraConfigMode("Default");
@@ -391,6 +405,7 @@ Vehicle::DrivableVehicle* PlayerInteractionsManager::InstantExitVehicle(bool) {
     hero->transform()->SetParent(nullptr);
     hero->GetInOutVehicle(false, false, vehicle, false);
     hero->ResetRotation();
+    SwitchRadio(*vehicle, false);
     if (CameraManager* cameras = CameraManager::Instance()) {
         if (CameraMode* start = cameras->ActivateModeOnStart.Get()) cameras->SetMode(start, false);
         cameras->SetCameraTarget(hero->transform());
@@ -408,6 +423,7 @@ void PlayerInteractionsManager::InstantEnterVehicle(DrivableVehicle* vehicle, bo
     CharacterController::Player* hero = Player();
     if (!hero || !vehicle) return;
     LastDrivableVehicle = vehicle;
+    SwitchRadio(*vehicle, true);
     // No seated driver is pulled out here, whatever the last walk to a car found.
     forceEnter = false;
     skeletonOfCharacter = hero->GetMetarig();

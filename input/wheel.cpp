@@ -28,7 +28,16 @@ void Wheel::OnEnable() {
     _isSteering = false;
 }
 
-void Wheel::OnDisable() { horizontalVirtualAxis.Let(horizontalAxisName); }
+// A wheel whose panel closed comes back straight: the next car does not start turning on its own.
+void Wheel::OnDisable() {
+    _isSteering = false;
+    _currWheelAngle = 0.0f;
+    if (RectTransform* image = wheelTransform.Get()) {
+        image->SetPosition(_wheelStartPos);
+        image->transform()->SetLocalRotation(Quaternion::identity);
+    }
+    horizontalVirtualAxis.Let(horizontalAxisName);
+}
 
 void Wheel::Start() {
     wheelTransform = WheelImage ? WheelImage->GetComponent<RectTransform>() : nullptr;

@@ -1,6 +1,7 @@
 // The steering wheel: the finger on its rim turns it, up to `MaxMinRotationAngle` degrees either
 // way (540: one and a half turns to full lock), and the turn over that angle is the wheel's axis,
-// counter-clockwise positive. Let go, it returns toward the centre every physics step.
+// counter-clockwise positive. Let go, it returns toward the centre every physics step; switched
+// off (its panel closed), it is straight again at once.
 #pragma once
 
 #include "input/touch_axes.h"

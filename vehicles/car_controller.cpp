@@ -64,7 +64,13 @@ void CarController::Init(Vehicle::DrivableVehicle* drivableVehicle) {
     speedToNextGear = (max - lastGearOverallPercentage * max) / (GearsCount - 1);
     // A car that cannot move forward has no gears to shift.
     shiftGearTimeOut = speedToNextGear > 0 ? max / (speedToNextGear * GearsCount) : 0.0f;
+    // A pooled controller drives each car from a standstill in neutral.
     currGear = 0;
+    gearEffect = 0;
+    shiftGearTimer = 0;
+    averageSpeed = 0;
+    reducePitch = false;
+    isBraking = false;
     inited = true;
 }
 

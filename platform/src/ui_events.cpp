@@ -35,9 +35,14 @@ void EventSystem::AddCanvas(Canvas& canvas) {
 
 void EventSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvasList, &canvas); }
 
+// In place and stable: a canvas switched back on in play (a hero's HUD) goes back among the
+// others without a sort buffer, so the frame allocates nothing.
 void EventSystem::SortCanvases() {
     if (canvasesSorted) return;
-    std::stable_sort(canvasList.begin(), canvasList.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (auto it = canvasList.begin(); it != canvasList.end(); ++it) {
+        const auto after = std::upper_bound(canvasList.begin(), it, *it, [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        std::rotate(after, it, it + 1);
+    }
     canvasesSorted = true;
 }
 

@@ -3,6 +3,8 @@
 #include "combat/driver_status.h"
 #include "combat/ragdoll_wake_uper.h"
 #include "combat/ranged_weapon.h"
+#include "core/background_music.h"
+#include "core/radio_manager.h"
 #include "platform/navigation.h"
 #include "platform/render.h"
 #include "hero/car_with_hero_fixture.h"
@@ -11,6 +13,9 @@
 #include "vehicles/vehicle_controller.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace hero_test;
 using Game::Vehicle::DummyDriver;
@@ -390,6 +395,35 @@ TEST_F(GetInOutTest, TheInstantEntryAndExitStandOnTheirOwn) {
 }
 
 // A hero reloading its gun is not let in: nothing is prepared, nothing to undo.
+// The radio plays on the music source while the hero sits in a car whose model has one.
+TEST_F(GetInOutTest, TheRadioPlaysInACarWithARadioOnly) {
+    GameObject* music = GameObject::Create("Music");
+    AudioSource* source = music->AddComponent<AudioSource>();
+    music->AddComponent<BackgroundMusic>();
+    auto* radio = GameObject::Create("Radio")->AddComponent<RadioManager>();
+    RadioStation station;
+    const auto clip = std::make_unique<AudioClip>("station", 1, 100, 16, std::vector<std::uint8_t>(2000));
+    station.AudioClips.push_back(clip.get());
+    radio->Stations.push_back(station);
+
+    Seat();
+    EXPECT_TRUE(radio->IsPlaying());
+    EXPECT_EQ(source->clip(), clip.get());
+    interactions->GetOutFromVehicle(false);
+    EXPECT_FALSE(radio->IsPlaying());
+    EXPECT_FALSE(source->isPlaying());
+
+    Step(kSeatingFrames);
+    interactions->InstantEnterVehicle(car, false);
+    EXPECT_TRUE(radio->IsPlaying());
+    interactions->InstantExitVehicle(false);
+    EXPECT_FALSE(radio->IsPlaying());
+
+    car->VehicleSpecificPrefab->GetComponent<Game::Vehicle::VehicleSpecific>()->HasRadio = false;
+    interactions->InstantEnterVehicle(car, false);
+    EXPECT_FALSE(radio->IsPlaying()) << "no radio in this model";
+}
+
 TEST_F(GetInOutTest, NoGetInWhileTheGunReloads) {
     Game::Weapons::WeaponController* weapons = hero->weaponController;
     ASSERT_NE(weapons, nullptr);

@@ -25,8 +25,8 @@ TEST_F(DesktopControlsTest, KeysAndButtonsArePublishedUnderTheOnScreenNames) {
         KeyCode key;
         const char* button;
     } cases[] = {{KeyCode::Space, "Jump"},  {KeyCode::C, "Crouch"},  {KeyCode::LeftAlt, "Walk"},      {KeyCode::LeftShift, "Sprint"},
-                 {KeyCode::R, "Reset"},     {KeyCode::F, "Fly"},     {KeyCode::G, "ShootRope"},    {KeyCode::Return, "Action"},
-                 {KeyCode::Z, "Jab"},       {KeyCode::X, "Cross"}};
+                 {KeyCode::R, "Reset"},     {KeyCode::F, "Fly"},     {KeyCode::Q, "ShootRope"},    {KeyCode::Return, "Action"},
+                 {KeyCode::Z, "Jab"},       {KeyCode::X, "Cross"},   {KeyCode::G, "GetInOut"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         devices.KeyEvent(c.key, true);

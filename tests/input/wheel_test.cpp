@@ -112,4 +112,17 @@ TEST_F(WheelTest, TheAxisExistsWhileTheWheelIsEnabled) {
     EXPECT_TRUE(VirtualInput::AxisExists("Horizontal"));
 }
 
+// A panel closed with the wheel turned (or a finger still on it) opens again with it straight.
+TEST_F(WheelTest, SwitchedOffTheWheelIsStraightWhenItComesBack) {
+    Turn(3, 0, 80);
+    ASSERT_NEAR(wheel->CurrentAngle(), 80.0f, 1e-2f);
+    wheel->gameObject()->SetActive(false);
+    wheel->gameObject()->SetActive(true);
+    Step(5);
+    EXPECT_EQ(wheel->CurrentAngle(), 0.0f);
+    EXPECT_EQ(Axis(), 0.0f);
+    EXPECT_NEAR(image->transform()->localEulerAngles().z, 0.0f, 1e-3f);
+    EXPECT_EQ(image->position(), Vector2(300, 300));
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/allocations.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 
@@ -288,4 +289,28 @@ TEST_F(Ui, AButtonPressedByAPointerEventIsSeenInTheSameFrame) {
 }
 
 }  // namespace
+// A canvas switched off and on again (a hero's HUD while the hero lies as a ragdoll) goes back
+// to its place among the others by sorting order, and the frames that do it allocate nothing.
+TEST_F(Ui, ACanvasSwitchedBackOnReturnsToItsOrderWithoutAllocating) {
+    Canvas* canvases[3];
+    const int orders[] = {6, 5, 10};
+    for (int i = 0; i < 3; ++i) {
+        canvases[i] = MakeCanvas()->GetComponent<Canvas>();
+        canvases[i]->sortingOrder = orders[i];
+    }
+    auto& events = EventSystem::current();
+    Step();
+    const std::vector<Canvas*> sorted = {canvases[1], canvases[0], canvases[2]};
+    EXPECT_EQ(events.canvases(), sorted);
+    const std::uint64_t before = AllocationCount();
+    for (int i = 0; i < 3; ++i) {
+        canvases[0]->gameObject()->SetActive(false);
+        Step();
+        canvases[0]->gameObject()->SetActive(true);
+        Step();
+    }
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(events.canvases(), sorted);
+}
+
 }  // namespace engine

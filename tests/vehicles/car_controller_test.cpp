@@ -202,6 +202,34 @@ TEST_F(CarControllerTest, SteersAndDrivesTheSameAtEveryFrameRate) {
     }
 }
 
+// The pooled controller comes back to the next drive in neutral, not in the gear it was left in.
+TEST_F(CarControllerTest, EachDriveStartsFromNeutral) {
+    car = MakeCar();
+    Step(50);  // settle on the wheels
+    const Vector3 start = car->transform()->position();
+    const Quaternion heading = car->transform()->rotation();
+    auto drive = [&] {
+        car->Drive(nullptr);
+        VirtualInput::SetAxis("Vertical", 1);
+        Step(150);
+        VirtualInput::SetAxis("Vertical", 0);
+        const float driven = Vector3::Distance(car->transform()->position(), start);
+        const int gear = Controller(car)->CurrentGear();
+        car->GetOut();
+        Step(1);
+        car->MainRigidbody()->SetVelocity(Vector3::zero);
+        car->MainRigidbody()->SetAngularVelocity(Vector3::zero);
+        car->transform()->SetPositionAndRotation(start, heading);
+        Step(50);
+        return std::make_pair(driven, gear);
+    };
+    const auto first = drive();
+    ASSERT_GE(first.second, 2) << "the first drive shifts up";
+    const auto second = drive();
+    // Left in a high gear, the second went half as far again.
+    EXPECT_NEAR(second.first, first.first, 0.05f * first.first);
+}
+
 TEST_F(CarControllerTest, ASteadyDrivingStepAllocatesNothing) {
     car = MakeCar();
     car->Drive(nullptr);

@@ -286,6 +286,7 @@ public:
         city.roots.push_back(Managers());
         city.roots.push_back(std::move(root));
         city.roots.push_back(BotRoutes());
+        city.roots.push_back(Ui());
         city.navigation = std::move(navigation);
         city.vehicleMap = std::move(vehicleMap);
         city.pedestrianMap = std::move(pedestrianMap);
@@ -374,6 +375,14 @@ private:
         hero.id = hero.name;
         hero.templatePath = "Characters/Hero";
         return hero;
+    }
+
+    // The level's interface: the on-screen controls and the vehicle buttons, with the manager
+    // of the hero's vehicles that shows them.
+    SceneNode Ui() {
+        SceneNode ui = Container("UI");
+        ui.templatePath = "UI/GameUI";
+        return ui;
     }
 
     SceneNode Sun() {

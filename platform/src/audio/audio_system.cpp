@@ -17,9 +17,10 @@ constexpr double kEndSlack = 1e-7;
 
 AudioSystem::AudioSystem(Runtime& runtime) : runtime(runtime) {
     // Room for a busy scene's sounds at once (a fight's shots, blows and blasts), so that one
-    // more starting allocates nothing.
+    // more starting allocates nothing, nor the frame's copy of them.
     constexpr std::size_t kPlayingRoom = 128;
     active.reserve(kPlayingRoom);
+    stepping.reserve(kPlayingRoom);
     if (AudioSettings::outputEnabled()) output = OpenAlOutput::Open();
 }
 
