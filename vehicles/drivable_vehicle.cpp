@@ -108,6 +108,7 @@ VehicleStatus* DrivableVehicle::GetVehicleStatus() {
 void DrivableVehicle::Awake() {
     Layers();
     AnimateGetInOut = true;
+    transform()->ReserveChildren(RidersRoom);
     // Found once: a pooled vehicle stops its wheels on every take.
     for (WheelCollider* wheel : gameObject()->GetComponentsInChildren<WheelCollider>(true)) wheelColliders.emplace_back(wheel);
     vehicleSource = GetComponentInChildren<VehicleSource>(true);

@@ -50,6 +50,9 @@ public:
     // The inertia of a box is mass × size² over twelve.
     static constexpr float MagicConstant = 0.083f;
     static constexpr float BrakeTorqueOnStart = 10.0f;
+    // What rides on a vehicle: a seated driver, a traffic driver, the driving controller, the
+    // door model, the hero and the hero's driver status.
+    static constexpr int RidersRoom = 6;
 
     // The rigid body of the vehicle's object, cached on first use.
     engine::Rigidbody* MainRigidbody();

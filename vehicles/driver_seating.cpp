@@ -20,10 +20,9 @@ DummyDriver* SeatDummyDriver(GameObject* driverTemplate, DrivableVehicle* vehicl
     if (!driver) return nullptr;
     copy->transform()->SetParent(seat);
     const Ref<DummyDriver> seated(driver);
-    const Ref<Transform> car(seat);
-    pools.AddBeforeReturnEvent(vehicle->gameObject(), {seated, "vehicle.seatedDriver", [seated, car](GameObject*) {
+    pools.AddBeforeReturnEvent(vehicle->gameObject(), {seated, "vehicle.seatedDriver", [seated](GameObject* car) {
                                    // A driver who has climbed out lives on without the vehicle.
-                                   if (!seated || !car || seated->transform()->parent() != car.Get()) return;
+                                   if (!seated || seated->transform()->parent() != car->transform()) return;
                                    if (!PoolManager::Instance().ReturnToPool(seated->gameObject())) seated->gameObject()->SetActive(false);
                                }});
     driver->InitDriver(vehicle);

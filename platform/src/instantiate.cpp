@@ -44,6 +44,9 @@ private:
             copies[source] = made;
             pairs.emplace_back(made, source);
         }
+        // One child more than the template's: what play parents to a pooled copy once (a status
+        // collider on a model's bone, a rider) then finds room.
+        to->ReserveChildren(from->childCount() + 1);
         for (int i = 0; i < from->childCount(); ++i) {
             GameObject* child = CopyTree(*from->GetChild(i)->gameObject(), scene);
             runtime.AttachDetached(*child, *to);
