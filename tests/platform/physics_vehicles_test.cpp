@@ -85,6 +85,8 @@ TEST_F(PhysicsVehicles, DrivesBrakesAndSteers) {
 
 // On a ground kilometres wide the wheels stand where they do on a small one, and the car drives.
 TEST_F(PhysicsVehicles, WheelsStandOnAVeryLargeGround) {
+    Drive(0, 1000, 0, 100);
+    const float rideHeight = car->transform()->position().y;
     DestroyImmediate(GameObject::Find("Ground"));
     Box("Ground", Vector3(0, -0.5f, 0), Vector3(2000, 1, 2000));
     car->transform()->SetPosition(Vector3(400, 1.0f, 333));
@@ -95,7 +97,7 @@ TEST_F(PhysicsVehicles, WheelsStandOnAVeryLargeGround) {
         EXPECT_EQ(hit.collider->name(), "Ground");
         EXPECT_NEAR(hit.point.y, 0, 1e-3f);
     }
-    EXPECT_NEAR(car->transform()->position().y, 0.69f, 0.03f);
+    EXPECT_NEAR(car->transform()->position().y, rideHeight, 0.01f);
     Drive(1500, 0, 0, 150);
     EXPECT_GT(Speed(), 5);
 }
