@@ -1087,8 +1087,8 @@ private:
         place("GarageRespawner", {-120, kSidewalkHeight, -182}, 0, std::move(garage));
         Count("garageVehicles");
         // In bays on the road beside the kerb, facing along the street, clear of the sidewalk's
-        // walking lines: the first in the bay beside the hero's spawn, within reach of the get-in
-        // button from where the hero stands, facing east; the second across the hero's street, west
+        // walking lines: the first in the bay beside the hero's spawn, a step from the hero's reach,
+        // facing west with its driver's door on the kerb; the second across the hero's street, west
         // of the spawn; the others on the north-south streets between their crossings.
         for (std::size_t i = 0; i < cars.size(); ++i) {
             Vector3 at{kStreets[i % kStreets.size()] + kParkingBay, 0,
@@ -1096,11 +1096,10 @@ private:
             float yaw = 0;
             if (i == 0) {
                 at = {kHeroSpawn.x + kSpawnBayAhead, 0, kHeroStreet - kParkingBay};
-                yaw = 90;
             } else if (i == 1) {
                 at = {-25.0f, 0, kHeroStreet + kParkingBay};
-                yaw = 270;
             }
+            if (i < 2) yaw = 270;
             Json respawner = Respawner(std::string(kVehicleFolder) + cars[i].model, kEntity, kCarRespawnTime);
             if (cars[i].driver) respawner["DriverPrefab"] = {{"template", std::string(kDriverFolder) + cars[i].driver}};
             place(std::string("Parked") + cars[i].model, at, yaw, std::move(respawner));
