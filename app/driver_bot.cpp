@@ -116,7 +116,8 @@ bool DriverBot::DriveTo(InputSystem& input, Vector3 to, float speed, float reach
     if (way.magnitude() < reached) return true;
     input.SetAxis("Horizontal", std::clamp(TurnAngle(Flat(body->forward()), way) / SteerDegrees, -MaxSteer, MaxSteer));
     const float now = driven->Speed();
-    input.SetAxis("Vertical", now < speed ? 1.0f : 0.0f);
+    // Well over the speed it brakes (the throttle against the roll), so that it turns slowly.
+    input.SetAxis("Vertical", now < speed ? 1.0f : (now > speed + BrakeMargin ? -1.0f : 0.0f));
     return false;
 }
 

@@ -37,6 +37,7 @@ public:
     // km/h: along a street, and within three times PointReached of a crossing, where it turns.
     static constexpr float CruiseSpeed = 35.0f;
     static constexpr float TurnSpeed = 12.0f;
+    static constexpr float BrakeMargin = 5.0f;
     // The car's wheels turn by at most this many degrees at a full stick.
     static constexpr float SteerDegrees = 30.0f;
     // The stick is pushed at most this far: a full lock at speed rolls the car onto two wheels.

@@ -30,7 +30,8 @@ void AxisTouchButton::OnDisable() {
 void AxisTouchButton::FindPairedButton() {
     // Paired once, a button keeps its partner: the panels switch in play, and the scene's
     // buttons are not searched again each time.
-    if (AxisTouchButton* partner = pairedWith.Get(); partner && partner->axisName == axisName) return;
+    if (AxisTouchButton* partner = pairedWith.Get(); partner ? partner->axisName == axisName : partnerSought) return;
+    partnerSought = true;
     for (AxisTouchButton* other : FindObjectsOfType<AxisTouchButton>()) {
         if (other != this && other->axisName == axisName) pairedWith = other;
     }

@@ -34,4 +34,6 @@ private:
     SharedAxis axis;
     // This button is enabled and counts toward the shared axis.
     bool holdsAxis = false;
+    // A lone button looks for a partner once; a partner that wakes later finds it.
+    bool partnerSought = false;
 };

@@ -12,6 +12,7 @@ void DesktopControls::Describe(TypeBuilder<DesktopControls>& t) {
 const char* DesktopControls::AxisName(std::size_t i) {
     if (i < MoveAxes.size()) return MoveAxes[i];
     if (i < MoveAxes.size() + MouseAxes.size()) return MouseAxes[i - MoveAxes.size()];
+    if (i < MoveAxes.size() + MouseAxes.size() + KeyAxes.size()) return KeyAxes[i - MoveAxes.size() - MouseAxes.size()];
     return WeaponWheel;
 }
 
@@ -61,6 +62,9 @@ void DesktopControls::Update() {
     }
     for (std::size_t i = 0; i < MouseAxes.size(); ++i) {
         Publish(MoveAxes.size() + i, Input::GetAxis(MouseAxes[i]) * MouseLookScale);
+    }
+    for (std::size_t i = 0; i < KeyAxes.size(); ++i) {
+        Publish(MoveAxes.size() + MouseAxes.size() + i, Input::GetAxis(KeyAxes[i]));
     }
     Publish(kAxes - 1, Input::GetAxis(WheelAxis));
     for (std::size_t i = 0; i < kButtons; ++i) {

@@ -16,6 +16,8 @@ class DesktopControls : public engine::Behaviour {
 public:
     static constexpr std::array<const char*, 4> MoveAxes = {"Horizontal", "Vertical", "Horizontal_R", "Vertical_R"};
     static constexpr std::array<const char*, 2> MouseAxes = {"Mouse X", "Mouse Y"};
+    // Held keys that stand for an on-screen axis: 1 while held.
+    static constexpr std::array<const char*, 1> KeyAxes = {"Radio"};
     // The wheel, a notch at a time, stands for the on-screen weapon switch.
     static constexpr const char* WheelAxis = "Mouse ScrollWheel";
     static constexpr const char* WeaponWheel = "WeaponWheel";
@@ -38,7 +40,7 @@ public:
     float KeyLookRate = 0.25f;
 
 private:
-    static constexpr std::size_t kAxes = MoveAxes.size() + MouseAxes.size() + 1;
+    static constexpr std::size_t kAxes = MoveAxes.size() + MouseAxes.size() + KeyAxes.size() + 1;
     static constexpr std::size_t kButtons = Buttons.size() + WeaponSlotButtons.size();
 
     static const char* AxisName(std::size_t i);

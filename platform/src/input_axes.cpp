@@ -47,6 +47,7 @@ const AxisDefinition table[] = {
     Key("Fly", F),
     Key("ShootRope", Q),
     Key("GetInOut", G),
+    Key("Radio", Tab),
     Key("Action", Return),
     Key("Jab", Z),
     Key("Cross", X),

@@ -6,6 +6,7 @@
 #include "platform/json.h"
 #include "platform/src/scene_builder.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace engine {
@@ -140,10 +141,17 @@ void Runtime::ActivateLoadedScene(PendingLoad& load) {
         EngineSystem* system = systems[i].get();
         Contain(nullptr, [&] { system->SceneBuilt(*scene); });
     }
-    // By index: Awake may create or destroy roots.
-    for (std::size_t i = 0; i < scene->roots.size(); ++i) {
+    // By position: Awake may create roots, destroy them or move them to the kept scene.
+    for (std::size_t i = 0; i < scene->roots.size();) {
         GameObject* root = scene->roots[i];
         if (root->activeSelfFlag && !root->activeInHierarchyFlag) Activate(*root);
+        // Go on after this root wherever it stands now; gone from the scene, the next one took its
+        // place.
+        if (i < scene->roots.size() && scene->roots[i] == root) {
+            ++i;
+        } else if (const auto at = std::find(scene->roots.begin(), scene->roots.end(), root); at != scene->roots.end()) {
+            i = static_cast<std::size_t>(at - scene->roots.begin()) + 1;
+        }
     }
     // Once more now that the scene woke: the copies its pools made as they woke are at work in
     // play too.

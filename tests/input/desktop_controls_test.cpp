@@ -58,6 +58,16 @@ TEST_F(DesktopControlsTest, MoveKeysGiveTheStickAndLookInputTurnsAtAScaledRate) 
     EXPECT_GT(VirtualInput::GetAxis("Mouse X"), 0);
 }
 
+// Tab holds the radio's switch: 1 while held, 0 once let go (when the station changes).
+TEST_F(DesktopControlsTest, TabHoldsTheRadioAxis) {
+    devices.KeyEvent(KeyCode::Tab, true);
+    Frames();
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Radio"), 1);
+    devices.KeyEvent(KeyCode::Tab, false);
+    Frames();
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Radio"), 0);
+}
+
 // An input script or a bot writes the same names; an idle keyboard must not undo them.
 TEST_F(DesktopControlsTest, AnIdleKeyboardLeavesWhatAScriptWrote) {
     Frames();

@@ -98,9 +98,11 @@ TEST_F(GameControlsTest, TheControlsStandWhereTheGameLooksForThemWithTheirSticks
     ASSERT_NE(car->GetComponent<CarControlPanel>(), nullptr);
     EXPECT_FALSE(car->activeSelf());
     EXPECT_EQ(car->GetComponentInChildren<Wheel>(true)->horizontalAxisName, "Horizontal");
-    const auto pedals = car->GetComponentsInChildren<AxisTouchButton>(true);
-    ASSERT_EQ(pedals.size(), 2u);
-    for (const AxisTouchButton* pedal : pedals) EXPECT_EQ(pedal->axisName, "Vertical");
+    const auto touchButtons = car->GetComponentsInChildren<AxisTouchButton>(true);
+    ASSERT_EQ(touchButtons.size(), 3u);
+    EXPECT_EQ(touchButtons[0]->axisName, "Vertical");
+    EXPECT_EQ(touchButtons[1]->axisName, "Vertical");
+    EXPECT_EQ(touchButtons[2]->axisName, "Radio") << "and the radio's switch";
 
     // The vehicle buttons are the manager's, outside the touch-only controls, hidden until offered.
     auto* interactions = PlayerInteractionsManager::Instance();

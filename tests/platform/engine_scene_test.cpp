@@ -61,6 +61,17 @@ public:
 };
 ENGINE_TYPE(CopyMaker, Behaviour)
 
+// Keeps its object over scene loads from the moment it wakes, as a music player does.
+class Keeper : public Probe {
+public:
+    void Awake() override {
+        Probe::Awake();
+        DontDestroyOnLoad(gameObject());
+    }
+    static void Describe(TypeBuilder<Keeper>&) {}
+};
+ENGINE_TYPE(Keeper, Probe)
+
 class Scenes : public EngineTest {
 protected:
     Scenes() : EngineTest(FixtureContent()) { CallLog().clear(); }
@@ -124,6 +135,15 @@ TEST_F(Scenes, CopiesMadeAsTheSceneWakesAllSwitchOnInPlayWithoutAllocating) {
     Step();
     EXPECT_EQ(AllocationCount() - before, 0u);
     EXPECT_GT(maker->copies.back()->GetComponent<Ticker>()->ticks, 0);
+}
+
+// A root that leaves its scene as it wakes must not keep the one after it from waking.
+TEST_F(Scenes, EveryRootWakesThoughAnEarlierOneMovesToTheKeptScene) {
+    Load("Kept");
+    EXPECT_THAT(CallLog(), ::testing::IsSupersetOf({"music.Awake", "loader.Awake", "menu.Awake"}));
+    EXPECT_TRUE(GameObject::Find("Loader")->activeInHierarchy());
+    EXPECT_TRUE(GameObject::Find("Menu")->activeInHierarchy());
+    EXPECT_NE(GameObject::Find("Music")->scene(), &SceneManager::GetActiveScene());
 }
 
 TEST_F(Scenes, InactiveObjectsAreBuiltButNotWoken) {

@@ -244,6 +244,38 @@ TEST_P(CarTemplateDrive, ParkedAndDrivenStepsAllocateNothing) {
     EXPECT_EQ(AllocationCount() - before, 0u) << "driven";
 }
 
+// Round tight and wide turns at town speeds, then braking hard in a turn: the body keeps within a
+// few degrees of upright and all four wheels on the ground, which the pull needs.
+TEST_P(CarTemplateDrive, KeepsUprightOnFourWheelsThroughTurnsAndBraking) {
+    DrivableCar* car = Spawn();
+    ASSERT_NE(car, nullptr);
+    Step(50);
+    car->Drive(nullptr);
+    std::vector<WheelCollider*> wheels;
+    car->gameObject()->GetComponentsInChildren(wheels);
+    ASSERT_EQ(wheels.size(), 4u);
+    const Transform* body = car->transform();
+    float worstTilt = 0;
+    int stepsOffTheGround = 0;
+    auto drive = [&](float steer, float throttle, float holdKmh, int steps) {
+        VirtualInput::SetAxis("Horizontal", steer);
+        for (int i = 0; i < steps; ++i) {
+            VirtualInput::SetAxis("Vertical", holdKmh > 0 && car->Speed() > holdKmh ? 0 : throttle);
+            Step(1);
+            worstTilt = std::max(worstTilt, Vector3::Angle(body->up(), Vector3::up));
+            for (const WheelCollider* wheel : wheels) stepsOffTheGround += wheel->isGrounded() ? 0 : 1;
+        }
+    };
+    const struct {
+        float steer, throttle, holdKmh;
+        int steps;
+    } legs[] = {{0, 1, 40, 200}, {1, 1, 25, 250}, {-0.6f, 1, 35, 250}, {0.3f, 1, 35, 200}, {0.5f, -1, 0, 150}};
+    for (const auto& leg : legs) drive(leg.steer, leg.throttle, leg.holdKmh, leg.steps);
+    EXPECT_LT(worstTilt, 5) << "degrees off upright";
+    EXPECT_EQ(stepsOffTheGround, 0) << "wheel steps off the ground";
+    EXPECT_LT(car->Speed(), 5) << "and the brakes stopped it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Cars, CarTemplateDrive, ::testing::ValuesIn(kCars),
                          [](const ::testing::TestParamInfo<CarRow>& info) { return std::string(info.param.name); });
 

@@ -243,6 +243,7 @@ constexpr int kEntity = 0, kPickup = 1;
 constexpr float kGuardRespawnTime = 90, kPeopleRespawnTime = 60, kCarRespawnTime = 120;
 constexpr const char* kRagdollTemplate = "Ragdolls/HeroRagdoll";
 constexpr const char* kManagersTemplate = "Managers/GameManagers";
+constexpr const char* kMusicTemplate = "Managers/BackgroundMusic";
 
 Area PitArea(const Station& s) {
     return {s.position.x - kPitWidth / 2, s.position.z - kPitLength / 2, s.position.x + kPitWidth / 2, s.position.z + kPitLength / 2};
@@ -289,6 +290,8 @@ public:
         city.roots.push_back(std::move(root));
         city.roots.push_back(BotRoutes());
         city.roots.push_back(Ui());
+        // Kept from the menu when the game comes from there; this copy then gives way to it.
+        city.roots.push_back(Music());
         city.navigation = std::move(navigation);
         city.vehicleMap = std::move(vehicleMap);
         city.pedestrianMap = std::move(pedestrianMap);
@@ -385,6 +388,12 @@ private:
         SceneNode ui = Container("UI");
         ui.templatePath = "UI/GameUI";
         return ui;
+    }
+
+    SceneNode Music() {
+        SceneNode music = Container("BackgroundMusic");
+        music.templatePath = kMusicTemplate;
+        return music;
     }
 
     SceneNode Sun() {

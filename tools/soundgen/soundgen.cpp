@@ -111,6 +111,21 @@ Shape Engine(int firing) {
     };
 }
 
+// A short tune: one note of `melody` a beat (semitones above `root` Hz), each plucked and dying
+// away, over the root and its fifth in the bass, two beats each. `bright` adds the upper partials.
+Shape Tune(double root, double bpm, std::vector<int> melody, double bright) {
+    return [root, bpm, melody = std::move(melody), bright](double t, Noise&) {
+        const double beat = 60.0 / bpm;
+        const auto step = static_cast<std::size_t>(t / beat);
+        const double inNote = t - static_cast<double>(step) * beat;
+        const double pitch = root * std::pow(2.0, melody[step % melody.size()] / 12.0);
+        const double lead = (std::sin(2 * kPi * pitch * t) + bright * std::sin(4 * kPi * pitch * t) / 2) * std::exp(-inNote * 4);
+        const double bassPitch = (step / 2) % 2 == 0 ? root / 2 : root * 0.75;
+        const double bass = std::sin(2 * kPi * bassPitch * t) * (0.6 + 0.4 * std::exp(-(t - std::floor(t / (2 * beat)) * 2 * beat) * 3));
+        return 0.35 * lead + 0.25 * bass;
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,6 +241,17 @@ int main(int argc, char** argv) {
              const double waver = 0.15 * std::sin(2 * kPi * 6 * t);
              return 0.35 * std::sin(2 * kPi * 1100 * t + waver * 8) + 0.15 * std::sin(2 * kPi * 2200 * t + waver * 16);
          }},
+        // Music: two menu tracks, the tense loop of a timed quest, and two songs for each of the
+        // car radio's three stations.
+        {"menu_0", 8.0, Tune(220, 96, {0, 4, 7, 12, 7, 4, 2, 5}, 0.3)},
+        {"menu_1", 8.0, Tune(196, 84, {0, 3, 7, 10, 12, 10, 7, 3}, 0.2)},
+        {"time_quest", 6.0, Tune(147, 150, {0, 1, 0, 6, 0, 1, 7, 6}, 0.6)},
+        {"radio_pop_0", 6.0, Tune(262, 120, {0, 4, 7, 9, 7, 4, 0, -1}, 0.4)},
+        {"radio_pop_1", 6.0, Tune(294, 124, {0, 2, 4, 7, 9, 7, 4, 2}, 0.4)},
+        {"radio_rock_0", 6.0, Tune(165, 140, {0, 0, 3, 5, 0, 0, 7, 5}, 0.9)},
+        {"radio_rock_1", 6.0, Tune(147, 136, {0, 3, 0, 5, 3, 7, 5, 3}, 0.9)},
+        {"radio_jazz_0", 6.0, Tune(233, 90, {0, 4, 7, 11, 14, 11, 9, 5}, 0.1)},
+        {"radio_jazz_1", 6.0, Tune(208, 88, {0, 3, 7, 10, 14, 10, 8, 5}, 0.1)},
     };
     for (const Clip& clip : clips) {
         const std::filesystem::path file = folder / (std::string(clip.name) + ".wav");

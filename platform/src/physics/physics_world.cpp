@@ -811,7 +811,8 @@ void PhysicsWorld::RebuildVehicle(BodyProxy& body) {
     body.wheelRays = std::make_unique<detail::WheelRays>(*world, *body.body);
     body.wheelRays->ground.assign(body.wheels.size(), nullptr);
     btRaycastVehicle::btVehicleTuning tuning;
-    body.vehicle = std::make_unique<btRaycastVehicle>(tuning, body.body.get(), body.wheelRays.get());
+    body.vehicle = std::make_unique<detail::WheeledBody>(tuning, body.body.get(), body.wheelRays.get());
+    body.vehicle->preload.assign(body.wheels.size(), 0);
     body.vehicle->setCoordinateSystem(0, 1, 2);
     for (std::size_t i = 0; i < body.wheels.size(); ++i) {
         body.wheels[i]->index = static_cast<int>(i);
@@ -826,6 +827,7 @@ void PhysicsWorld::TuneWheels(BodyProxy& body) {
     const btTransform toBody = (pose * body.offset).inverse();
     const btMatrix3x3 axes = body.offset.getBasis().transpose();
     const float chassisMass = std::max(body.rigidbody->mass(), 0.001f);
+    const float weight = chassisMass * world->getGravity().length();
     for (WheelProxy* proxy : body.wheels) {
         const WheelCollider& wheel = *proxy->wheel;
         btWheelInfo& info = body.vehicle->getWheelInfo(proxy->index);
@@ -833,8 +835,13 @@ void PhysicsWorld::TuneWheels(BodyProxy& body) {
         info.m_wheelDirectionCS = axes * btVector3(0, -1, 0);
         info.m_wheelAxleCS = axes * btVector3(-1, 0, 0);
         const JointSpring spring = wheel.suspensionSpring();
-        info.m_suspensionRestLength1 = wheel.suspensionDistance() * (1 - Mathf::Clamp01(spring.targetPosition));
-        info.m_maxSuspensionTravelCm = wheel.suspensionDistance() * 100;
+        // Bullet's spring rests fully extended, so its ray spans the whole travel; the preload
+        // moves the rest under the wheel's share of the weight to the target position.
+        const float travel = wheel.suspensionDistance();
+        info.m_suspensionRestLength1 = travel;
+        info.m_maxSuspensionTravelCm = travel * 100;
+        body.vehicle->preload[static_cast<std::size_t>(proxy->index)] =
+            weight / static_cast<float>(body.wheels.size()) - spring.spring * travel * Mathf::Clamp01(spring.targetPosition);
         info.m_wheelsRadius = wheel.radius();
         // Bullet scales the suspension by the chassis mass.
         info.m_suspensionStiffness = spring.spring / chassisMass;

@@ -61,7 +61,7 @@ struct BodyProxy {
     std::vector<JointProxy*> joints;
     std::vector<WheelProxy*> wheels;
     std::unique_ptr<WheelRays> wheelRays;
-    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::unique_ptr<WheeledBody> vehicle;
     // The Bullet body's frame (centre of mass, inertia axes) in the transform's space.
     btTransform offset = btTransform::getIdentity();
     // The diagonal inertia the colliders give, or the one set.

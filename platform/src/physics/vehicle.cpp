@@ -3,6 +3,8 @@
 #include "platform/physics.h"
 #include "platform/src/physics/physics_world.h"
 
+#include <algorithm>
+
 namespace engine::detail {
 
 namespace {
@@ -53,6 +55,22 @@ void* WheelRays::castRay(const btVector3& from, const btVector3& to, btVehicleRa
     if (next < ground.size()) ground[next] = hit;
     ++next;
     return object;
+}
+
+// The suspension impulses are applied just before the tyres' turn: the preload goes in with them,
+// so the grip is reckoned on the whole force.
+void WheeledBody::updateFriction(btScalar timeStep) {
+    btRigidBody& chassis = *getRigidBody();
+    for (int i = 0; i < getNumWheels() && static_cast<std::size_t>(i) < preload.size(); ++i) {
+        btWheelInfo& wheel = getWheelInfo(i);
+        if (!wheel.m_raycastInfo.m_isInContact) continue;
+        // A spring never pulls the wheel to the ground.
+        const btScalar extra = std::max(preload[static_cast<std::size_t>(i)], -wheel.m_wheelsSuspensionForce);
+        wheel.m_wheelsSuspensionForce += extra;
+        const btVector3 at = wheel.m_raycastInfo.m_contactPointWS - chassis.getCenterOfMassPosition();
+        chassis.applyImpulse(wheel.m_raycastInfo.m_contactNormalWS * (extra * timeStep), at);
+    }
+    btRaycastVehicle::updateFriction(timeStep);
 }
 
 }  // namespace engine::detail

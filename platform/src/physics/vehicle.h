@@ -27,4 +27,16 @@ private:
     std::size_t next = 0;
 };
 
+// Bullet's ray-cast vehicle with the wheel's own suspension: each ray reaches down the whole
+// travel, and each spring carries its share of the body's weight where it settles (`preload`, N,
+// added to Bullet's spring force, which has none), so the body rests at the springs' target
+// position and a wheel stays grounded until its suspension is fully extended.
+class WheeledBody final : public btRaycastVehicle {
+public:
+    using btRaycastVehicle::btRaycastVehicle;
+    void updateFriction(btScalar timeStep) override;
+
+    std::vector<btScalar> preload;
+};
+
 }  // namespace engine::detail
