@@ -46,9 +46,7 @@ Json RunScript(double fps) {
 
 class TouchDrivingScenario : public ::testing::TestWithParam<double> {};
 
-// Switched off until the cars' wheels and the hero's driving stats carry a car past walking pace:
-// today the car gets in, steers and crawls some 20 m.
-TEST_P(TouchDrivingScenario, DISABLED_TheHeroGetsInAndDrivesFiftyMetresSteeringBothWays) {
+TEST_P(TouchDrivingScenario, TheHeroGetsInAndDrivesFiftyMetresSteeringBothWays) {
     const Json report = RunScript(GetParam());
     ASSERT_FALSE(report.is_null());
     EXPECT_EQ(report["errors"], 0);
