@@ -2,7 +2,9 @@
 
 #include "hero/damage_type.h"
 #include "hero/player_interactions_manager.h"
+#include "input/controls.h"
 #include "platform/json.h"
+#include "vehicles/car_controller.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/vehicle_status.h"
 
@@ -77,12 +79,21 @@ void VehicleRecorder::Sample() {
     if (in->Controller()) {
         distance += Vector3::Distance(position, lastPosition);
         topSpeed = std::max(topSpeed, std::abs(in->Speed()));
+        CountSteering(Controls::GetAxis(Game::Vehicle::CarController::SteerAxeName));
     }
     lastPosition = position;
 }
 
+void VehicleRecorder::CountSteering(float steer) {
+    if (std::abs(steer) <= SteerDeadZone) return;
+    const int side = steer < 0 ? -1 : 1;
+    if (steerSide != 0 && side != steerSide) ++steeringChanges;
+    steerSide = side;
+}
+
 void VehicleRecorder::GetIn(DrivableVehicle& vehicle, bool pulledDriverOut) {
     current = &vehicle;
+    steerSide = 0;
     lastPosition = vehicle.transform()->position();
     if (pulledDriverOut) ++driversPulledOut;
     if (entryCount < entryList.size()) entryList[entryCount++] = Entry{ModelOf(vehicle), Time::time()};
@@ -128,6 +139,7 @@ Json VehicleRecorder::ToJson() const {
     return Json{{"entries", list},
                 {"distance", distance},
                 {"topSpeed", topSpeed},
+                {"steeringChanges", steeringChanges},
                 {"collisions", collisions},
                 {"damageTaken", damageTaken},
                 {"wrecks", wrecks},

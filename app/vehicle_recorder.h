@@ -1,6 +1,6 @@
 // Follows the hero's driving for the run report, from what the player-interactions manager holds:
 // each time the hero got into a vehicle (the model, when it got in and when it got out), the
-// distance driven, the top speed, the crashes and the damage the vehicle took while the hero was
+// distance driven, the top speed, the turns of the steering from one side to the other, the crashes and the damage the vehicle took while the hero was
 // in it, the vehicles the hero had been in that were destroyed, and the drivers pulled out of
 // their seats. Its lists have a fixed size, so a frame of it allocates nothing.
 #pragma once
@@ -52,6 +52,10 @@ public:
     float distance = 0;
     // km/h, forwards or backwards.
     float topSpeed = 0;
+    // Times the steering went over from one side to the other while the hero drove; a steer
+    // within `SteerDeadZone` of straight keeps the side it had.
+    int steeringChanges = 0;
+    static constexpr float SteerDeadZone = 0.05f;
     // Crashes hard enough to damage the vehicle the hero was in.
     int collisions = 0;
     float damageTaken = 0;
@@ -71,6 +75,7 @@ private:
 
     void GetIn(Game::Vehicle::DrivableVehicle& vehicle, bool pulledDriverOut);
     void GetOut();
+    void CountSteering(float steer);
     void Watch(Game::Vehicle::VehicleStatus& status);
 
     bool seen = false;
@@ -79,6 +84,8 @@ private:
     engine::Ref<Game::Vehicle::VehicleStatus> currentStatus;
     engine::EventToken damageToken = 0;
     engine::Vector3 lastPosition;
+    // -1 left, 1 right, 0 not yet steered in this vehicle.
+    int steerSide = 0;
 
     std::array<Entry, Room> entryList{};
     std::size_t entryCount = 0;

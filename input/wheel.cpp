@@ -89,5 +89,6 @@ void Wheel::FixedUpdate() {
 }
 
 void Wheel::UpdateVirtualAxes(float angle) {
-    if (MaxMinRotationAngle != 0.0f) horizontalVirtualAxis.Set(angle / MaxMinRotationAngle);
+    // Turned to the left, the wheel steers left.
+    if (MaxMinRotationAngle != 0.0f) horizontalVirtualAxis.Set(-angle / MaxMinRotationAngle);
 }

@@ -1,6 +1,7 @@
 // The steering wheel: the finger on its rim turns it, up to `MaxMinRotationAngle` degrees either
-// way (540: one and a half turns to full lock), and the turn over that angle is the wheel's axis,
-// counter-clockwise positive. Let go, it returns toward the centre every physics step; switched
+// way (540: one and a half turns to full lock), and the turn over that angle is the wheel's axis.
+// The angle is counter-clockwise positive, as the image turns; the axis is clockwise positive, as
+// "Horizontal" steers right when positive. Let go, it returns toward the centre every physics step; switched
 // off (its panel closed), it is straight again at once.
 #pragma once
 
@@ -23,7 +24,7 @@ public:
     void OnPointerDown(engine::PointerEventData& data) override;
     void OnDrag(engine::PointerEventData& data) override { Steer(data.position); }
     void OnPointerUp(engine::PointerEventData& data) override;
-    // Sets the axis for a wheel turned `angle` degrees.
+    // Sets the axis for a wheel turned `angle` degrees counter-clockwise.
     void UpdateVirtualAxes(float angle);
     float CurrentAngle() const { return _currWheelAngle; }
 

@@ -114,6 +114,34 @@ TEST_F(VehicleRecorderTest, DistanceAndSpeedCountOnlyWhileTheHeroDrives) {
     EXPECT_EQ(recorder.distance, driven);
 }
 
+// The steer read each frame: from one side to the other is a change, straight or within the dead
+// zone keeps the side; steering before the controller is on, or in another car, starts afresh.
+TEST_F(VehicleRecorderTest, SteeringChangesCountSideToSideWhileTheHeroDrives) {
+    DrivableCar* car = MakeCar("Car", Vector3(0, 1, 0));
+    DrivableCar* other = MakeCar("Other", Vector3(10, 1, 0));
+    const auto steer = [&](std::initializer_list<float> values) {
+        for (float value : values) {
+            VirtualInput::SetAxis("Horizontal", value);
+            Frame();
+        }
+    };
+    GetIn(car);
+    steer({-0.5f, 0.5f});
+    EXPECT_EQ(recorder.steeringChanges, 0) << "the controller is not on yet";
+    car->Drive(nullptr);
+    steer({0.5f, 0, 0.04f, -0.05f, 0.3f, -0.06f, -1, 0.2f});
+    EXPECT_EQ(recorder.steeringChanges, 2);
+    GetOut();
+    steer({-0.5f, 0.5f});
+    EXPECT_EQ(recorder.steeringChanges, 2) << "on foot";
+    // Right in the first car, then left in the next: each car starts with no side.
+    GetIn(other);
+    other->Drive(nullptr);
+    steer({-0.5f, -0.3f});
+    EXPECT_EQ(recorder.steeringChanges, 2);
+    EXPECT_EQ(recorder.ToJson()["steeringChanges"], 2);
+}
+
 TEST_F(VehicleRecorderTest, CrashesAndDamageCountWhileTheHeroIsInside) {
     DrivableCar* car = MakeCar();
     Hit(car, DamageType::Collision, 10);

@@ -156,14 +156,14 @@ TEST_F(GameControlsTest, DrivingThePedalsAndTheWheelWriteTheCarsAxes) {
         const double dt = 1.0 / fps;
         Finger(5, TouchPhase::Began, kGas, dt);
         EXPECT_FLOAT_EQ(Axis("Vertical"), 1.0f);
-        // The wheel, turned counter-clockwise from its right side while the gas is held.
+        // The wheel, turned counter-clockwise from its right side while the gas is held: to the left.
         Finger(2, TouchPhase::Began, Rim(0), dt);
         for (float a = 10; a <= 60; a += 10) Finger(2, TouchPhase::Moved, Rim(a), dt);
-        EXPECT_NEAR(Axis("Horizontal"), 60.0f / 540.0f, 1e-3f);
+        EXPECT_NEAR(Axis("Horizontal"), -60.0f / 540.0f, 1e-3f);
         EXPECT_FLOAT_EQ(Axis("Vertical"), 1.0f);
         // And back the other way past the middle: the steering changes side.
         for (float a = 50; a >= -60; a -= 10) Finger(2, TouchPhase::Moved, Rim(a), dt);
-        EXPECT_NEAR(Axis("Horizontal"), -60.0f / 540.0f, 1e-3f);
+        EXPECT_NEAR(Axis("Horizontal"), 60.0f / 540.0f, 1e-3f);
         Finger(5, TouchPhase::Ended, kGas, dt);
         EXPECT_EQ(Axis("Vertical"), 0.0f);
         Finger(7, TouchPhase::Began, kBrake, dt);

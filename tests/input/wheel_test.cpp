@@ -45,14 +45,16 @@ protected:
     RectTransform* image = nullptr;
 };
 
-TEST_F(WheelTest, CounterClockwiseIsPositiveAndTheAxisIsTheTurnOverTheLock) {
+// The angle follows the image, counter-clockwise positive; the axis steers the way the wheel
+// turns: counter-clockwise (to the left) is a negative "Horizontal".
+TEST_F(WheelTest, CounterClockwiseSteersLeftAndTheAxisIsTheTurnOverTheLock) {
     const struct {
         float from, to, angle;
     } cases[] = {{0, 80, 80}, {0, -60, -60}, {100, 160, 60}, {-150, -100, 50}};
     for (const auto& c : cases) {
         Turn(4, c.from, c.to);
         EXPECT_NEAR(wheel->CurrentAngle(), c.angle, 1e-2f) << c.from << " to " << c.to;
-        EXPECT_NEAR(Axis(), c.angle / 540.0f, 1e-4f) << c.from << " to " << c.to;
+        EXPECT_NEAR(Axis(), -c.angle / 540.0f, 1e-4f) << c.from << " to " << c.to;
         Finger(4, TouchPhase::Ended, Rim(c.to));
         Step(2000);  // back to the centre
         ASSERT_NEAR(wheel->CurrentAngle(), 0.0f, 1e-3f);
@@ -63,11 +65,11 @@ TEST_F(WheelTest, CounterClockwiseIsPositiveAndTheAxisIsTheTurnOverTheLock) {
 TEST_F(WheelTest, OneAndAHalfTurnsReachFullLockAndNoFurther) {
     Turn(2, 0, 720);
     EXPECT_NEAR(wheel->CurrentAngle(), 540.0f, 1e-3f);
-    EXPECT_NEAR(Axis(), 1.0f, 1e-5f);
+    EXPECT_NEAR(Axis(), -1.0f, 1e-5f);
     Finger(2, TouchPhase::Ended, Rim(720));
     Step(2000);
     Turn(2, 0, -740);
-    EXPECT_NEAR(Axis(), -1.0f, 1e-5f);
+    EXPECT_NEAR(Axis(), 1.0f, 1e-5f);
 }
 
 TEST_F(WheelTest, ThePressPutsTheFingerOnTheRimAndTheReleaseBringsTheWheelBack) {
@@ -98,7 +100,7 @@ TEST_F(WheelTest, TheReturnToTheCentreIsTheSameAtEveryFrameRate) {
         Step(static_cast<int>(std::lround(fps * 7.0 / 6.0)) - 1, 1.0 / fps);
         EXPECT_LE(wheel->CurrentAngle(), most + 1e-3f) << fps;
         EXPECT_GE(wheel->CurrentAngle(), least - 1e-3f) << fps;
-        EXPECT_NEAR(Axis(), wheel->CurrentAngle() / 540.0f, 1e-5f) << fps;
+        EXPECT_NEAR(Axis(), -wheel->CurrentAngle() / 540.0f, 1e-5f) << fps;
         EXPECT_NEAR(image->transform()->localEulerAngles().z, wheel->CurrentAngle(), 1e-2f) << fps;
         Step(3000);
     }

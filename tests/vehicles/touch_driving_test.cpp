@@ -54,11 +54,11 @@ TEST_F(TouchDrivingTest, ThePedalAndTheWheelDriveTheCarTheSameAtEveryFrameRate) 
         car->Drive(nullptr);
         EXPECT_EQ(OpenPanel(), ControlsType::Car);
         Step(static_cast<int>(fps), dt);  // settle on the wheels
-        // The wheel a quarter turn counter-clockwise, then the gas held for 3 s.
+        // The wheel a quarter turn counter-clockwise (to the left), then the gas held for 3 s.
         Finger(2, TouchPhase::Began, Rim(-45), dt);
         for (float a = -35; a <= 45; a += 10) Finger(2, TouchPhase::Moved, Rim(a), dt);
         Step(1, dt);
-        EXPECT_NEAR(car->wheels[0]->steerAngle(), Game::Vehicle::CarController::SteerMaxAngle * 90.0f / 540.0f, 0.2f) << fps;
+        EXPECT_NEAR(car->wheels[0]->steerAngle(), -Game::Vehicle::CarController::SteerMaxAngle * 90.0f / 540.0f, 0.2f) << fps;
         Finger(5, TouchPhase::Began, kGas, dt);
         Step(static_cast<int>(3 * fps), dt);
         const Vector3 at = car->transform()->position();
@@ -70,7 +70,7 @@ TEST_F(TouchDrivingTest, ThePedalAndTheWheelDriveTheCarTheSameAtEveryFrameRate) 
     };
     const Outcome at60 = drive(60);
     EXPECT_GT(at60.forward, 3.0f) << "the gas drives the car forward";
-    EXPECT_GT(std::abs(at60.side), 0.1f) << "and the wheel turns it";
+    EXPECT_LT(at60.side, -0.1f) << "and the wheel turns it to the left";
     for (double fps : {30.0, 144.0}) {
         const Outcome other = drive(fps);
         EXPECT_NEAR(other.forward, at60.forward, 0.05f * at60.forward) << fps;

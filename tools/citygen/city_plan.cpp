@@ -171,6 +171,8 @@ constexpr int kEffectEvent = 0, kConfigParamEvent = 1, kRange = 1, kEarthquake =
 // On the sidewalk south of the street z = -150, a block east of the garage.
 constexpr float kHeroStreet = -150;
 constexpr Vector3 kHeroSpawn{30, kSidewalkHeight, kHeroStreet - kSidewalkCenter};
+// The parked car beside the spawn stands this far east of it, clear of the lamp post west of it.
+constexpr float kSpawnBayAhead = 2;
 
 // The garage south of the hero's street, open to it in the north; a ramp up its east side runs
 // from the sidewalk to a landing at the south end, level with the roof deck.
@@ -1094,16 +1096,19 @@ private:
         place("GarageRespawner", {-120, kSidewalkHeight, -182}, 0, std::move(garage));
         Count("garageVehicles");
         // In bays on the road beside the kerb, facing along the street, clear of the sidewalk's
-        // walking lines: the first two across the hero's street, west of the spawn, the others on the
-        // north-south streets between their crossings.
+        // walking lines: the first in the bay beside the hero's spawn, a step from the hero's reach,
+        // facing west with its driver's door on the kerb; the second across the hero's street, west
+        // of the spawn; the others on the north-south streets between their crossings.
         for (std::size_t i = 0; i < cars.size(); ++i) {
             Vector3 at{kStreets[i % kStreets.size()] + kParkingBay, 0,
                        -300.0f + 100.0f * static_cast<float>(i % 7) + random.Range(-20, 20)};
             float yaw = 0;
-            if (i < 2) {
-                at = {-25.0f * static_cast<float>(i), 0, kHeroStreet + kParkingBay};
-                yaw = 270;
+            if (i == 0) {
+                at = {kHeroSpawn.x + kSpawnBayAhead, 0, kHeroStreet - kParkingBay};
+            } else if (i == 1) {
+                at = {-25.0f, 0, kHeroStreet + kParkingBay};
             }
+            if (i < 2) yaw = 270;
             Json respawner = Respawner(std::string(kVehicleFolder) + cars[i].model, kEntity, kCarRespawnTime);
             if (cars[i].driver) respawner["DriverPrefab"] = {{"template", std::string(kDriverFolder) + cars[i].driver}};
             place(std::string("Parked") + cars[i].model, at, yaw, std::move(respawner));
