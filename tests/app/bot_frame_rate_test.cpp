@@ -94,10 +94,9 @@ TEST_P(BotFrameRate, TheFighterKillsKnocksDownAndIsWanted) {
     EXPECT_GT(npcs["heroDamageTaken"].get<float>(), 0) << "the gang fights back";
 }
 
-// The driver gets into a parked car, drives it round a block, wrecks it against a wall and then
-// takes a car from its driver, at every rate. Off until the hero's car keeps its speed and its
-// four wheels on the ground through the turns.
-TEST_P(BotFrameRate, DISABLED_TheDriverWrecksACarAndPullsADriverOut) {
+// The driver gets into a parked car, turns it round and drives it along the street, wrecks it
+// against a wall and then takes a car from its driver, at every rate.
+TEST_P(BotFrameRate, TheDriverWrecksACarAndPullsADriverOut) {
     const Json report = app_testing::RunBot("driver", 120, GetParam());
     ASSERT_FALSE(report.is_null());
     EXPECT_EQ(report["errors"], 0);
