@@ -37,6 +37,36 @@ TEST_F(PhysicsQueries, RaycastHitsEachShapeKindAtItsSurface) {
     }
 }
 
+// A ground box kilometres wide is met where it is, at any spot of it and turned: the iterative
+// ray test grew its error with the box's size and missed a 2 km box altogether.
+TEST_F(PhysicsQueries, RaycastMeetsAVeryLargeBoxExactly) {
+    struct Case {
+        float size;
+        float turn;  // about the up axis, degrees
+        Vector3 from;
+        bool hits;
+    };
+    const Case cases[] = {
+        {2000, 0, {0, 0.1f, 0}, true},      {2000, 0, {0.9f, 0.1f, 1.4f}, true}, {2000, 0, {400, 0.1f, 333}, true},
+        {2000, 0, {990, 0.1f, -990}, true}, {2000, 0, {1010, 0.1f, 0}, false},   {2000, 37, {400, 0.1f, 333}, true},
+        {20000, 0, {5000, 0.1f, 7000}, true}, {20000, 37, {-3000, 0.1f, 1500}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.size << " m turned " << c.turn << " from " << c.from.x << ", " << c.from.z);
+        BoxCollider* ground = Box("Ground", Vector3(0, -0.5f, 0), Vector3(c.size, 1, c.size));
+        ground->transform()->SetRotation(Quaternion::Euler(0, c.turn, 0));
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast(c.from, Vector3::down, hit, 0.5f), c.hits);
+        if (c.hits) {
+            EXPECT_EQ(hit.collider, ground);
+            EXPECT_NEAR(hit.distance, 0.1f, 1e-4f);
+            EXPECT_NEAR(hit.point.y, 0, 1e-4f);
+            EXPECT_NEAR(hit.normal.y, 1, 1e-5f);
+        }
+        DestroyImmediate(ground->gameObject());
+    }
+}
+
 TEST_F(PhysicsQueries, RayStartingInsideAColliderDoesNotReportIt) {
     for (const char* kind : {"box", "sphere", "capsule", "mesh", "convex"}) {
         SCOPED_TRACE(kind);

@@ -83,6 +83,36 @@ TEST_F(PhysicsVehicles, DrivesBrakesAndSteers) {
     EXPECT_NEAR(Vector3::Dot(car->transform()->up(), Vector3::up), 1, 0.05f);
 }
 
+// On a ground kilometres wide the wheels stand where they do on a small one, and the car drives.
+TEST_F(PhysicsVehicles, WheelsStandOnAVeryLargeGround) {
+    Drive(0, 1000, 0, 100);
+    const float rideHeight = car->transform()->position().y;
+    DestroyImmediate(GameObject::Find("Ground"));
+    Box("Ground", Vector3(0, -0.5f, 0), Vector3(2000, 1, 2000));
+    car->transform()->SetPosition(Vector3(400, 1.0f, 333));
+    Drive(0, 1000, 0, 100);
+    for (WheelCollider* wheel : wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(wheel->GetGroundHit(hit));
+        EXPECT_EQ(hit.collider->name(), "Ground");
+        EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+    }
+    EXPECT_NEAR(car->transform()->position().y, rideHeight, 0.01f);
+    Drive(1500, 0, 0, 150);
+    EXPECT_GT(Speed(), 5);
+}
+
+// A car left standing falls asleep; a wheel's torque wakes it.
+TEST_F(PhysicsVehicles, ASleepingCarWakesWhenAWheelDrives) {
+    Drive(0, 1000, 0, 100);
+    body->Sleep();
+    Drive(0, 0, 0, 10);
+    EXPECT_TRUE(body->IsSleeping());
+    Drive(1500, 0, 0, 50);
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_GT(Speed(), 1);
+}
+
 TEST_F(PhysicsVehicles, WheelsInTheAirAreNotGrounded) {
     car->transform()->SetPosition(Vector3(0, 30, 0));
     Step(1);

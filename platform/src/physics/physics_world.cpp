@@ -268,6 +268,8 @@ void PhysicsWorld::ApplyPending(BodyProxy& proxy, float dt) {
             const WheelCollider& wheel = *wheelProxy->wheel;
             const int i = wheelProxy->index;
             const float radius = std::max(wheel.radius(), 0.01f);
+            // A car that fell asleep while it stood wakes when a wheel drives.
+            if (wheel.motorTorque() != 0) body.activate(true);
             proxy.vehicle->applyEngineForce(wheel.motorTorque() / radius, i);
             proxy.vehicle->setBrake(std::max(0.0f, wheel.brakeTorque()) / radius * dt, i);
             proxy.vehicle->setSteeringValue(wheel.steerAngle() * Mathf::Deg2Rad, i);

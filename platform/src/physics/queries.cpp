@@ -5,6 +5,7 @@
 #include "platform/src/physics/access.h"
 #include "platform/src/physics/bullet_math.h"
 #include "platform/src/physics/physics_world.h"
+#include "platform/src/physics/ray_test.h"
 #include "platform/src/physics/shapes.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
@@ -159,7 +160,7 @@ bool CastRay(PhysicsWorld& world, Vector3 origin, Vector3 direction, float maxDi
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unit * length);
     RayCallback callback(filter, from, to, length, all, world.hitScratch);
-    world.dynamics().rayTest(from, to, callback);
+    detail::RayTest(world.dynamics(), from, to, callback);
     if (all) {
         SortAndDeduplicate(world, world.hitScratch);
         return !world.hitScratch.empty();

@@ -2,6 +2,7 @@
 
 #include "platform/physics.h"
 #include "platform/src/physics/physics_world.h"
+#include "platform/src/physics/ray_test.h"
 
 #include <algorithm>
 
@@ -42,7 +43,7 @@ private:
 
 void* WheelRays::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
     WheelRayCallback callback(from, to, chassis);
-    world.rayTest(from, to, callback);
+    RayTest(world, from, to, callback);
     Collider* hit = nullptr;
     void* object = nullptr;
     if (callback.hasHit()) {
