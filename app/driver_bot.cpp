@@ -32,8 +32,7 @@ constexpr float kLongestLeg[] = {
     0,    // Start
     40,   // ToCar
     15,   // GetIn
-    60,   // Crossings
-    20,   // RunUp
+    30,   // RunUp
     6,    // Ram
     5,    // Back
     15,   // GetOut
@@ -45,10 +44,8 @@ constexpr float kLongestLeg[] = {
 };
 static_assert(std::size(kLongestLeg) == static_cast<std::size_t>(Done) + 1);
 
-constexpr const char* kPointNames[] = {"Crossing_0", "Crossing_1", "Crossing_2", "Crossing_3", "RunUp", "Wall", "Safe"};
-constexpr std::size_t kCrossings = 4;
-// A run at the wall is at full throttle, whatever the speed.
-constexpr float kFullSpeed = 1000;
+constexpr const char* kPointNames[] = {"RunUp", "Wall", "Safe"};
+constexpr float kKmhPerMs = 3.6f;
 
 bool HasLivingDriver(const DrivableVehicle& vehicle) {
     const Game::Vehicle::DummyDriver* driver = vehicle.DummyDriver.Get();
@@ -114,11 +111,22 @@ bool DriverBot::DriveTo(InputSystem& input, Vector3 to, float speed, float reach
     const Transform* body = driven->transform();
     const Vector3 way = Flat(to - body->position());
     if (way.magnitude() < reached) return true;
-    input.SetAxis("Horizontal", std::clamp(TurnAngle(Flat(body->forward()), way) / SteerDegrees, -MaxSteer, MaxSteer));
     const float now = driven->Speed();
+    const float steer = std::abs(now) > TurnSpeed + BrakeMargin ? MaxSteer : 1.0f;
+    input.SetAxis("Horizontal", std::clamp(TurnAngle(Flat(body->forward()), way) / SteerDegrees, -steer, steer));
     // Well over the speed it brakes (the throttle against the roll), so that it turns slowly.
     input.SetAxis("Vertical", now < speed ? 1.0f : (now > speed + BrakeMargin ? -1.0f : 0.0f));
     return false;
+}
+
+float DriverBot::RamSpeed() const {
+    DrivableVehicle* driven = car.Get();
+    const VehicleStatus* status = driven ? driven->GetVehicleStatus() : nullptr;
+    if (!status) return RamTopSpeed;
+    // A crash takes DamagePerSpeed for each m/s of its speed into the wall, once over SpeedForImpact.
+    const float spare = status->Health.Current - RamLeaves * status->Health.Max;
+    const float hardEnough = (driven->SpeedForImpact + 1) * kKmhPerMs;
+    return std::clamp(spare / driven->DamagePerSpeed * kKmhPerMs, hardEnough, RamTopSpeed);
 }
 
 bool DriverBot::Unstick(InputSystem& input, double time) {
@@ -170,19 +178,18 @@ void DriverBot::Drive(InputSystem& input, double time) {
         case PullOut:
             over = interactions->IsDrivingAVehicle();
             break;
-        case Crossings: {
-            const Vector3 to = At(static_cast<Point>(crossing));
-            const bool near = driven && Flat(to - driven->transform()->position()).magnitude() < 3 * PointReached;
-            if (!Unstick(input, time) && DriveTo(input, to, near ? TurnSpeed : CruiseSpeed, PointReached)) ++crossing;
-            over = crossing == kCrossings;
+        case RunUp: {
+            const Vector3 to = At(Point::RunUp);
+            const Vector3 way = driven ? Flat(to - driven->transform()->position()) : Vector3();
+            const bool turning = driven && (way.magnitude() < 3 * PointReached ||
+                                            std::abs(TurnAngle(Flat(driven->transform()->forward()), way)) > TurnDegrees);
+            over = !Unstick(input, time) && DriveTo(input, to, turning ? TurnSpeed : CruiseSpeed, PointReached);
             break;
         }
-        case RunUp:
-            over = !Unstick(input, time) && DriveTo(input, At(Point::RunUp), TurnSpeed, PointReached);
-            break;
         case Ram:
         case Back: {
-            if (status && status->Burned()) {
+            // A hard hit may blow the car up before it burns.
+            if (!driven || (status && (status->Burned() || status->IsDead()))) {
                 current = GetOut;
                 legStart = time;
                 Apply(input, time);
@@ -192,8 +199,12 @@ void DriverBot::Drive(InputSystem& input, double time) {
             bool turn = overdue;
             if (current == Ram) {
                 const bool stalled = elapsed > RamStall && driven && std::abs(driven->Speed()) < StalledSpeed;
-                turn = DriveTo(input, At(Point::Wall), kFullSpeed, RamReached) || stalled || turn;
+                turn = DriveTo(input, At(Point::Wall), RamSpeed(), RamReached) || stalled || turn;
             } else {
+                // Backwards towards the run-up, the nose turned away from it: a car backing
+                // askew from the wall drifts off the street.
+                const Vector3 away = Flat(driven->transform()->position() - At(Point::RunUp));
+                input.SetAxis("Horizontal", std::clamp(-TurnAngle(Flat(driven->transform()->forward()), away) / SteerDegrees, -1.0f, 1.0f));
                 input.SetAxis("Vertical", -1);
                 turn = fromWall > BackDistance || turn;
             }

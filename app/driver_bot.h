@@ -1,7 +1,7 @@
 // The "driver" bot: plays the hero of the "Game" scene through the game's controls. It walks to
 // the nearest parked car with nobody in it and, once the get-in button offers that car, presses
-// "GetInOut" (the G key, which clicks the shown button); it drives round a block through its
-// crossings, crashes into the climbing block's face again and again until the car burns, gets
+// "GetInOut" (the G key, which clicks the shown button); it turns the car round and drives along
+// the street to the climbing block, crashes into its face again and again until the car burns, gets
 // out the same way, walks off to watch the car explode, then walks to the nearest car with a
 // living driver in it and takes it, pulling the driver out. The cars are found where they stand,
 // among the vehicles in use; its places are the scene's route points.
@@ -25,25 +25,33 @@ namespace app {
 
 class DriverBot final : public engine::InputDriver {
 public:
-    enum class Leg { Start, ToCar, GetIn, Crossings, RunUp, Ram, Back, GetOut, Away, Explode, ToDriver, PullOut, Done };
+    enum class Leg { Start, ToCar, GetIn, RunUp, Ram, Back, GetOut, Away, Explode, ToDriver, PullOut, Done };
 
     static constexpr const char* RoutePath = "BotRoutes/Driver";
     static constexpr float StartDelay = 1.0f;
     // Cars are looked for this far from the hero.
     static constexpr float SearchRadius = 200.0f;
-    // A route point is passed this close, so that the turn at a crossing begins before its middle.
+    // A route point is passed this close, so that the turn towards the wall begins early.
     static constexpr float PointReached = 7.0f;
     static constexpr float WalkReached = 1.0f;
-    // km/h: along a street, and within three times PointReached of a crossing, where it turns.
-    static constexpr float CruiseSpeed = 35.0f;
+    // km/h: along a street, and while the way ahead is more than TurnDegrees off the car's nose or
+    // within three times PointReached of the point, where it turns.
+    static constexpr float CruiseSpeed = 50.0f;
     static constexpr float TurnSpeed = 12.0f;
+    static constexpr float TurnDegrees = 20.0f;
     static constexpr float BrakeMargin = 5.0f;
     // The car's wheels turn by at most this many degrees at a full stick.
     static constexpr float SteerDegrees = 30.0f;
-    // The stick is pushed at most this far: a full lock at speed rolls the car onto two wheels.
+    // Faster than TurnSpeed and its margin the stick is pushed at most this far: a full lock at
+    // speed rolls the car onto two wheels. Slower, the full lock turns it round within the street.
     static constexpr float MaxSteer = 0.6f;
     // The car backs this far from the wall before each run at it, in metres.
     static constexpr float BackDistance = 25.0f;
+    // A run at the wall aims to leave the car this fraction of its health, where it burns but
+    // has not blown up with the hero in it: as fast as the damage allows, at most RamTopSpeed
+    // km/h, and fast enough to do damage at all.
+    static constexpr float RamLeaves = 0.15f;
+    static constexpr float RamTopSpeed = 55.0f;
     // A run at the wall is over once the car is this close to it or as slow as this (km/h) after
     // RamStall seconds.
     static constexpr float RamReached = 3.0f;
@@ -58,8 +66,8 @@ public:
     Leg leg() const { return current; }
 
 private:
-    enum class Point { Crossing0, Crossing1, Crossing2, Crossing3, RunUp, Wall, Safe };
-    static constexpr std::size_t PointCount = 7;
+    enum class Point { RunUp, Wall, Safe };
+    static constexpr std::size_t PointCount = 3;
     static constexpr std::size_t Room = 128;
 
     engine::Vector3 At(Point point) const { return points[static_cast<std::size_t>(point)]; }
@@ -71,9 +79,10 @@ private:
     // Walks to `car` and presses the get-in button once it offers that car; true once the hero
     // is in it.
     bool TakeCar(engine::InputSystem& input, Game::Vehicle::DrivableVehicle& car);
-    // Steers the driven car towards `to` at up to `speed` km/h (backwards when `reverse`); true
-    // once it is within `reached`.
+    // Steers the driven car towards `to` at up to `speed` km/h; true once it is within `reached`.
     bool DriveTo(engine::InputSystem& input, engine::Vector3 to, float speed, float reached);
+    // The speed of the next run at the wall, in km/h.
+    float RamSpeed() const;
     // A car stalled for RamStall seconds on the way backs off for BackOff seconds; true while it
     // does.
     bool Unstick(engine::InputSystem& input, double time);
@@ -86,7 +95,6 @@ private:
     bool routeOk = false;
     bool sprint = false;
     bool tap = false;
-    std::size_t crossing = 0;
     double stalledSince = 0;
     double backUntil = 0;
     std::array<engine::Vector3, PointCount> points{};

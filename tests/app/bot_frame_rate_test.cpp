@@ -94,9 +94,9 @@ TEST_P(BotFrameRate, TheFighterKillsKnocksDownAndIsWanted) {
     EXPECT_GT(npcs["heroDamageTaken"].get<float>(), 0) << "the gang fights back";
 }
 
-// The driver gets into a parked car, drives it round a block, wrecks it against a wall and then
-// takes a car from its driver, at every rate. Off until the hero's car keeps its speed and its
-// four wheels on the ground through the turns.
+// The driver gets into a parked car, turns it round and drives it along the street, wrecks it
+// against a wall and then takes a car from its driver, at every rate. Off until the runs at the
+// wall at 144 frames a second damage the car as they do at 30 and 60.
 TEST_P(BotFrameRate, DISABLED_TheDriverWrecksACarAndPullsADriverOut) {
     const Json report = app_testing::RunBot("driver", 120, GetParam());
     ASSERT_FALSE(report.is_null());

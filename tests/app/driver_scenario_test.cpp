@@ -1,5 +1,5 @@
-// The driver bot's route in the "Game" scene: from crossing to crossing the street centre lines
-// are clear of everything solid a car could hit, the run-up looks straight at the climbing block's
+// The driver bot's route in the "Game" scene: the street centre line west of the run-up, where
+// the car comes from the parked cars, is clear of everything solid a car could hit, the run-up looks straight at the climbing block's
 // face, and the hero waits for the wreck on the sidewalk, well away from it; a scene without the
 // route gives an error and a bot that stands still.
 #include "app/driver_bot.h"
@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 using namespace engine;
 
@@ -24,23 +23,19 @@ Vector3 PointOf(const char* name) {
     return point ? point->transform()->position() : Vector3::zero;
 }
 
-TEST(DriverRoute, RunsRoundABlockOnClearStreetsToTheClimbingBlocksFace) {
+TEST(DriverRoute, RunsAlongAClearStreetToTheClimbingBlocksFace) {
     const TestDataFolder data;
     Runtime runtime;
     runtime.LoadScene("Game", LoadSceneMode::Single);
     runtime.Frame(0.02);
     const int solid = LayerMask::GetMask({"SimpleStaticObject", "ComplexStaticObject", "Default"});
-    const std::vector<const char*> legs = {"Crossing_0", "Crossing_1", "Crossing_2", "Crossing_3", "RunUp"};
-    // At a car's height, and a car's half width either side of the centre line.
+    // At a car's height, and a car's half width either side of the centre line, from the parked
+    // cars west of the spawn.
     const Vector3 up(0, 0.8f, 0);
-    for (std::size_t i = 0; i + 1 < legs.size(); ++i) {
-        const Vector3 from = PointOf(legs[i]) + up, to = PointOf(legs[i + 1]) + up;
-        const Vector3 side = Vector3::Cross((to - from).normalized(), Vector3::up) * 1.2f;
-        for (const Vector3 offset : {Vector3::zero, side, -side}) {
-            EXPECT_FALSE(Physics::Linecast(from + offset, to + offset, solid, QueryTriggerInteraction::Ignore))
-                << legs[i] << " to " << legs[i + 1];
-        }
-        EXPECT_GE(Vector3::Distance(from, to), 30) << "a leg long enough to count";
+    const Vector3 to = PointOf("RunUp") + up, from = to - Vector3(110, 0, 0);
+    const Vector3 side(0, 0, 1.2f);
+    for (const Vector3 offset : {Vector3::zero, side, -side}) {
+        EXPECT_FALSE(Physics::Linecast(from + offset, to + offset, solid, QueryTriggerInteraction::Ignore));
     }
     // From the run-up the first solid thing ahead is the block, at the wall point.
     RaycastHit hit;
@@ -58,7 +53,7 @@ TEST(DriverRoute, ASceneWithoutTheRouteGivesAnErrorAndTheBotStandsStill) {
     app_testing::SceneWithoutRoutes scene;
     app::DriverBot bot;
     InputSystem& input = scene.Drive(bot);
-    EXPECT_TRUE(scene.log.Contains(LogType::Error, "driver bot: the scene has no route point BotRoutes/Driver/Crossing_0"));
+    EXPECT_TRUE(scene.log.Contains(LogType::Error, "driver bot: the scene has no route point BotRoutes/Driver/RunUp"));
     EXPECT_EQ(bot.leg(), app::DriverBot::Leg::Start);
     EXPECT_EQ(input.GetAxis("Vertical"), 0);
     EXPECT_FALSE(input.GetButton("Sprint"));

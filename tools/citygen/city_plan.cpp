@@ -884,21 +884,16 @@ private:
         return routes;
     }
 
-    // The driver bot's: round the block east of the Market station's lot on the street centre
-    // lines, through the crossings of the hero's street with x = 50, then x = 50 with z = -50,
-    // x = 150 with z = -50 and x = 150 with the hero's street; back west along the hero's street
-    // to the run-up north of the powers course's climbing block, whose north face is the wall it
-    // crashes into; and the sidewalk east of there, where the hero waits for the wreck.
+    // The driver bot's: the run-up on the hero's street centre line north of the powers course's
+    // climbing block, whose north face is the wall it crashes into (the street from the parked
+    // cars west of the spawn has no crossing on the way and no walking line across it); and the
+    // sidewalk across the street, where the hero waits for the wreck: the way there and on west
+    // to the parked cars keeps clear of the Market station's pit.
     SceneNode DriverRoute() {
         SceneNode driver = Container("Driver");
-        const float west = 50, east = 150, north = -50;
-        driver.Add(Point("Crossing_0", {west, 0, kHeroStreet}));
-        driver.Add(Point("Crossing_1", {west, 0, north}));
-        driver.Add(Point("Crossing_2", {east, 0, north}));
-        driver.Add(Point("Crossing_3", {east, 0, kHeroStreet}));
         driver.Add(Point("RunUp", {kClimbWall.x, 0, kHeroStreet}));
         driver.Add(Point("Wall", {kClimbWall.x, kSidewalkHeight + 1, kClimbWall.z + kClimbWallSize.z / 2}));
-        driver.Add(Point("Safe", {kClimbWall.x + 30, kSidewalkHeight, kHeroStreet - kSidewalkCenter}));
+        driver.Add(Point("Safe", {kClimbWall.x + 10, kSidewalkHeight, kHeroStreet + kSidewalkCenter}));
         return driver;
     }
 
