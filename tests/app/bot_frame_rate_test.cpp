@@ -95,9 +95,8 @@ TEST_P(BotFrameRate, TheFighterKillsKnocksDownAndIsWanted) {
 }
 
 // The driver gets into a parked car, turns it round and drives it along the street, wrecks it
-// against a wall and then takes a car from its driver, at every rate. Off until the runs at the
-// wall at 144 frames a second damage the car as they do at 30 and 60.
-TEST_P(BotFrameRate, DISABLED_TheDriverWrecksACarAndPullsADriverOut) {
+// against a wall and then takes a car from its driver, at every rate.
+TEST_P(BotFrameRate, TheDriverWrecksACarAndPullsADriverOut) {
     const Json report = app_testing::RunBot("driver", 120, GetParam());
     ASSERT_FALSE(report.is_null());
     EXPECT_EQ(report["errors"], 0);

@@ -4,7 +4,8 @@
 // long enough for the whole second half to be that barrage), nor while the powers bot climbs,
 // flies, glides, lands hard, gets up and is stopped by the guard (its run ends with its route),
 // nor while the fighter's gang fights it with bats and guns, falls, gets up and drops what it
-// carries (the second half of its run is the fight), at any frame rate.
+// carries (the second half of its run is the fight), nor while the driver rams a wall, gets out,
+// watches the car burn out and pulls a driver from another, at any frame rate.
 #include "bot_run.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Bots, SteadyAllocations,
                                            BotRun{"walker", 30}, BotRun{"walker", 60}, BotRun{"walker", 144},
                                            BotRun{"gunner", 30, 90}, BotRun{"gunner", 60, 90}, BotRun{"gunner", 144, 90},
                                            BotRun{"powers", 30, 44}, BotRun{"powers", 60, 44}, BotRun{"powers", 144, 44},
-                                           BotRun{"fighter", 30, 120}, BotRun{"fighter", 60, 120}, BotRun{"fighter", 144, 120}),
+                                           BotRun{"fighter", 30, 120}, BotRun{"fighter", 60, 120}, BotRun{"fighter", 144, 120},
+                                           BotRun{"driver", 30, 120}, BotRun{"driver", 60, 120}, BotRun{"driver", 144, 120}),
                          [](const ::testing::TestParamInfo<BotRun>& info) {
                              std::string name = std::string(info.param.bot) + "_" + std::to_string(static_cast<int>(info.param.fps));
                              for (char& c : name) {
