@@ -2,6 +2,7 @@
 
 #include "combat/ragdoll_drowning.h"
 #include "combat/ragdoll_wake_uper.h"
+#include "core/extension_methods.h"
 #include "core/pool_manager.h"
 #include "hero/character_water_sensor.h"
 #include "hero/factions_manager.h"
@@ -21,12 +22,7 @@ namespace {
 // Room for the rigid bodies of a humanoid ragdoll.
 constexpr std::size_t kRagdollBodyRoom = 32;
 
-Transform* RagdollHips(GameObject& ragdoll) {
-    Transform* rig = ragdoll.transform()->Find("metarig");
-    if (!rig) return nullptr;
-    Transform* hips = rig->Find("hips");
-    return hips ? hips : rig->Find("mixamorig:Hips");
-}
+Transform* RagdollHips(GameObject& ragdoll) { return ExtensionMethods::FindHips(ragdoll.transform()->Find("metarig")); }
 }  // namespace
 
 HumanoidStatusNPC::HumanoidStatusNPC() { partsToPush.reserve(kRagdollBodyRoom); }

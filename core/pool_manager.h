@@ -82,6 +82,10 @@ public:
 
     bool ReturnToPool(engine::GameObject* object);
     bool ReturnToPool(engine::Component* component) { return ReturnToPool(component ? component->gameObject() : nullptr); }
+    // Back to its pool, or switched off when it has none (a copy made outside the pools).
+    void ReturnOrDeactivate(engine::GameObject* object) {
+        if (object && !ReturnToPool(object)) object->SetActive(false);
+    }
     // After `seconds` of game time; a return that falls due after the copy came back (and was
     // perhaps taken again) is dropped.
     bool ReturnToPoolWithDelay(engine::GameObject* object, float seconds);

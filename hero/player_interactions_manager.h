@@ -163,8 +163,6 @@ private:
     engine::Routine OutVehicleButton(bool show);
     engine::Routine TeleportRoutine(engine::Vector3 position, engine::Quaternion rotation);
     static void Show(engine::Button* button, bool shown);
-    // The hero's hips bone below a skeleton root: "hips", else "mixamorig:Hips".
-    static engine::Transform* HipsOf(engine::Transform* skeleton);
     // The rider skeleton: the child "metarig" of the controller's rider skeleton.
     engine::Transform* RiderSkeleton(Vehicle::DrivableVehicle* vehicle) const;
     void KeepCharacterPose();

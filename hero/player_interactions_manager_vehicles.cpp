@@ -1,5 +1,6 @@
 #include "camera/camera_manager.h"
 #include "camera/camera_mode.h"
+#include "core/extension_methods.h"
 #include "core/radio_manager.h"
 #include "hero/animation_controller.h"
 #include "hero/player.h"
@@ -64,12 +65,6 @@ Transform* PlayerInteractionsManager::EntryPoint(const DrivableVehicle& vehicle,
     return points.empty() ? nullptr : points.front().Get();
 }
 
-Transform* PlayerInteractionsManager::HipsOf(Transform* skeleton) {
-    if (!skeleton) return nullptr;
-    if (Transform* hips = skeleton->Find("hips")) return hips;
-    return skeleton->Find("mixamorig:Hips");
-}
-
 Transform* PlayerInteractionsManager::RiderSkeleton(DrivableVehicle* vehicle) const {
     const Vehicle::VehicleController* controller = vehicle ? vehicle->Controller() : nullptr;
     const Vehicle::VehicleSpecific* specific = controller ? controller->VehicleSpecific.Get() : nullptr;
@@ -79,7 +74,7 @@ Transform* PlayerInteractionsManager::RiderSkeleton(DrivableVehicle* vehicle) co
 
 Transform* PlayerInteractionsManager::GetDriverHips(DrivableVehicle* vehicle) {
     skeletonInVehicle = RiderSkeleton(vehicle);
-    return HipsOf(skeletonInVehicle.Get());
+    return ExtensionMethods::FindHips(skeletonInVehicle.Get());
 }
 
 // The bones under the hips take the vehicle's seated pose; this is the pose they come back to.
@@ -190,7 +185,7 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     MovePlayerToVehicle = true;
     vehicle->Drive(hero);
     skeletonOfCharacter = hero->GetMetarig();
-    characterHips = HipsOf(skeletonOfCharacter.Get());
+    characterHips = ExtensionMethods::FindHips(skeletonOfCharacter.Get());
     KeepCharacterPose();
     driverHips = GetDriverHips(vehicle);
     hero->transform()->SetParent(vehicle->transform());

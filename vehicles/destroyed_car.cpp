@@ -41,7 +41,7 @@ Routine DestroyedCar::ReturnAfter(float delay) {
         wheel.Object->SetLocalPosition(wheel.LocalPosition);
         wheel.Object->SetLocalRotation(wheel.LocalRotation);
     }
-    if (!PoolManager::Instance().ReturnToPool(gameObject())) gameObject()->SetActive(false);
+    PoolManager::Instance().ReturnOrDeactivate(gameObject());
 }
 
 void DestroyedCar::Describe(TypeBuilder<DestroyedCar>& t) {

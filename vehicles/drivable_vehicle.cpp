@@ -163,14 +163,14 @@ void DrivableVehicle::DeInit() {
         AnimateGetInOut = false;
         old->DeInit();
         ChangeSubstrate(true);
-        if (!PoolManager::Instance().ReturnToPool(old->gameObject())) old->gameObject()->SetActive(false);
+        PoolManager::Instance().ReturnOrDeactivate(old->gameObject());
     }
     AnimateGetInOut = true;
     if (controller) {
         VehicleController* attached = controller.Get();
         controller = nullptr;
         attached->DeInit();
-        if (!PoolManager::Instance().ReturnToPool(attached->gameObject())) attached->gameObject()->SetActive(false);
+        PoolManager::Instance().ReturnOrDeactivate(attached->gameObject());
     }
     Driver = nullptr;
     RemoveObstacle();
@@ -321,9 +321,7 @@ void DrivableVehicle::Drive(Character::CharacterController::Player* driver) {
 
 void DrivableVehicle::ReleaseTrafficDriver() {
     auto* trafficDriver = GetComponentInChildren<Traffic::TrafficDriver>(true);
-    if (trafficDriver && !PoolManager::Instance().ReturnToPool(trafficDriver->gameObject())) {
-        trafficDriver->gameObject()->SetActive(false);
-    }
+    if (trafficDriver) PoolManager::Instance().ReturnOrDeactivate(trafficDriver->gameObject());
 }
 
 void DrivableVehicle::GetOut() {
@@ -337,7 +335,7 @@ void DrivableVehicle::GetOut() {
             self->ChangeSubstrate(true);
             if (VehicleController* old = self->oldController.Get()) {
                 self->oldController = nullptr;
-                if (!PoolManager::Instance().ReturnToPool(old->gameObject())) old->gameObject()->SetActive(false);
+                PoolManager::Instance().ReturnOrDeactivate(old->gameObject());
             }
         });
     }

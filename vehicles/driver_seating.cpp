@@ -23,7 +23,7 @@ DummyDriver* SeatDummyDriver(GameObject* driverTemplate, DrivableVehicle* vehicl
     pools.AddBeforeReturnEvent(vehicle->gameObject(), {seated, "vehicle.seatedDriver", [seated](GameObject* car) {
                                    // A driver who has climbed out lives on without the vehicle.
                                    if (!seated || seated->transform()->parent() != car->transform()) return;
-                                   if (!PoolManager::Instance().ReturnToPool(seated->gameObject())) seated->gameObject()->SetActive(false);
+                                   PoolManager::Instance().ReturnOrDeactivate(seated->gameObject());
                                }});
     driver->InitDriver(vehicle);
     VehicleStatus* status = vehicle->GetVehicleStatus();

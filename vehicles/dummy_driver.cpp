@@ -4,6 +4,7 @@
 #include "combat/driver_status.h"
 #include "combat/humanoid_status_npc.h"
 #include "combat/smart_humanoid_controller.h"
+#include "core/extension_methods.h"
 #include "core/pool_manager.h"
 #include "hero/factions_manager.h"
 #include "hero/water_sensor.h"
@@ -64,14 +65,7 @@ std::string_view MappedBoneName(std::string_view modelBoneName) {
 constexpr std::string_view kExtraSpineBone = "mixamorig:Spine1";
 
 Transform* ModelHips(GameObject* model) {
-    Transform* rig = model ? model->transform()->Find("metarig") : nullptr;
-    if (!rig) return nullptr;
-    Transform* hips = rig->Find("hips");
-    return hips ? hips : rig->Find("mixamorig:Hips");
-}
-
-void ReturnOrHide(GameObject* object) {
-    if (object && !PoolManager::Instance().ReturnToPool(object)) object->SetActive(false);
+    return model ? ExtensionMethods::FindHips(model->transform()->Find("metarig")) : nullptr;
 }
 
 // While it plays the climb-out the NPC's body follows the animation and touches nothing.
@@ -164,9 +158,9 @@ void DummyDriver::RaiseExitEvent() {
 void DummyDriver::DeInitDriver() {
     // Whoever waits for the driver to leave hears it once, however the driver went.
     RaiseExitEvent();
-    ReturnOrHide(driverStatusGO.Get());
+    PoolManager::Instance().ReturnOrDeactivate(driverStatusGO.Get());
     driverStatusGO = nullptr;
-    ReturnOrHide(initedDriverModel.Get());
+    PoolManager::Instance().ReturnOrDeactivate(initedDriverModel.Get());
     driverIdeal = nullptr;
     initedDriverModel = nullptr;
     initedStatusNpc = nullptr;
@@ -263,7 +257,7 @@ Routine DummyDriver::OutOfVehicle(bool force, Ref<HitEntity> disturber, bool isR
     // The model goes back now: the status copy hangs from its hips and must not go with it, and
     // nothing may return the model a second time once another driver has it.
     if (driverStatusGO) driverStatusGO->transform()->SetParent(transform());
-    ReturnOrHide(initedDriverModel.Get());
+    PoolManager::Instance().ReturnOrDeactivate(initedDriverModel.Get());
     initedDriverModel = nullptr;
     const VehicleSpecific* specific = Specific();
     const float wait = dead ? DeadDriverExitTime : force ? (specific ? specific->forceGetOutAnimationLength : getOutAnimationLength)
@@ -352,7 +346,7 @@ void DummyDriver::LeaveVehicle() {
     }
     DeInitDriver();
     localDrivableVehicle = nullptr;
-    ReturnOrHide(gameObject());
+    PoolManager::Instance().ReturnOrDeactivate(gameObject());
 }
 
 }  // namespace Game::Vehicle

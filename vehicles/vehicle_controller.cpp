@@ -71,7 +71,7 @@ void VehicleController::DeInit(Callback callbackAfterDeInit) {
     if (VehicleSpecific) {
         GameObject* copy = VehicleSpecific->gameObject();
         VehicleSpecific = nullptr;
-        if (!PoolManager::Instance().ReturnToPool(copy)) copy->SetActive(false);
+        PoolManager::Instance().ReturnOrDeactivate(copy);
     }
     if (callbackAfterDeInit) callbackAfterDeInit();
 }

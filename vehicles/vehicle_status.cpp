@@ -220,7 +220,7 @@ void VehicleStatus::ReturnSmoke() {
     currentSmoke = nullptr;
     if (!smoke) return;
     PlayAll(smoke, false);
-    if (!PoolManager::Instance().ReturnToPool(smoke)) smoke->SetActive(false);
+    PoolManager::Instance().ReturnOrDeactivate(smoke);
 }
 
 void VehicleStatus::IgniteCar() {
@@ -306,7 +306,7 @@ void VehicleStatus::DeInitOnExplosion() {
     vehicle->DeInit();
     PoolManager& pools = PoolManager::Instance();
     if (CarSpecific* specific = root->GetComponentInChildren<CarSpecific>()) {
-        if (!pools.ReturnToPool(specific->gameObject())) specific->gameObject()->SetActive(false);
+        pools.ReturnOrDeactivate(specific->gameObject());
     }
     ReturnSmoke();
     if (hero) {

@@ -30,7 +30,7 @@ protected:
     // A car of `model`, its specific template named so.
     DrivableCar* ModelCar(VehicleList model, Vector3 at) {
         DrivableCar* car = MakeCar("Car", at);
-        GameObject* specific = Template("Specific");
+        GameObject* specific = Template("CarModel");
         specific->AddComponent<VehicleSpecific>()->Name = model;
         car->VehicleSpecificPrefab = specific;
         return car;

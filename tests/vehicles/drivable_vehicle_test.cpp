@@ -245,7 +245,7 @@ TEST_F(DrivableVehicleTest, TheEngineClipComesFromTheSoundsItWasTestedOn) {
     ASSERT_NE(clip, nullptr);
     sounds->AddComponent<VehicleSound>()->EngineSounds = {clip};
     car->SoundsPrefab = sounds;
-    GameObject* specific = Template("Specific");
+    GameObject* specific = Template("CarModel");
     specific->AddComponent<VehicleSpecific>();
     car->VehicleSpecificPrefab = specific;
     controllerTemplate->AddComponent<AudioSource>();
@@ -318,7 +318,7 @@ TEST_F(DrivableVehicleTest, StabilisationTurnsARollingCarBackOnItsWheels) {
 
 TEST_F(DrivableVehicleTest, WithADoorToCloseTheControllerIsReleasedWhenTheAnimationEnds) {
     DrivableCar* car = MakeCar();
-    GameObject* specific = Template("Specific");
+    GameObject* specific = Template("CarModel");
     auto* carSpecific = specific->AddComponent<CarSpecific>();
     carSpecific->CarAnimator = specific->AddComponent<Animator>();
     carSpecific->GetOutAnimationTime = 1;

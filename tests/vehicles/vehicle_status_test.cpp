@@ -317,7 +317,7 @@ TEST_F(PooledVehicleStatusTest, AReturnedCarIsWholeAgainAndALateAnswerToItsOffer
 
 TEST_F(PooledVehicleStatusTest, AControllerWaitingForTheDoorIsReleasedWhenTheCarGoesBack) {
     DrivableCar* car = TakeCar();
-    GameObject* specific = Template("Specific");
+    GameObject* specific = Template("CarModel");
     auto* carSpecific = specific->AddComponent<Game::Vehicle::CarSpecific>();
     carSpecific->CarAnimator = specific->AddComponent<Animator>();
     carSpecific->GetOutAnimationTime = 1;
