@@ -229,11 +229,12 @@ TEST_F(TrafficDriverTest, SlowsToTheNextPointsLimitWithinThirtyUnitsAndSpeedsUpP
     ASSERT_GT(cruise, 19);
     float fastestNear = 0;
     float fastestBefore = 0;
-    while (Z(driver) < 145) {
+    for (int i = 0; i < 5000 && Z(driver) < 145; ++i) {
         Run(0.02f);
         if (Z(driver) > 100 && Z(driver) < 115) fastestBefore = std::max(fastestBefore, Kmh(driver));
         if (Z(driver) > 135) fastestNear = std::max(fastestNear, Kmh(driver));
     }
+    ASSERT_GE(Z(driver), 145);
     EXPECT_NEAR(fastestBefore, cruise, 1.0f) << "no limit 35 units away";
     EXPECT_LT(fastestNear, 15.5f);
     EXPECT_GT(fastestNear, 13.0f);
@@ -380,10 +381,13 @@ TEST_F(TrafficDriverTest, AboveItsTopSpeedTheWheelsStayStraightInsteadOfTurningT
     Link(from, to);
     TrafficDriver* driver = Traffic(5, from, to, 20);
     Rigidbody* body = driver->Vehicle()->MainRigidbody();
+    const std::vector<Ref<WheelCollider>>& steered = driver->Vehicle()->GetComponent<Game::Vehicle::SteeringWheels>()->Wheels;
+    Run(0.5f);
+    ASSERT_GT(steered[0]->steerAngle(), 1) << "slow, it steers right towards the lane";
     for (int i = 0; i < 10; ++i) {
         body->SetVelocity(Vector3(0, 0, 30));
         Run(0.02f);
-        for (const Ref<WheelCollider>& wheel : driver->Vehicle()->GetComponent<Game::Vehicle::SteeringWheels>()->Wheels) {
+        for (const Ref<WheelCollider>& wheel : steered) {
             EXPECT_EQ(wheel->steerAngle(), 0) << "30 units/s is well above 120 % of 20 km/h";
         }
     }
