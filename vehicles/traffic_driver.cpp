@@ -149,6 +149,11 @@ void TrafficDriver::DeInit() {
 void TrafficDriver::DestroyVehicle() {
     DrivableVehicle* vehicle = drivableVehicle ? drivableVehicle.Get() : GetComponentInParent<DrivableVehicle>();
     if (!vehicle) return;
+    if (TrafficManager* manager = TrafficManager::TryInstance()) {
+        manager->TrafficVehicleOutOfRange(vehicle, this);
+        return;
+    }
+    // A vehicle driven outside the traffic still has a pool, or goes.
     if (!PoolManager::Instance().ReturnToPool(vehicle->gameObject())) engine::Destroy(vehicle->gameObject());
 }
 

@@ -113,6 +113,24 @@ protected:
         return driver;
     }
 
+    // A city car from its pool on lane 1 at z, its driver at the car's traffic-driver place. Taken
+    // at `takenZ` (z unless given) for a frame first: a vehicle checks at once, and then every ten
+    // seconds, that it stands in the active sectors.
+    TrafficDriver* CityCar(float z, RoadPoint* from, RoadPoint* to, float takenZ = -1) {
+        GameObject* copy = pools->GetFromPool(Resources::Load<GameObject>("Vehicles/Alpine"),
+                                              Vector3(1.5f, 0, takenZ < 0 ? z : takenZ), Quaternion::identity);
+        auto* car = copy->GetComponent<DrivableCar>();
+        if (takenZ >= 0) {
+            Run(0.02f);
+            car->MainRigidbody()->SetPosition(Vector3(1.5f, 0, z));
+            car->transform()->SetPosition(Vector3(1.5f, 0, z));
+        }
+        auto* driver = pools->GetFromPool(driverTemplate)->GetComponent<TrafficDriver>();
+        driver->transform()->SetParent(car->transform());
+        driver->Init(car->MainRigidbody(), car->VehiclePoints.TrafficDriverPosition.Get(), from, to, 1);
+        return driver;
+    }
+
     // What stands on the road: a pedestrian's body, a wreck, a red light's box.
     GameObject* Obstacle(float z, const char* layer, Vector3 size = Vector3(0.6f, 1.8f, 0.6f)) {
         BoxCollider* box = Box("Obstacle", Vector3(1.5f, size.y * 0.5f, z), size);
@@ -141,6 +159,7 @@ protected:
         sounds->AudioClips.push_back(klaxon);
     }
 
+    const TestDataFolder data;
     TrafficManager* manager = nullptr;
     GameObject* driverTemplate = nullptr;
     std::deque<RoadPoint> points;
@@ -394,14 +413,10 @@ TEST_F(TrafficDriverTest, AboveItsTopSpeedTheWheelsStayStraightInsteadOfTurningT
 }
 
 TEST_F(TrafficDriverTest, ACityCarFromItsTemplateDrivesOnItsWheelsWithItsEngineAndStopsForAPedestrian) {
-    const TestDataFolder data;
-    GameObject* copy = pools->GetFromPool(Resources::Load<GameObject>("Vehicles/Alpine"), Vector3(1.5f, 0, 5), Quaternion::identity);
-    auto* car = copy->GetComponent<DrivableCar>();
     const std::vector<RoadPoint*> road = Street(0, 1000);
     Obstacle(60, "Character");
-    auto* driver = pools->GetFromPool(driverTemplate)->GetComponent<TrafficDriver>();
-    driver->transform()->SetParent(car->transform());
-    driver->Init(car->MainRigidbody(), car->VehiclePoints.TrafficDriverPosition.Get(), road[0], road[1], 1);
+    TrafficDriver* driver = CityCar(5, road[0], road[1]);
+    auto* car = dynamic_cast<DrivableCar*>(driver->Vehicle());
     const auto* model = dynamic_cast<const Game::Vehicle::CarSpecific*>(Game::Vehicle::VehicleSpecific::Of(*car));
     ASSERT_TRUE(model && !model->EngineSounds.empty());
     EXPECT_EQ(driver->EngineAudioSource->clip(), model->EngineSounds.front().Get());
@@ -438,12 +453,12 @@ protected:
 };
 
 TEST_F(TrafficDriverLeaving, OutsideTheActiveSectorsItGoesBackOnlyOnceOutOfView) {
-    const std::vector<RoadPoint*> road = Street(250, 1000);
+    const std::vector<RoadPoint*> road = Street(150, 1000);
     Look(Quaternion::identity);  // along the road
-    TrafficDriver* driver = Traffic(250, road[0], road[1]);
+    TrafficDriver* driver = CityCar(150, road[0], road[1]);
     const Ref<GameObject> car(driver->Vehicle()->gameObject());
-    Run(4);
-    ASSERT_GT(Z(driver), 260);
+    Run(8);
+    ASSERT_GT(Z(driver), 205);
     EXPECT_FALSE(Gone(car)) << "in view beyond the active sectors";
     Look(Quaternion::Euler(0, 180, 0));
     Run(0.6f);
@@ -454,7 +469,7 @@ TEST_F(TrafficDriverLeaving, ASpawnAtTheEdgeStaysTwoSecondsWhileItsSpawnPointIsA
     Look(Quaternion::Euler(-90, 0, 0));  // at the sky
     // The lane begins in the last active sector; the car stands just beyond it.
     const std::vector<RoadPoint*> road = Street(190, 1000);
-    TrafficDriver* driver = Traffic(205, road[0], road[1]);
+    TrafficDriver* driver = CityCar(205, road[0], road[1], 150);
     const Ref<GameObject> car(driver->Vehicle()->gameObject());
     Run(1.9f);
     EXPECT_FALSE(Gone(car)) << "the grace after Init";
@@ -462,7 +477,7 @@ TEST_F(TrafficDriverLeaving, ASpawnAtTheEdgeStaysTwoSecondsWhileItsSpawnPointIsA
     EXPECT_TRUE(Gone(car));
 
     const std::vector<RoadPoint*> far = Street(300, 1000);
-    TrafficDriver* outside = Traffic(305, far[0], far[1]);
+    TrafficDriver* outside = CityCar(305, far[0], far[1], 150);
     const Ref<GameObject> outsideCar(outside->Vehicle()->gameObject());
     Run(0.1f);
     EXPECT_TRUE(Gone(outsideCar)) << "no grace for a spawn point outside";
