@@ -90,7 +90,11 @@ void TrafficDriver::Init(Rigidbody* rootBody, Transform* initialPoint, RoadPoint
     steeringWheels = rootBody ? rootBody->GetComponentInChildren<SteeringWheels>(true) : nullptr;
     wheels.clear();
     if (rootBody) {
-        for (WheelCollider* wheel : rootBody->gameObject()->GetComponentsInChildren<WheelCollider>(true)) wheels.emplace_back(wheel);
+        // Kept between drivers, so a spawn finds the wheels without a new list.
+        static std::vector<WheelCollider*> found;
+        found.clear();
+        rootBody->gameObject()->GetComponentsInChildren(found, true);
+        for (WheelCollider* wheel : found) wheels.emplace_back(wheel);
     }
 
     DrivableVehicle* vehicle = drivableVehicle.Get();

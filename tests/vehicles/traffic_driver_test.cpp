@@ -4,6 +4,7 @@
 #include "car_test_support.h"
 #include "core/point_sound_manager.h"
 #include "core/sector_manager.h"
+#include "platform/allocations.h"
 #include "platform/temp_folder.h"
 #include "vehicles/car_model.h"
 #include "vehicles/road_point.h"
@@ -481,6 +482,17 @@ TEST_F(TrafficDriverLeaving, ASpawnAtTheEdgeStaysTwoSecondsWhileItsSpawnPointIsA
     const Ref<GameObject> outsideCar(outside->Vehicle()->gameObject());
     Run(0.1f);
     EXPECT_TRUE(Gone(outsideCar)) << "no grace for a spawn point outside";
+}
+
+TEST_F(TrafficDriverLeaving, ASteadyDriveAllocatesNothing) {
+    const std::vector<RoadPoint*> road = Street(0, 1000);
+    Look(Quaternion::identity);
+    TrafficDriver* driver = CityCar(0, road[0], road[1]);
+    Run(2);
+    const std::uint64_t before = AllocationCount();
+    Run(3);  // six look-ahead resizes and leaving checks, and the next segment
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_GT(Z(driver), 25) << "past the first point";
 }
 
 }  // namespace
