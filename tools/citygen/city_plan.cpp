@@ -32,6 +32,8 @@ constexpr float kParkingBay = kKerb - 1.25f;
 constexpr float kSidewalkHeight = 0.15f;
 constexpr float kQuayEdge = -420, kSeaBed = -6, kGroundThickness = 6;
 constexpr float kLakeSurface = -0.3f, kLakeBed = -4;
+// How far the camera sees under water, through fog of the water's colour.
+constexpr float kUnderwaterSight = 30;
 constexpr int kWalkable = 0, kWater = 3;
 
 // The city's colours. Each is one shared material, so the palette stays small.
@@ -414,7 +416,8 @@ private:
         return sun;
     }
 
-    // The scene's managers are a template; the city adds the two that read the layout.
+    // The scene's managers are a template; the city adds the two that read the layout, and the
+    // quality settings and the underwater look, which takes the water's colour.
     SceneNode Managers() {
         SceneNode managers = Container("Managers");
         managers.templatePath = kManagersTemplate;
@@ -424,6 +427,8 @@ private:
         }
         managers.components.push_back({{"type", "StashManager"}, {"RootCity", {{"ref", "RootCity"}}}, {"ObjectsToManage", objects}});
         managers.components.push_back({{"type", "NavMeshLoader"}, {"Path", navMeshPath}});
+        managers.components.push_back({{"type", "QualityManager"}});
+        managers.components.push_back({{"type", "UnderwaterEffect"}, {"FogColor", Rgb(kWaterColor)}, {"FogStartDistance", kUnderwaterSight}});
         managers.Add(TrafficManager());
         Count("stashed", static_cast<int>(objects.size()));
         return managers;
