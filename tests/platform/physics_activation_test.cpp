@@ -64,6 +64,52 @@ TEST_F(PhysicsActivation, SwitchingObjectsOnAgainAllocatesNothing) {
     }
 }
 
+// Pooled cars: taken (switched on, parked on their box), driven off (the wheels switched on),
+// parked again and put back, each round by a different pair of cars; the wheels still carry
+// the cars after their bodies were made anew.
+TEST_F(PhysicsActivation, PooledCarsSwitchTheirWheelsWithoutAllocating) {
+    Ground();
+    struct Car {
+        GameObject* root;
+        GameObject* wheels;
+    };
+    std::vector<Car> cars;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* root = Place("Car", Vector3(static_cast<float>(i) * 6, 1, 0));
+        root->AddComponent<BoxCollider>()->SetSize(Vector3(1.8f, 0.8f, 4));
+        root->AddComponent<Rigidbody>()->SetMass(1500);
+        GameObject* wheels = GameObject::Create("Wheels", root->transform());
+        for (const Vector3& corner : {Vector3(-0.9f, -0.3f, 1.4f), Vector3(0.9f, -0.3f, 1.4f), Vector3(-0.9f, -0.3f, -1.4f),
+                                      Vector3(0.9f, -0.3f, -1.4f)}) {
+            GameObject* w = GameObject::Create("Wheel", wheels->transform());
+            w->transform()->SetLocalPosition(corner);
+            auto* wheel = w->AddComponent<WheelCollider>();
+            wheel->SetRadius(0.35f);
+            wheel->SetSuspensionDistance(0.3f);
+        }
+        wheels->SetActive(false);
+        root->SetActive(false);
+        cars.push_back({root, wheels});
+    }
+    auto use = [&](int round) {
+        for (int i = 0; i < 2; ++i) {
+            const Car& car = cars[static_cast<std::size_t>((round + i) % 3)];
+            car.root->SetActive(true);
+            car.wheels->SetActive(true);
+        }
+        Step(50);
+        for (const Car& car : cars) {
+            if (car.wheels->activeInHierarchy()) {
+                EXPECT_TRUE(car.wheels->GetComponentInChildren<WheelCollider>()->isGrounded());
+            }
+            car.wheels->SetActive(false);
+            car.root->SetActive(false);
+        }
+    };
+    for (int round = 0; round < 3; ++round) use(round);  // every car once, to size what switching needs
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(AllocationsOf([&] { use(round); }), 0u) << "round " << round;
+}
+
 class SceneActivation : public EngineTest {
 protected:
     SceneActivation() : EngineTest(FixtureContent()) {}

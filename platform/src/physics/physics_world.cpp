@@ -225,7 +225,7 @@ void PhysicsWorld::Step(float dt) {
     }
     // Wheels push before the solver, so a car at rest reads no speed.
     for (auto& body : bodies) {
-        if (!body->vehicle) continue;
+        if (!body->vehicle || body->wheels.empty()) continue;
         body->wheelRays->StartStep();
         body->vehicle->updateVehicle(dt);
     }
@@ -499,7 +499,10 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
         }
     }
     wheelScratch.clear();
-    rigidbody.gameObject()->GetComponentsInChildren(wheelScratch);
+    rigidbody.gameObject()->GetComponentsInChildren(wheelScratch, true);
+    // A body that has wheels, switched on or not, gets its vehicle now: switching the wheels on
+    // in play (a parked car driven away) then allocates nothing.
+    if (!wheelScratch.empty()) PrepareVehicle(proxy, wheelScratch.size());
     for (WheelCollider* wheel : wheelScratch) {
         if (InWorldCandidate(*wheel)) {
             RemoveWheel(*wheel);
@@ -529,6 +532,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
     if (proxy->inWorld) world->removeRigidBody(proxy->body.get());
     rigidbody.proxy = nullptr;
     const auto owned = std::find_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b.get() == proxy; });
+    if (proxy->vehicle) spareVehicles.push_back({std::move(proxy->wheelRays), std::move(proxy->vehicle)});
     bodyPool.Give(std::move(*owned));
     bodies.erase(owned);
     // What the body held now stands alone, or joins a body further up.
@@ -781,7 +785,7 @@ void PhysicsWorld::BuildJoint(Joint& joint) {
 
 void PhysicsWorld::AddWheel(WheelCollider& wheel) {
     if (wheel.proxy || !InWorldCandidate(wheel)) return;
-    auto* proxy = new WheelProxy;
+    WheelProxy* proxy = wheelPool.Take().release();
     proxy->wheel = &wheel;
     wheel.proxy = proxy;
     Rigidbody* rigidbody = FindAttachedBody(wheel);
@@ -799,23 +803,49 @@ void PhysicsWorld::RemoveWheel(WheelCollider& wheel) {
         std::erase(body->wheels, proxy);
         RebuildVehicle(*body);
     }
-    delete proxy;
+    wheelPool.Give(std::unique_ptr<WheelProxy>(proxy));
 }
 
 void PhysicsWorld::WheelChanged(WheelCollider& wheel) {
     if (wheel.proxy && wheel.proxy->body && wheel.proxy->body->vehicle) TuneWheels(*wheel.proxy->body);
 }
 
-void PhysicsWorld::RebuildVehicle(BodyProxy& body) {
-    body.vehicle.reset();
-    body.wheelRays.reset();
-    if (body.wheels.empty()) return;
-    body.wheelRays = std::make_unique<detail::WheelRays>(*world, *body.body);
-    body.wheelRays->ground.assign(body.wheels.size(), nullptr);
+// A body keeps its wheeled vehicle while its wheels come and go (a pooled car switches its
+// wheels on and off with every use), so that a change of wheels allocates nothing.
+void PhysicsWorld::PrepareVehicle(BodyProxy& body, std::size_t wheels) {
     btRaycastVehicle::btVehicleTuning tuning;
-    body.vehicle = std::make_unique<detail::WheeledBody>(tuning, body.body.get(), body.wheelRays.get());
-    body.vehicle->preload.assign(body.wheels.size(), 0);
+    if (spareVehicles.empty()) {
+        body.wheelRays = std::make_unique<detail::WheelRays>(*world, *body.body);
+        body.vehicle = std::make_unique<detail::WheeledBody>(tuning, body.body.get(), body.wheelRays.get());
+    } else {
+        // Bullet's vehicle cannot change its chassis, so it is made again in the same memory.
+        SpareVehicle spare = std::move(spareVehicles.back());
+        spareVehicles.pop_back();
+        std::vector<Collider*> ground = std::move(spare.rays->ground);
+        std::vector<btScalar> preload = std::move(spare.vehicle->preload);
+        std::destroy_at(spare.vehicle.get());
+        std::destroy_at(spare.rays.get());
+        std::construct_at(spare.rays.get(), *world, *body.body);
+        std::construct_at(spare.vehicle.get(), tuning, body.body.get(), spare.rays.get());
+        spare.rays->ground = std::move(ground);
+        spare.vehicle->preload = std::move(preload);
+        body.wheelRays = std::move(spare.rays);
+        body.vehicle = std::move(spare.vehicle);
+    }
     body.vehicle->setCoordinateSystem(0, 1, 2);
+    body.vehicle->m_wheelInfo.reserve(static_cast<int>(wheels));
+    body.wheelRays->ground.reserve(wheels);
+    body.vehicle->preload.reserve(wheels);
+    body.wheels.reserve(wheels);
+}
+
+void PhysicsWorld::RebuildVehicle(BodyProxy& body) {
+    if (body.wheels.empty()) return;
+    if (!body.vehicle) PrepareVehicle(body, body.wheels.size());
+    btRaycastVehicle::btVehicleTuning tuning;
+    body.wheelRays->ground.assign(body.wheels.size(), nullptr);
+    body.vehicle->m_wheelInfo.resize(0);
+    body.vehicle->preload.assign(body.wheels.size(), 0);
     for (std::size_t i = 0; i < body.wheels.size(); ++i) {
         body.wheels[i]->index = static_cast<int>(i);
         body.vehicle->addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.1f, 0.5f, tuning, false);

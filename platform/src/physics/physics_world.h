@@ -101,6 +101,9 @@ private:
     void RebuildJointsOf(detail::BodyProxy& body);
     void BuildJoint(Joint& joint);
     void DropJoint(detail::JointProxy& joint);
+    // The body's wheeled vehicle, with room for `wheels` wheels: one a departed body left, made
+    // again in place for this body, or a new one.
+    void PrepareVehicle(detail::BodyProxy& body, std::size_t wheels);
     void RebuildVehicle(detail::BodyProxy& body);
     void TuneWheels(detail::BodyProxy& body);
     void ApplyPending(detail::BodyProxy& body, float dt);
@@ -124,6 +127,14 @@ private:
     detail::ProxyPool<detail::ColliderProxy> colliderPool;
     detail::ProxyPool<detail::BodyProxy> bodyPool;
     detail::ProxyPool<detail::JointProxy> jointPool;
+    detail::ProxyPool<detail::WheelProxy> wheelPool;
+    // Vehicles of departed bodies, kept with the room of their lists: a pooled car's body comes
+    // and goes with every use.
+    struct SpareVehicle {
+        std::unique_ptr<detail::WheelRays> rays;
+        std::unique_ptr<detail::WheeledBody> vehicle;
+    };
+    std::vector<SpareVehicle> spareVehicles;
     // The lists a body's arrival and departure walk, kept between calls.
     std::vector<Collider*> colliderScratch;
     std::vector<WheelCollider*> wheelScratch;

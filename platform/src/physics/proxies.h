@@ -108,6 +108,8 @@ struct WheelProxy {
     WheelCollider* wheel = nullptr;
     BodyProxy* body = nullptr;
     int index = -1;
+
+    void Clear() { *this = WheelProxy(); }
 };
 
 }  // namespace engine::detail
