@@ -242,8 +242,9 @@ constexpr const char* kVehicleFolder = "Vehicles/";
 constexpr const char* kDriverFolder = "Drivers/";
 // The cars traffic drives (the robot and police kinds are not in the city yet) and the seated
 // driver each gets: the civilian one unless its car has its own.
-constexpr std::array<const char*, 9> kTrafficCars = {"Alpine", "Ambulance", "Arancione", "Cervo", "Police",
-                                                     "SkyRay", "Taxi", "Universal", "Van"};
+// The police car joins the traffic with the police; the race cars are only ever the player's.
+constexpr std::array<const char*, 5> kTrafficCars = {"Alpine", "Van", "Universal", "Taxi", "Ambulance"};
+constexpr std::array<const char*, 3> kPlayerOnlyCars = {"SkyRay", "Arancione", "Cervo"};
 constexpr std::array<std::pair<const char*, const char*>, 2> kCarDrivers = {{{"Police", "PoliceDriver"}, {"Taxi", "TaxiDriver"}}};
 constexpr const char* kDefaultCarDriver = "CivilianDriver";
 constexpr const char* kTrafficDriverTemplate = "Traffic/TrafficDriver";
@@ -1381,8 +1382,11 @@ private:
     SceneNode TrafficManager() {
         SceneNode manager = Container("TrafficManager");
         manager.id = "TrafficManager";
-        Json cars = Json::array();
-        for (const char* car : kTrafficCars) cars.push_back({{"template", std::string(kVehicleFolder) + car}});
+        auto templates = [](const auto& names) {
+            Json list = Json::array();
+            for (const char* name : names) list.push_back({{"template", std::string(kVehicleFolder) + name}});
+            return list;
+        };
         Json mixes = Json::array();
         for (const auto& [car, driver] : kCarDrivers) {
             const Json chance = {{"Prefab", {{"template", std::string(kDriverFolder) + driver}}}, {"Percent", 1}};
@@ -1399,7 +1403,8 @@ private:
                                       {"CiviliansWeightPoints", {{"ref", "CiviliansWeightPoints"}}},
                                       {"VehicleDriversWeight", {{"ref", "TrafficManager"}}},
                                       {"TrafficDriverPrefab", {{"template", kTrafficDriverTemplate}}},
-                                      {"VehiclesPrefab", cars},
+                                      {"VehiclesPrefab", templates(kTrafficCars)},
+                                      {"OnlyPlayerVehicles", templates(kPlayerOnlyCars)},
                                       {"MaxCountVehicles", kTrafficCap},
                                       {"MaxCountPedestrians", kTrafficCap}});
         SceneNode weights = Container("CiviliansWeightPoints");
