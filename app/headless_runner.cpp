@@ -9,6 +9,7 @@
 #include "app/report_file.h"
 #include "app/run_report.h"
 #include "app/streaming_counter.h"
+#include "app/traffic_recorder.h"
 #include "app/vehicle_recorder.h"
 #include "platform/allocations.h"
 #include "platform/device.h"
@@ -30,6 +31,7 @@ int RunHeadless(const Options& options, int startErrors) {
     PowersRecorder powers;
     NpcRecorder npcs;
     VehicleRecorder vehicles;
+    TrafficRecorder traffic;
     engine::LogCapture log;
     engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
     const double dt = 1.0 / options.fps;
@@ -57,6 +59,7 @@ int RunHeadless(const Options& options, int startErrors) {
         powers.Attach();
         npcs.Attach();
         vehicles.Attach();
+        traffic.Attach();
     };
     followScene();
     const auto frames = static_cast<long long>(std::llround(options.seconds * options.fps));
@@ -70,6 +73,7 @@ int RunHeadless(const Options& options, int startErrors) {
         powers.Sample(engine::Time::deltaTime());
         npcs.Sample();
         vehicles.Sample();
+        traffic.Sample(engine::Time::deltaTime());
         report.AddFrame(runtime.stats(), engine::AllocationCount() - allocationsBefore);
         followScene();
     }
@@ -86,6 +90,7 @@ int RunHeadless(const Options& options, int startErrors) {
     if (powers.attached()) report.powers = powers.ToJson();
     if (npcs.attached()) report.npcs = npcs.ToJson();
     if (vehicles.attached()) report.vehicles = vehicles.ToJson();
+    if (traffic.attached()) report.traffic = traffic.ToJson();
 
     const std::string text = report.ToJson() + "\n";
     const std::string failure = options.reportPath.empty() ? WriteToStandardOutput(text) : WriteReportFile(options.reportPath, text);

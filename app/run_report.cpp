@@ -47,6 +47,7 @@ std::string RunReport::ToJson() const {
     if (!powers.is_null()) out["powers"] = powers;
     if (!npcs.is_null()) out["npcs"] = npcs;
     if (!vehicles.is_null()) out["vehicles"] = vehicles;
+    if (!traffic.is_null()) out["traffic"] = traffic;
     return out.dump(2);
 }
 

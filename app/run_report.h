@@ -36,6 +36,8 @@ public:
     engine::Json npcs;
     // What the hero drove, in a scene where the hero can get into vehicles.
     engine::Json vehicles;
+    // What the city's traffic did, in a scene with a traffic manager.
+    engine::Json traffic;
 
 private:
     std::vector<double> frameSeconds;
