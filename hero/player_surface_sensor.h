@@ -1,12 +1,27 @@
-// The hero's surface sensor: the ground and water below the hero and the water it is in.
-//
-// The drowning check of a hero seated in a vehicle and the underwater look join it with the
-// vehicles and the underwater effect.
+// The hero's surface sensor: the ground and water below the hero and the water it is in. It
+// also runs the drowning check of a hero seated in a vehicle, and tells the underwater look the
+// height of the water surface the hero is in or above.
 #pragma once
 
 #include "hero/surface_sensor.h"
 
+namespace Game::GlobalComponent {
+class UnderwaterEffect;
+}
+namespace Game::Character::CharacterController {
+class Player;
+}
+
 class PlayerSurfaceSensor : public SurfaceSensor {
 public:
-    static void Describe(engine::TypeBuilder<PlayerSurfaceSensor>&) {}
+    void Awake() override;
+    void FixedUpdate() override;
+
+    static void Describe(engine::TypeBuilder<PlayerSurfaceSensor>& t);
+
+    // The Player on this object when the scene sets none.
+    engine::Ref<Game::Character::CharacterController::Player> player;
+
+private:
+    engine::Ref<Game::GlobalComponent::UnderwaterEffect> underwaterEffect;
 };

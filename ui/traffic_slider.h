@@ -12,10 +12,10 @@ public:
     void Awake() override;
     void Start() override;
 
-    // The slider shows the stored pedestrian cap.
+    // The slider shows the stored pedestrian cap; showing it is not a change of the slider.
     static void UpdteValue();
-    // The slider's change: both caps get the value truncated to a whole number.
+    // The slider's change (it listens from waking): both caps get the value truncated to a whole number.
     static void ChangeDensity(float density);
 
-    static void Describe(engine::TypeBuilder<TrafficSlider>& t);
+    static void Describe(engine::TypeBuilder<TrafficSlider>&) {}
 };

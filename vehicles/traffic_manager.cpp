@@ -4,10 +4,13 @@
 #include "combat/pedestrian_humanoid_controller.h"
 #include "core/pool_manager.h"
 #include "core/sector_manager.h"
+#include "core/slow_update_proc.h"
 #include "core/sorvale_text.h"
 #include "vehicles/civilian_weight_object.h"
+#include "vehicles/drivable_vehicle.h"
 #include "vehicles/node.h"
 #include "vehicles/road_map.h"
+#include "vehicles/traffic_driver.h"
 #include "vehicles/vehicle_drivers_weight.h"
 
 #include <algorithm>
@@ -28,6 +31,9 @@ constexpr std::size_t kNearestMixes = 3;
 
 }  // namespace
 
+TrafficManager::TrafficManager() = default;
+TrafficManager::~TrafficManager() = default;
+
 TrafficManager& TrafficManager::Instance() { return instance.Required(); }
 TrafficManager* TrafficManager::TryInstance() { return instance.Get(); }
 
@@ -37,6 +43,10 @@ void TrafficManager::Awake() {
 }
 
 void TrafficManager::OnDestroy() { instance.Clear(this); }
+
+void TrafficManager::FixedUpdate() {
+    if (awaked && slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate();
+}
 
 void TrafficManager::AwakeDeferred() {
     if (!instance.Get()) instance.Register(this);
@@ -48,17 +58,17 @@ void TrafficManager::AwakeDeferred() {
             civilianWeightObjects.emplace_back(weight);
         }
     }
+    if (!slowUpdateProc) slowUpdateProc = std::make_unique<GlobalComponent::SlowUpdateProc>([this] { SlowUpdate(); }, SpawnPeriod);
     InitDistribution();
+    PreInitPrefabs();
     awaked = true;
+    deffTransformerSpawnTime = TransformerSpawnCooldown;
+    TransformersMaxCountOnHighLevel = TransformersMaxCountOnHighLevel / 3 * 3;
     for (const Ref<Enemy::BaseNPC>& npc : waitingPedestrians) {
         if (npc && npc->gameObject()->activeInHierarchy()) PlaceOnSidewalk(npc.Get());
     }
     waitingPedestrians.clear();
 }
-
-void TrafficManager::TakePedestrianSlot(Enemy::BaseNPC*) { ++currentPedestrianCount; }
-
-void TrafficManager::FreePedestrianSlot() { --currentPedestrianCount; }
 
 void TrafficManager::StartPedestrianWalk(Enemy::BaseNPC* npc) {
     if (awaked) {
@@ -181,6 +191,21 @@ void TrafficManager::Describe(TypeBuilder<TrafficManager>& t) {
     t.Field("SerializedMapForPedestrian", &TrafficManager::SerializedMapForPedestrian);
     t.Field("CiviliansWeightPoints", &TrafficManager::CiviliansWeightPoints);
     t.Field("VehicleDriversWeight", &TrafficManager::VehicleDriversWeight);
+    t.Field("CollisionDetectionLayes", &TrafficManager::CollisionDetectionLayes);
+    t.Field("TrafficDriverPrefab", &TrafficManager::TrafficDriverPrefab);
+    t.Field("AutopilotPrefab", &TrafficManager::AutopilotPrefab);
+    t.Field("RacerAutopilotPrefab", &TrafficManager::RacerAutopilotPrefab);
+    t.Field("TransformerAutopilotPrefab", &TrafficManager::TransformerAutopilotPrefab);
+    t.Field("VehiclesPrefab", &TrafficManager::VehiclesPrefab);
+    t.Field("CopVehiclesPrefab", &TrafficManager::CopVehiclesPrefab);
+    t.Field("TransformerVehiclesPrefab", &TrafficManager::TransformerVehiclesPrefab);
+    t.Field("OnlyPlayerVehicles", &TrafficManager::OnlyPlayerVehicles);
+    t.Field("MaxCountVehicles", &TrafficManager::MaxCountVehicles);
+    t.Field("MaxCountPedestrians", &TrafficManager::MaxCountPedestrians);
+    t.Field("CopsSpawnCooldown", &TrafficManager::CopsSpawnCooldown);
+    t.Field("CopsPerStar", &TrafficManager::CopsPerStar);
+    t.Field("TransformerSpawnCooldown", &TrafficManager::TransformerSpawnCooldown);
+    t.Field("TransformersMaxCountOnHighLevel", &TrafficManager::TransformersMaxCountOnHighLevel);
     t.Field("DebugShowLines", &TrafficManager::DebugShowLines);
     t.Method("AwakeDeferred", &TrafficManager::AwakeDeferred);
 }
