@@ -22,6 +22,13 @@
 
 namespace app {
 
+namespace {
+
+// Game seconds after which a long run has warmed up: what is alive then should not grow.
+constexpr double kFirstMinute = 60;
+
+}  // namespace
+
 int RunHeadless(const Options& options, int startErrors) {
     // Declared before the runtime: the scene's grid and hero call them until the runtime is gone,
     // and the log counts the errors of the start too.
@@ -63,6 +70,7 @@ int RunHeadless(const Options& options, int startErrors) {
     };
     followScene();
     const auto frames = static_cast<long long>(std::llround(options.seconds * options.fps));
+    const auto firstMinuteFrames = static_cast<long long>(std::llround(kFirstMinute * options.fps));
     engine::Stopwatch wall = engine::Stopwatch::StartNew();
     const std::uint64_t firstSteps = runtime.stats().fixedSteps;
     for (long long i = 0; i < frames && !engine::Application::quitRequested() && !QuitSignalled(); ++i) {
@@ -75,12 +83,18 @@ int RunHeadless(const Options& options, int startErrors) {
         vehicles.Sample();
         traffic.Sample(engine::Time::deltaTime());
         report.AddFrame(runtime.stats(), engine::AllocationCount() - allocationsBefore);
+        if (i + 1 == firstMinuteFrames && frames > firstMinuteFrames) {
+            report.tookFirstMinute = true;
+            report.firstMinuteObjectsAlive = runtime.CountObjects();
+            report.firstMinuteResidentMemoryBytes = static_cast<std::uint64_t>(engine::Device::residentMemoryBytes());
+        }
         followScene();
     }
     report.wallSeconds = static_cast<double>(wall.ElapsedMilliseconds()) / 1000.0;
     report.fixedSteps = runtime.stats().fixedSteps - firstSteps;
     report.objectsAlive = runtime.CountObjects();
     report.peakMemoryBytes = engine::Device::peakResidentMemoryBytes();
+    report.residentMemoryBytes = static_cast<std::uint64_t>(engine::Device::residentMemoryBytes());
     report.errors = startErrors + log.Count(engine::LogType::Error) + log.Count(engine::LogType::Exception);
     report.sectorChanges = streaming.sectorChanges;
     report.stashActivated = streaming.stashActivated;
