@@ -21,9 +21,10 @@ public:
     // The wheel, a notch at a time, stands for the on-screen weapon switch.
     static constexpr const char* WheelAxis = "Mouse ScrollWheel";
     static constexpr const char* WeaponWheel = "WeaponWheel";
-    // "GetInOut" clicks the get-in, get-out and metro buttons (their `InputButton`s).
-    static constexpr std::array<const char*, 13> Buttons = {"Reset",  "Aim", "Fire",  "Crouch",    "Walk", "Jump",    "Sprint",
-                                                            "Jab",    "Cross", "ShootRope", "Fly",  "Action", "GetInOut"};
+    // "GetInOut" clicks the get-in, get-out and metro buttons (their `InputButton`s); "Settings"
+    // shows and hides the settings panel.
+    static constexpr std::array<const char*, 14> Buttons = {"Reset", "Aim",   "Fire",      "Crouch", "Walk",   "Jump",     "Sprint",
+                                                            "Jab",   "Cross", "ShootRope", "Fly",    "Action", "GetInOut", "Settings"};
     // The number keys 1 to 6 stand for the weapon slot buttons.
     static constexpr std::array<const char*, 6> WeaponSlotButtons = {"Weapon1", "Weapon2", "Weapon3",
                                                                      "Weapon4", "Weapon5", "Weapon6"};

@@ -67,6 +67,10 @@ public:
     // Torque that keeps the vehicle upright; nothing in the base.
     virtual void ApplyStabilization(float /*force*/) {}
     virtual void CheckLocationOnGround() { OnGround = true; }
+    // Holds the body against rolling over while a driver is in (two-wheelers); nothing in the base.
+    virtual void ConstraintsSetup(bool /*isIn*/) {}
+    // Leans the body into a turn of the steered wheels (two-wheelers); nothing in the base.
+    virtual void SteerStabilization(float /*steer*/) {}
     // Seats a dummy driver, whose driver status becomes the vehicle's; the vehicle forgets it
     // when it goes back to its pool. None is ignored.
     virtual void SetDummyDriver(Vehicle::DummyDriver* driver);

@@ -68,13 +68,13 @@ public:
 
     bool RoadBlocked() const { return roadBlocked; }
     // A red-light obstacle was in the box while the road was blocked.
-    bool AtRedLight() const { return roadBlocked && atRedLight; }
+    bool AtRedLight() const { return roadBlocked && redLightTimeout > 0; }
     // Units per second along the vehicle's forward axis.
     float Speed() const { return speed; }
     Vehicle::DrivableVehicle* Vehicle() const { return drivableVehicle.Get(); }
 
     void Awake() override;
-    void Update() override;
+    void FixedUpdate() override;
     void OnTriggerStay(engine::Collider* other) override;
 
     static void Describe(engine::TypeBuilder<TrafficDriver>& t);
@@ -87,6 +87,7 @@ public:
 private:
     void SlowUpdate();
     void Drive(float dt);
+    engine::Vector3 VehiclePosition() const;
     engine::Routine CalculateSpeedForwardVehicles(float calculateTime);
     bool OwnCollider(const engine::Collider* other) const;
 
@@ -111,7 +112,8 @@ private:
 
     float stayTimeout = 0.0f;
     bool roadBlocked = false;
-    bool atRedLight = false;
+    // Counts down like stayTimeout from the last red-light obstacle in the box.
+    float redLightTimeout = 0.0f;
     engine::Ref<engine::BoxCollider> trigger;
     float klaxonTimeout = KlaxonTimeoutMin;
 

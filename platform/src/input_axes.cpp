@@ -48,6 +48,7 @@ const AxisDefinition table[] = {
     Key("ShootRope", Q),
     Key("GetInOut", G),
     Key("Radio", Tab),
+    Key("Settings", F1),
     Key("Action", Return),
     Key("Jab", Z),
     Key("Cross", X),

@@ -1,5 +1,6 @@
 // The city's generated road maps: the game reads them, their graphs have the shape movers rely
-// on, and the game's own preprocessor, run over the scene's authoring nodes, builds the same graph.
+// on, and the game's own preprocessor, run over the scene's authoring nodes, builds the same graph;
+// the crossings' traffic lights stop every approach lane before its end.
 #include "platform/engine_test_support.h"
 #include "platform/files.h"
 #include "platform/json.h"
@@ -142,6 +143,85 @@ TEST_F(RoadGraphsContentTest, ThePreprocessorBuildsTheSameGraphsFromTheScenesNod
         const RoadMap committed = RoadMap::Read(ReadText(ContentDir() / "resources/Traffic" / (std::string(map) + ".json")), map);
         ExpectSameGraph(built, committed, map);
     }
+}
+
+// A box of the scene as the city writes it: a unit cube scaled, under a pack at the origin's
+// rotation.
+struct WorldBox {
+    Vector3 center, half;
+    bool Contains(Vector3 p) const {
+        return std::fabs(p.x - center.x) <= half.x && std::fabs(p.y - center.y) <= half.y && std::fabs(p.z - center.z) <= half.z;
+    }
+};
+
+Vector3 Vec3(const Json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
+
+TEST_F(RoadGraphsContentTest, EveryApproachLaneOfACrossingStopsAtItsRedLightBeforeTheLaneEnds) {
+    const Json scene = ParseJson(ReadText(ContentDir() / "scenes/Game.json"), "Game.json");
+    const Json* lights = FindObject(scene["objects"], "Traffic Lights");
+    ASSERT_NE(lights, nullptr);
+    std::map<std::pair<long, long>, std::vector<WorldBox>> boxesAt;
+    for (const Json& pack : (*lights)["children"]) {
+        const std::string name = pack["name"].get<std::string>();
+        SCOPED_TRACE(name);
+        const Vector3 at = Vec3(pack["position"]);
+        std::map<std::string, const Json*> children;
+        for (const Json& child : pack["children"]) {
+            if (child.contains("id")) children[child["id"].get<std::string>()] = &child;
+        }
+        const Json& light = pack["components"][0];
+        ASSERT_EQ(light["type"], "TrafficLight");
+        // Crossing directions are half a cycle apart.
+        EXPECT_EQ(light["RedFirst"].get<bool>(), name == "TrafficLight_EW");
+        const Json& colours = light["LightAndObjects"];
+        ASSERT_EQ(colours.size(), 3u);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(colours[c]["TrafficLight"], c);
+            EXPECT_EQ(colours[c]["ActiveTime"].get<float>(), c == 1 ? 2.0f : 10.0f);
+            int lamps = 0, boxes = 0;
+            for (const Json& ref : colours[c]["Objects"]) {
+                const Json* object = children.at(ref["ref"].get<std::string>());
+                EXPECT_FALSE(object->value("active", true));
+                if ((*object)["name"] == "Lamp") ++lamps;
+                if ((*object)["name"] != "RedObstacle") continue;
+                ++boxes;
+                EXPECT_EQ((*object)["layer"], "TrafficPseudoObstacles");
+                EXPECT_TRUE((*object)["components"][0].value("isTrigger", false));
+                boxesAt[{std::lround(at.x), std::lround(at.z)}].push_back({at + Vec3((*object)["position"]), Vec3((*object)["scale"]) / 2});
+            }
+            EXPECT_EQ(lamps, 2);
+            EXPECT_EQ(boxes, c == 0 ? 2 : 0);
+        }
+    }
+    EXPECT_EQ(boxesAt.size(), 64u);
+
+    const RoadMap map = RoadMap::Read(ReadText(ContentDir() / "resources/Traffic/VehicleMap.json"), "VehicleMap");
+    auto* manager = GameObject::Create("Traffic")->AddComponent<TrafficManager>();
+    // The outer edge of the zebra crossing over each arm.
+    const float crossing = 10.5f;
+    int crossings = 0;
+    for (const auto& point : map.records) {
+        if (point->RoadLinks.size() != 4) continue;
+        ++crossings;
+        const Vector3 center = point->Point;
+        const std::vector<WorldBox>& boxes = boxesAt.at({std::lround(center.x), std::lround(center.z)});
+        for (const RoadLink& link : point->RoadLinks) {
+            for (int line = 1; line <= point->LineCount; ++line) {
+                Vector3 start, end;
+                manager->CalcTargetPoint(link.Link, point.get(), line, start, end);
+                const Vector3 d = (end - start).normalized();
+                // How far before the centre, along the way in.
+                auto before = [&](Vector3 p) { return Vector3::Dot(center - p, d); };
+                const auto box = std::find_if(boxes.begin(), boxes.end(), [&](const WorldBox& b) { return b.Contains(end - d * (before(b.center) - before(end))); });
+                ASSERT_NE(box, boxes.end()) << "no red box across lane " << line << " into " << center.x << ", " << center.z;
+                const float nearFace = before(box->center) - std::fabs(Vector3::Dot(box->half, d));
+                // The car stops before its lane ends, and so before the crossing.
+                EXPECT_GE(nearFace, before(end));
+                EXPECT_GT(before(end), crossing);
+            }
+        }
+    }
+    EXPECT_EQ(crossings, 64);
 }
 
 }  // namespace

@@ -1,16 +1,9 @@
-#include "combat/base_npc.h"
+#include "traffic_test_world.h"
+
 #include "combat/pedestrian_humanoid_controller.h"
-#include "core/pool_manager.h"
-#include "core/sector_manager.h"
-#include "platform/engine_test_support.h"
-#include "platform/render.h"
-#include "platform/temp_folder.h"
-#include "vehicles/civilian_weight_object.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/dummy_driver.h"
 #include "vehicles/node.h"
-#include "vehicles/road_map.h"
-#include "vehicles/traffic_manager.h"
 #include "vehicles/vehicle_drivers_weight.h"
 
 #include <gmock/gmock.h>
@@ -24,78 +17,8 @@ using namespace Game::Traffic;
 
 namespace {
 
-// A content folder of the test's own maps, made before the runtime that reads it.
-class MapFolder {
+class TrafficManagerTest : public traffic_testing::TrafficWorldTest {
 protected:
-    void WriteMap(const std::string& name, const std::string& text) {
-        std::filesystem::create_directories(folder / "resources/Traffic");
-        Files::WriteAllText(folder / "resources/Traffic" / (name + ".json"), text);
-    }
-    // Points at the positions, each linked both ways to the next.
-    static std::string Street(std::initializer_list<Vector3> positions) {
-        std::vector<std::unique_ptr<RoadPoint>> points;
-        for (Vector3 p : positions) {
-            points.push_back(std::make_unique<RoadPoint>());
-            points.back()->Point = p;
-        }
-        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-            points[i]->RoadLinks.push_back({points[i + 1].get(), 0.35f});
-            points[i + 1]->RoadLinks.push_back({points[i].get(), 0.35f});
-        }
-        std::vector<const RoadPoint*> all;
-        for (const auto& p : points) all.push_back(p.get());
-        return RoadMap::Write(all);
-    }
-    TempFolder folder;
-};
-
-class TrafficManagerTest : public MapFolder, public engine::testing::EngineTest {
-protected:
-    TrafficManagerTest() : EngineTest(RuntimeOptions{folder.path().string()}) {}
-
-    // A grid of `lines` x `lines` sectors of 100 centred on the origin, and a pool manager.
-    void MakeWorld(int lines) {
-        GameObject* camera = GameObject::Create("Camera");
-        camera->SetTag("MainCamera");
-        camera->AddComponent<Camera>();
-        GameObject* holder = GameObject::Create("Sectors");
-        holder->SetActive(false);
-        sectors = holder->AddComponent<SectorManager>();
-        sectors->SectorLineCount = lines;
-        holder->SetActive(true);
-        GameObject::Create("Pools")->AddComponent<PoolManager>();
-    }
-
-    TrafficManager* MakeManager(const std::string& vehicleMap, const std::string& pedestrianMap) {
-        GameObject* holder = GameObject::Create("TrafficManager");
-        holder->SetActive(false);
-        TrafficManager* manager = holder->AddComponent<TrafficManager>();
-        manager->SerializedMapForVehicle = vehicleMap;
-        manager->SerializedMapForPedestrian = pedestrianMap;
-        weights = GameObject::Create("CiviliansWeightPoints");
-        weights->transform()->SetParent(holder->transform());
-        manager->CiviliansWeightPoints = weights;
-        holder->SetActive(true);
-        return manager;
-    }
-
-    CivilianWeightObject* Weight(Vector3 at, GameObject* prefab) {
-        GameObject* object = GameObject::Create("Weight_" + prefab->name());
-        object->transform()->SetParent(weights->transform());
-        object->transform()->SetPosition(at);
-        auto* weight = object->AddComponent<CivilianWeightObject>();
-        weight->Distribution.Chances.push_back({prefab, 1});
-        return weight;
-    }
-
-    // An inactive pedestrian template.
-    static GameObject* Pedestrian(const char* name) {
-        GameObject* prefab = GameObject::Create(name);
-        prefab->SetActive(false);
-        prefab->AddComponent<Game::Enemy::BaseNPC>();
-        return prefab;
-    }
-
     // The percent of `prefab` in the mix of `sector`; -1 without it.
     float Share(const TrafficManager& manager, int sector, const GameObject* prefab) const {
         const auto& mixes = manager.SectorToPedestrianDestribution();
@@ -107,9 +30,6 @@ protected:
         return -1;
     }
 
-
-    SectorManager* sectors = nullptr;
-    GameObject* weights = nullptr;
     LogCapture log;
 };
 

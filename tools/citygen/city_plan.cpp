@@ -32,6 +32,8 @@ constexpr float kParkingBay = kKerb - 1.25f;
 constexpr float kSidewalkHeight = 0.15f;
 constexpr float kQuayEdge = -420, kSeaBed = -6, kGroundThickness = 6;
 constexpr float kLakeSurface = -0.3f, kLakeBed = -4;
+// How far the camera sees under water, through fog of the water's colour.
+constexpr float kUnderwaterSight = 30;
 constexpr int kWalkable = 0, kWater = 3;
 
 // The city's colours. Each is one shared material, so the palette stays small.
@@ -403,7 +405,8 @@ private:
         return sun;
     }
 
-    // The scene's managers are a template; the city adds the two that read the layout.
+    // The scene's managers are a template; the city adds the two that read the layout, and the
+    // quality settings and the underwater look, which takes the water's colour.
     SceneNode Managers() {
         SceneNode managers = Container("Managers");
         managers.templatePath = kManagersTemplate;
@@ -413,6 +416,8 @@ private:
         }
         managers.components.push_back({{"type", "StashManager"}, {"RootCity", {{"ref", "RootCity"}}}, {"ObjectsToManage", objects}});
         managers.components.push_back({{"type", "NavMeshLoader"}, {"Path", navMeshPath}});
+        managers.components.push_back({{"type", "QualityManager"}});
+        managers.components.push_back({{"type", "UnderwaterEffect"}, {"FogColor", Rgb(kWaterColor)}, {"FogStartDistance", kUnderwaterSight}});
         managers.Add(TrafficManager());
         Count("stashed", static_cast<int>(objects.size()));
         return managers;
@@ -1228,24 +1233,70 @@ private:
         return collections;
     }
 
-    // Two packs per grid intersection, north-south and east-west, each with the red light's two
-    // obstacle boxes 13 m before the centre across the approach lanes.
+    // Two packs per grid intersection, north-south and east-west, crossing directions half a
+    // cycle apart. Each governs the two approaches of its street: red (two lamps and the two
+    // obstacle boxes) 10 s, yellow 2 s, green 10 s.
     SceneNode TrafficLights() {
         SceneNode lights = Container("Traffic Lights");
         for (float x : kStreets) {
             for (float z : kStreets) {
-                SceneNode ns = Point("TrafficLight_NS", {x, 0, z});
-                ns.Add(Obstacle({3.5f, 1, -13}, {6.5f, 2, 1}));
-                ns.Add(Obstacle({-3.5f, 1, 13}, {6.5f, 2, 1}));
-                Stashed(lights.Add(std::move(ns)), stashedLights);
-                SceneNode ew = Point("TrafficLight_EW", {x, 0, z});
-                ew.Add(Obstacle({-13, 1, -3.5f}, {1, 2, 6.5f}));
-                ew.Add(Obstacle({13, 1, 3.5f}, {1, 2, 6.5f}));
-                Stashed(lights.Add(std::move(ew)), stashedLights);
+                lights.Add(TrafficLightPack("TrafficLight_NS", {x, 0, z}, {0, 0, 1}, false));
+                lights.Add(TrafficLightPack("TrafficLight_EW", {x, 0, z}, {1, 0, 0}, true));
             }
         }
         Count("trafficLights", static_cast<int>(lights.children.size()));
         return lights;
+    }
+
+    // The red box stands across an approach's two lanes (0.25 to 6.75 m right of the centre line)
+    // 13 m before the centre, in front of the lanes' ends (12 m) and of the crossing.
+    static constexpr float kStopLine = 13, kObstacleRight = 3.5f, kObstacleAcross = 6.5f, kObstacleDepth = 1;
+    // The pole stands on the corner at the right of the approach, just short of the crossing, its
+    // lamps (red on top) on the face that the traffic sees.
+    static constexpr float kPoleAlong = 11.5f, kPoleRight = kKerb + 0.5f, kPoleHeight = 4.5f, kPoleWidth = 0.15f;
+    static constexpr float kLampSize = 0.3f, kLampDepth = 0.12f, kLampPitch = 0.35f, kTopLampBelowTop = 0.25f;
+    static constexpr float kRedTime = 10, kYellowTime = 2, kGreenTime = 10;
+    static constexpr Color kPoleColor{0.25f, 0.26f, 0.28f};
+    static constexpr std::array<Color, 3> kLampColors = {{{0.9f, 0.1f, 0.08f}, {0.95f, 0.72f, 0.1f}, {0.1f, 0.8f, 0.3f}}};
+
+    // A stashed pack at `center` governing traffic that drives along `along` and against it.
+    SceneNode TrafficLightPack(std::string name, Vector3 center, Vector3 along, bool redFirst) {
+        SceneNode pack = Point(std::move(name), center);
+        Stashed(pack, stashedLights);
+        std::array<Json, 3> objects = {Json::array(), Json::array(), Json::array()};
+        for (int approach = 0; approach < 2; ++approach) {
+            const Vector3 d = approach == 0 ? along : -along;
+            const std::string which = std::to_string(approach);
+            // The right of the way of travel (y up, left-handed).
+            const Vector3 right(d.z, 0, -d.x);
+            // Sizes across the way, up and along it, as the box's own axes.
+            const auto oriented = [&](float across, float up, float alongIt) {
+                return d.z != 0 ? Vector3(across, up, alongIt) : Vector3(alongIt, up, across);
+            };
+            SceneNode& box = pack.Add(Obstacle(right * kObstacleRight - d * kStopLine + Vector3(0, 1, 0), oriented(kObstacleAcross, 2, kObstacleDepth)));
+            box.id = pack.id + "_o" + which;
+            objects[0].push_back({{"ref", box.id}});
+            const Vector3 foot = right * kPoleRight - d * kPoleAlong + Vector3(0, kSidewalkHeight, 0);
+            SceneNode pole = Point("Pole", foot + Vector3(0, kPoleHeight / 2, 0));
+            pole.scale = {kPoleWidth, kPoleHeight, kPoleWidth};
+            pack.Add(Painted(std::move(pole), kPoleColor));
+            for (std::size_t colour = 0; colour < kLampColors.size(); ++colour) {
+                const float height = kPoleHeight - kTopLampBelowTop - kLampPitch * static_cast<float>(colour);
+                SceneNode lamp = Painted(Point("Lamp", foot + Vector3(0, height, 0) - d * ((kPoleWidth + kLampDepth) / 2)), kLampColors[colour]);
+                lamp.scale = oriented(kLampSize, kLampSize, kLampDepth);
+                lamp.active = false;
+                lamp.id = pack.id + "_l" + std::to_string(colour) + which;
+                objects[colour].push_back({{"ref", lamp.id}});
+                pack.Add(std::move(lamp));
+            }
+        }
+        Json entries = Json::array();
+        const std::array<float, 3> times = {kRedTime, kYellowTime, kGreenTime};
+        for (std::size_t colour = 0; colour < objects.size(); ++colour) {
+            entries.push_back({{"TrafficLight", static_cast<int>(colour)}, {"ActiveTime", times[colour]}, {"Objects", std::move(objects[colour])}});
+        }
+        pack.components.push_back({{"type", "TrafficLight"}, {"RedFirst", redFirst}, {"LightAndObjects", std::move(entries)}});
+        return pack;
     }
 
     SceneNode Obstacle(Vector3 local, Vector3 size) {
