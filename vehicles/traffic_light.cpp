@@ -31,11 +31,10 @@ void TrafficLight::OnEnable() {
     const auto cycle = static_cast<std::int64_t>(std::round(cycleStart / cycleTime));
     const bool upward = (cycle % 2 == 0) == RedFirst;
     float windowStart = 0;
-    const std::size_t entry = EntryAt(phase, upward, windowStart);
+    const std::size_t entry = CalculateCurrentColor(phase, upward, windowStart);
     redPhase = upward;
     ActivateLight(LightAndObjects[entry].TrafficLight);
-    // Scheduled from the cycle's start rather than from now, so that lights switched on at
-    // different moments reach each change in the same physics step.
+    // On the cycle's grid, so that lights switched on at different moments change in the same step.
     lastSignalChangeTime = cycleStart + windowStart;
     currentSignalLength = LightAndObjects[entry].ActiveTime;
 }
@@ -68,18 +67,7 @@ void TrafficLight::NextSignal() {
     lastSignalChangeTime = due;
 }
 
-TrafficLight::TrafficLightColor TrafficLight::CalculateCurrentColor(float phaseTime, bool evenCycle, float& signalLength,
-                                                                    bool& localRedPhase) const {
-    localRedPhase = evenCycle == RedFirst;
-    signalLength = 0;
-    if (LightAndObjects.empty()) return TrafficLightColor::None;
-    float windowStart = 0;
-    const LightObjects& entry = LightAndObjects[EntryAt(phaseTime, localRedPhase, windowStart)];
-    signalLength = entry.ActiveTime - (phaseTime - windowStart);
-    return entry.TrafficLight;
-}
-
-std::size_t TrafficLight::EntryAt(float phaseTime, bool upward, float& windowStart) const {
+std::size_t TrafficLight::CalculateCurrentColor(float phaseTime, bool upward, float& windowStart) const {
     const std::size_t count = LightAndObjects.size();
     windowStart = 0;
     for (std::size_t i = 0; i < count; ++i) {

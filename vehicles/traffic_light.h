@@ -44,9 +44,6 @@ public:
     // The next colour once the current one's time is up; past an end the direction turns and the
     // end colour stays for its second half.
     void NextSignal();
-    // The colour at `phaseTime` into a cycle, how long it still shows, and whether the colours run
-    // up in that cycle.
-    TrafficLightColor CalculateCurrentColor(float phaseTime, bool evenCycle, float& signalLength, bool& localRedPhase) const;
     // The entry index NextSignal goes to; outside the entries the direction turns instead.
     int CalculateNextLightIndex() const;
     void SetLightObjectsStatus(TrafficLightColor trafficLightType, bool activate);
@@ -57,8 +54,10 @@ public:
     static void Describe(engine::TypeBuilder<TrafficLight>& t);
 
 private:
-    // The entry showing at `phaseTime` of a cycle and the cycle time before its window.
-    std::size_t EntryAt(float phaseTime, bool upward, float& windowStart) const;
+    // The entry showing `phaseTime` into a cycle whose colours run up or down, and where in the
+    // cycle its window starts. The light is scheduled from that start, not from now plus what is
+    // left of the window: in single precision the latter can end a step away from another light's.
+    std::size_t CalculateCurrentColor(float phaseTime, bool upward, float& windowStart) const;
 
     TrafficLightColor currentTrafficLight = TrafficLightColor::None;
     float lastSignalChangeTime = 0;
