@@ -28,6 +28,11 @@ namespace {
 constexpr int kPedestrianCopies = 2;
 // With more weight objects than this, a sector without a mix of its own takes the nearest few.
 constexpr std::size_t kNearestMixes = 3;
+// Room for the active sectors (the 3 x 3 block, the block ahead in fast flight and the viewer's),
+// so that the spawner's list never grows in play.
+constexpr std::size_t kActiveSectorsRoom = 32;
+// Room for the spawned lists at the top density.
+constexpr std::size_t kSpawnedRoom = 16;
 
 }  // namespace
 
@@ -58,6 +63,9 @@ void TrafficManager::AwakeDeferred() {
             civilianWeightObjects.emplace_back(weight);
         }
     }
+    currentActiveSectors.reserve(kActiveSectorsRoom);
+    spawnedVehicle.reserve(kSpawnedRoom);
+    spawnedNpcs.reserve(kSpawnedRoom);
     if (!slowUpdateProc) slowUpdateProc = std::make_unique<GlobalComponent::SlowUpdateProc>([this] { SlowUpdate(); }, SpawnPeriod);
     InitDistribution();
     PreInitPrefabs();

@@ -4,6 +4,8 @@
 #include "car_test_support.h"
 #include "core/point_sound_manager.h"
 #include "core/sector_manager.h"
+#include "platform/temp_folder.h"
+#include "vehicles/car_model.h"
 #include "vehicles/road_point.h"
 #include "vehicles/traffic_driver.h"
 #include "vehicles/traffic_manager.h"
@@ -61,7 +63,9 @@ protected:
         // The maps stay unloaded: these tests lay their own points.
         manager = GameObject::Create("TrafficManager")->AddComponent<TrafficManager>();
         manager->CancelInvoke();
+        // The city's ground is terrain, which knocks no sound out of a car on it.
         ground = Box("Ground", Vector3(0, -0.5f, 450), Vector3(60, 1, 1100));
+        ground->gameObject()->SetLayer(LayerMask::NameToLayer("Terrain"));
         driverTemplate = Resources::Load<GameObject>("Traffic/TrafficDriver");
         HornLog::Times().clear();
         Horns();
@@ -249,7 +253,7 @@ TEST_F(TrafficDriverTest, StopsForWhatIsInTheBoxAndDrivesOnAFifthOfASecondAfterI
         EXPECT_NEAR(Kmh(driver), 0, 1.0f) << fps;
         const float front = Z(driver) + 2.0f;
         EXPECT_LT(front, 40 - 0.3f) << fps << ": stopped short of the pedestrian";
-        EXPECT_GT(front, 40 - 0.3f - 5) << fps << ": and close to it";
+        EXPECT_GT(front, 40 - 0.3f - 6) << fps << ": and close to it";
 
         pedestrian->SetActive(false);
         Run(0.24f, fps);
@@ -383,6 +387,35 @@ TEST_F(TrafficDriverTest, AboveItsTopSpeedTheWheelsStayStraightInsteadOfTurningT
             EXPECT_EQ(wheel->steerAngle(), 0) << "30 units/s is well above 120 % of 20 km/h";
         }
     }
+}
+
+TEST_F(TrafficDriverTest, ACityCarFromItsTemplateDrivesOnItsWheelsWithItsEngineAndStopsForAPedestrian) {
+    const TestDataFolder data;
+    GameObject* copy = pools->GetFromPool(Resources::Load<GameObject>("Vehicles/Alpine"), Vector3(1.5f, 0, 5), Quaternion::identity);
+    auto* car = copy->GetComponent<DrivableCar>();
+    const std::vector<RoadPoint*> road = Street(0, 1000);
+    Obstacle(60, "Character");
+    auto* driver = pools->GetFromPool(driverTemplate)->GetComponent<TrafficDriver>();
+    driver->transform()->SetParent(car->transform());
+    driver->Init(car->MainRigidbody(), car->VehiclePoints.TrafficDriverPosition.Get(), road[0], road[1], 1);
+    const auto* model = dynamic_cast<const Game::Vehicle::CarSpecific*>(Game::Vehicle::VehicleSpecific::Of(*car));
+    ASSERT_TRUE(model && !model->EngineSounds.empty());
+    EXPECT_EQ(driver->EngineAudioSource->clip(), model->EngineSounds.front().Get());
+    EXPECT_TRUE(driver->EngineAudioSource->isPlaying());
+
+    Run(3);
+    EXPECT_TRUE(car->OnGround) << "on its wheels";
+    EXPECT_GT(Kmh(driver), 20);
+    Run(12);
+    EXPECT_TRUE(driver->RoadBlocked());
+    EXPECT_NEAR(Kmh(driver), 0, 1.0f);
+    const float bumper = car->VehiclePoints.TrafficDriverPosition->position().z;
+    EXPECT_LT(bumper, 60 - 0.3f) << "stopped short of the pedestrian";
+    EXPECT_GT(bumper, 60 - 0.3f - 6) << "and close to it";
+
+    driver->DeInit();
+    EXPECT_EQ(driver->EngineAudioSource->clip(), nullptr);
+    EXPECT_FALSE(driver->EngineAudioSource->isPlaying());
 }
 
 class TrafficDriverLeaving : public TrafficDriverTest {

@@ -111,6 +111,16 @@ Shape Engine(int firing) {
     };
 }
 
+// A car's horn held `seconds`: two reedy tones (narrow pulses at `low` and `high` Hz) with
+// quick edges, so it neither clicks in nor out.
+Shape Horn(double low, double high, double seconds) {
+    return [low, high, seconds](double t, Noise&) {
+        const auto reed = [](double phase) { return phase - std::floor(phase) < 0.3 ? 1.0 : -0.4; };
+        const double edge = std::min(1.0, std::min(t, seconds - t) * 40);
+        return 0.25 * (reed(low * t) + reed(high * t)) * edge;
+    };
+}
+
 // A short tune: one note of `melody` a beat (semitones above `root` Hz), each plucked and dying
 // away, over the root and its fifth in the bass, two beats each. `bright` adds the upper partials.
 Shape Tune(double root, double bpm, std::vector<int> melody, double bright) {
@@ -236,6 +246,8 @@ int main(int argc, char** argv) {
              return (2.5 * low + 0.3 * std::sin(2 * kPi * 410 * t) * std::exp(-t * 6) + 0.5 * std::sin(2 * kPi * 60 * t)) *
                     std::exp(-t * 5);
          }},
+        // A traffic car honking at what blocks its way.
+        {"klaxon", 0.5, Horn(415, 523, 0.5)},
         // Tyres squealing under the brakes, played in a loop: a wavering whistle of whole cycles.
         {"car_brake", 1.0, [](double t, Noise&) {
              const double waver = 0.15 * std::sin(2 * kPi * 6 * t);
