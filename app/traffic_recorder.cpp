@@ -164,20 +164,31 @@ void TrafficRecorder::Follow(std::span<const Car> list, float dt) {
         state.seenThisFrame = true;
         if (car.speed >= StillSpeed) {
             state.stillFor = 0;
+            state.clearFor = 0;
             state.stuck = false;
+            state.stuckWayClear = false;
             state.stoppedAtRed = false;
             continue;
         }
         state.stillFor += dt;
+        state.clearFor = car.blocked ? 0 : state.clearFor + dt;
         if (car.atRedLight && !state.stoppedAtRed) {
             state.stoppedAtRed = true;
             ++redLightStops;
         }
         if (!car.controlled) continue;
         longestStuckSeconds = std::max(longestStuckSeconds, state.stillFor);
-        if (state.stillFor > StuckSeconds && !state.stuck) {
+        if (state.stillFor <= StuckSeconds) continue;
+        const bool wayClear = state.clearFor > ClearGrace;
+        if (!state.stuck) {
             state.stuck = true;
-            ++(car.blocked ? stuckWayBlocked : stuckWayClear);
+            state.stuckWayClear = wayClear;
+            ++(wayClear ? stuckWayClear : stuckWayBlocked);
+        } else if (wayClear && !state.stuckWayClear) {
+            // What held it went away, and it still stands.
+            state.stuckWayClear = true;
+            --stuckWayBlocked;
+            ++stuckWayClear;
         }
     }
     // Cars gone from the traffic (back in their pool, or no longer driven) are forgotten.

@@ -58,6 +58,9 @@ public:
     static constexpr float StillSpeed = 0.5f;
     // A controlled car standing longer is stuck.
     static constexpr float StuckSeconds = 10;
+    // A stuck car's way counts as clear once nothing has been in its look-ahead box for this
+    // long: a queue's cars start a moment after the car ahead has gone.
+    static constexpr float ClearGrace = 2;
     // Bodies this close touch: the physics' own contact margin.
     static constexpr float ContactMargin = 0.04f;
     // More traffic cars than the caps allow at once.
@@ -90,8 +93,8 @@ public:
     int pedestriansReturned = 0;
     int redLightStops = 0;
     int collisions = 0;
-    // Controlled cars that stood still for over `StuckSeconds`, by what their look-ahead box held
-    // then: a car stuck with its way clear is a fault.
+    // Controlled cars that stood still for over `StuckSeconds`, apart by whether their way was
+    // clear while they stood stuck: a car stuck with its way clear is a fault.
     int stuckWayClear = 0;
     int stuckWayBlocked = 0;
     float longestStuckSeconds = 0;
@@ -100,7 +103,10 @@ private:
     struct Followed {
         engine::Ref<engine::GameObject> driver;
         float stillFor = 0;
+        // Seconds of this stand with nothing in the look-ahead box.
+        float clearFor = 0;
         bool stuck = false;
+        bool stuckWayClear = false;
         bool stoppedAtRed = false;
         bool seenThisFrame = false;
     };

@@ -1,5 +1,5 @@
 // The report's traffic block, fed frames of a few cars by hand: a car stuck past ten seconds
-// counts once, apart by whether its way was clear, and only while controlled; a rest at a red
+// counts once, apart by whether its way was clear while it stood, and only while controlled; a rest at a red
 // light counts once per stand; two bodies count a collision when they come into contact, once
 // until they part; the alive counts give their median and peak.
 #include "app/traffic_recorder.h"
@@ -85,6 +85,24 @@ TEST_F(TrafficRecorderTest, AControlledCarStandingPastTenSecondsIsStuckOnce) {
     Run({clear}, 11);
     EXPECT_EQ(recorder.stuckWayClear, 2);
     EXPECT_FLOAT_EQ(recorder.longestStuckSeconds, 60);
+}
+
+// The way counts as clear once the look-ahead box has been empty for two seconds of the stand.
+TEST_F(TrafficRecorderTest, AStuckCarsWayIsClearOnlyOnceItsBoxStaysEmpty) {
+    Car queued = MakeCar(0), forgotten = MakeCar(10);
+    queued.blocked = forgotten.blocked = true;
+    Run({queued, forgotten}, 9);
+    // The car ahead of the first drives off; nothing stood in front of the second any more.
+    queued.blocked = forgotten.blocked = false;
+    Run({queued, forgotten}, 1.5f);
+    EXPECT_EQ(recorder.stuckWayBlocked, 2);
+    EXPECT_EQ(recorder.stuckWayClear, 0);
+    queued.speed = 4;
+    Run({queued, forgotten}, 1.5f);
+    EXPECT_EQ(recorder.stuckWayBlocked, 1) << "the queue moved off in time";
+    EXPECT_EQ(recorder.stuckWayClear, 1) << "the other still stands with its way clear";
+    Run({queued, forgotten}, 10);
+    EXPECT_EQ(recorder.stuckWayClear, 1) << "counted once";
 }
 
 TEST_F(TrafficRecorderTest, ACarBackFromItsPoolStartsAFreshStand) {
