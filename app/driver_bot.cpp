@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/dummy_driver.h"
+#include "vehicles/traffic_driver.h"
 #include "vehicles/vehicle_status.h"
 
 #include <algorithm>
@@ -80,6 +81,8 @@ DrivableVehicle* DriverBot::Nearest(bool withDriver) {
         const VehicleStatus* status = vehicle->GetVehicleStatus();
         if (!vehicle->gameObject()->activeInHierarchy() || (status && status->IsDead())) continue;
         if (vehicle->GetVehicleType() != VehicleType::Car || HasLivingDriver(*vehicle) != withDriver) continue;
+        // A traffic car drives off before the hero on foot reaches it.
+        if (vehicle->GetComponentInChildren<Game::Traffic::TrafficDriver>()) continue;
         const float distance = Flat(vehicle->transform()->position() - from).magnitude();
         if (distance < bestDistance) {
             best = vehicle;
