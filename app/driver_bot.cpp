@@ -48,6 +48,9 @@ static_assert(std::size(kLongestLeg) == static_cast<std::size_t>(Done) + 1);
 constexpr const char* kPointNames[] = {"RunUp", "Wall", "Safe"};
 constexpr float kKmhPerMs = 3.6f;
 
+// Cars the traffic drives are on the move; the route takes parked ones.
+bool IsParked(DrivableVehicle& vehicle) { return !vehicle.GetComponentInChildren<Game::Traffic::TrafficDriver>(true); }
+
 bool HasLivingDriver(const DrivableVehicle& vehicle) {
     const Game::Vehicle::DummyDriver* driver = vehicle.DummyDriver.Get();
     return driver && driver->HaveDriver() && !driver->DriverDead;
@@ -80,9 +83,7 @@ DrivableVehicle* DriverBot::Nearest(bool withDriver) {
     for (DrivableVehicle* vehicle : std::span(inUse).first(static_cast<std::size_t>(count))) {
         const VehicleStatus* status = vehicle->GetVehicleStatus();
         if (!vehicle->gameObject()->activeInHierarchy() || (status && status->IsDead())) continue;
-        if (vehicle->GetVehicleType() != VehicleType::Car || HasLivingDriver(*vehicle) != withDriver) continue;
-        // A traffic car drives off before the hero on foot reaches it.
-        if (vehicle->GetComponentInChildren<Game::Traffic::TrafficDriver>()) continue;
+        if (vehicle->GetVehicleType() != VehicleType::Car || !IsParked(*vehicle) || HasLivingDriver(*vehicle) != withDriver) continue;
         const float distance = Flat(vehicle->transform()->position() - from).magnitude();
         if (distance < bestDistance) {
             best = vehicle;

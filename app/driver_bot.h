@@ -2,8 +2,8 @@
 // the nearest parked car with nobody in it and, once the get-in button offers that car, presses
 // "GetInOut" (the G key, which clicks the shown button); it turns the car round and drives along
 // the street to the climbing block, crashes into its face again and again until the car burns, gets
-// out the same way, walks off to watch the car explode, then walks to the nearest parked car with
-// a living driver in it and takes it, pulling the driver out. The cars are found where they stand,
+// out the same way, walks off to watch the car explode, then walks to the nearest car with a
+// living driver in it and takes it, pulling the driver out. The cars are found where they stand,
 // among the vehicles in use; its places are the scene's route points.
 #pragma once
 
@@ -73,8 +73,8 @@ private:
     engine::Vector3 At(Point point) const { return points[static_cast<std::size_t>(point)]; }
     void Apply(engine::InputSystem& input, double time) const;
     void Next(double time);
-    // The nearest parked vehicle in use (traffic drives the others), within the search radius,
-    // that the hero can get into: with a living driver in it or with nobody.
+    // The nearest vehicle in use, within the search radius, that the hero can get into: with a
+    // living driver in it or with nobody.
     Game::Vehicle::DrivableVehicle* Nearest(bool withDriver);
     // Walks to `car` and presses the get-in button once it offers that car; true once the hero
     // is in it.

@@ -90,7 +90,11 @@ void TrafficDriver::Init(Rigidbody* rootBody, Transform* initialPoint, RoadPoint
     steeringWheels = rootBody ? rootBody->GetComponentInChildren<SteeringWheels>(true) : nullptr;
     wheels.clear();
     if (rootBody) {
-        for (WheelCollider* wheel : rootBody->gameObject()->GetComponentsInChildren<WheelCollider>(true)) wheels.emplace_back(wheel);
+        // Kept between drivers, so a spawn finds the wheels without a new list.
+        static std::vector<WheelCollider*> found;
+        found.clear();
+        rootBody->gameObject()->GetComponentsInChildren(found, true);
+        for (WheelCollider* wheel : found) wheels.emplace_back(wheel);
     }
 
     DrivableVehicle* vehicle = drivableVehicle.Get();
@@ -149,6 +153,11 @@ void TrafficDriver::DeInit() {
 void TrafficDriver::DestroyVehicle() {
     DrivableVehicle* vehicle = drivableVehicle ? drivableVehicle.Get() : GetComponentInParent<DrivableVehicle>();
     if (!vehicle) return;
+    if (TrafficManager* manager = TrafficManager::TryInstance()) {
+        manager->TrafficVehicleOutOfRange(vehicle, this);
+        return;
+    }
+    // A vehicle driven outside the traffic still has a pool, or goes.
     if (!PoolManager::Instance().ReturnToPool(vehicle->gameObject())) engine::Destroy(vehicle->gameObject());
 }
 

@@ -4,6 +4,7 @@
 #include "car_test_support.h"
 #include "core/point_sound_manager.h"
 #include "core/sector_manager.h"
+#include "platform/allocations.h"
 #include "platform/temp_folder.h"
 #include "vehicles/car_model.h"
 #include "vehicles/road_point.h"
@@ -113,6 +114,24 @@ protected:
         return driver;
     }
 
+    // A city car from its pool on lane 1 at z, its driver at the car's traffic-driver place. Taken
+    // at `takenZ` (z unless given) for a frame first: a vehicle checks at once, and then every ten
+    // seconds, that it stands in the active sectors.
+    TrafficDriver* CityCar(float z, RoadPoint* from, RoadPoint* to, float takenZ = -1) {
+        GameObject* copy = pools->GetFromPool(Resources::Load<GameObject>("Vehicles/Alpine"),
+                                              Vector3(1.5f, 0, takenZ < 0 ? z : takenZ), Quaternion::identity);
+        auto* car = copy->GetComponent<DrivableCar>();
+        if (takenZ >= 0) {
+            Run(0.02f);
+            car->MainRigidbody()->SetPosition(Vector3(1.5f, 0, z));
+            car->transform()->SetPosition(Vector3(1.5f, 0, z));
+        }
+        auto* driver = pools->GetFromPool(driverTemplate)->GetComponent<TrafficDriver>();
+        driver->transform()->SetParent(car->transform());
+        driver->Init(car->MainRigidbody(), car->VehiclePoints.TrafficDriverPosition.Get(), from, to, 1);
+        return driver;
+    }
+
     // What stands on the road: a pedestrian's body, a wreck, a red light's box.
     GameObject* Obstacle(float z, const char* layer, Vector3 size = Vector3(0.6f, 1.8f, 0.6f)) {
         BoxCollider* box = Box("Obstacle", Vector3(1.5f, size.y * 0.5f, z), size);
@@ -141,6 +160,7 @@ protected:
         sounds->AudioClips.push_back(klaxon);
     }
 
+    const TestDataFolder data;
     TrafficManager* manager = nullptr;
     GameObject* driverTemplate = nullptr;
     std::deque<RoadPoint> points;
@@ -229,11 +249,12 @@ TEST_F(TrafficDriverTest, SlowsToTheNextPointsLimitWithinThirtyUnitsAndSpeedsUpP
     ASSERT_GT(cruise, 19);
     float fastestNear = 0;
     float fastestBefore = 0;
-    while (Z(driver) < 145) {
+    for (int i = 0; i < 5000 && Z(driver) < 145; ++i) {
         Run(0.02f);
         if (Z(driver) > 100 && Z(driver) < 115) fastestBefore = std::max(fastestBefore, Kmh(driver));
         if (Z(driver) > 135) fastestNear = std::max(fastestNear, Kmh(driver));
     }
+    ASSERT_GE(Z(driver), 145);
     EXPECT_NEAR(fastestBefore, cruise, 1.0f) << "no limit 35 units away";
     EXPECT_LT(fastestNear, 15.5f);
     EXPECT_GT(fastestNear, 13.0f);
@@ -380,24 +401,23 @@ TEST_F(TrafficDriverTest, AboveItsTopSpeedTheWheelsStayStraightInsteadOfTurningT
     Link(from, to);
     TrafficDriver* driver = Traffic(5, from, to, 20);
     Rigidbody* body = driver->Vehicle()->MainRigidbody();
+    const std::vector<Ref<WheelCollider>>& steered = driver->Vehicle()->GetComponent<Game::Vehicle::SteeringWheels>()->Wheels;
+    Run(0.5f);
+    ASSERT_GT(steered[0]->steerAngle(), 1) << "slow, it steers right towards the lane";
     for (int i = 0; i < 10; ++i) {
         body->SetVelocity(Vector3(0, 0, 30));
         Run(0.02f);
-        for (const Ref<WheelCollider>& wheel : driver->Vehicle()->GetComponent<Game::Vehicle::SteeringWheels>()->Wheels) {
+        for (const Ref<WheelCollider>& wheel : steered) {
             EXPECT_EQ(wheel->steerAngle(), 0) << "30 units/s is well above 120 % of 20 km/h";
         }
     }
 }
 
 TEST_F(TrafficDriverTest, ACityCarFromItsTemplateDrivesOnItsWheelsWithItsEngineAndStopsForAPedestrian) {
-    const TestDataFolder data;
-    GameObject* copy = pools->GetFromPool(Resources::Load<GameObject>("Vehicles/Alpine"), Vector3(1.5f, 0, 5), Quaternion::identity);
-    auto* car = copy->GetComponent<DrivableCar>();
     const std::vector<RoadPoint*> road = Street(0, 1000);
     Obstacle(60, "Character");
-    auto* driver = pools->GetFromPool(driverTemplate)->GetComponent<TrafficDriver>();
-    driver->transform()->SetParent(car->transform());
-    driver->Init(car->MainRigidbody(), car->VehiclePoints.TrafficDriverPosition.Get(), road[0], road[1], 1);
+    TrafficDriver* driver = CityCar(5, road[0], road[1]);
+    auto* car = dynamic_cast<DrivableCar*>(driver->Vehicle());
     const auto* model = dynamic_cast<const Game::Vehicle::CarSpecific*>(Game::Vehicle::VehicleSpecific::Of(*car));
     ASSERT_TRUE(model && !model->EngineSounds.empty());
     EXPECT_EQ(driver->EngineAudioSource->clip(), model->EngineSounds.front().Get());
@@ -434,12 +454,12 @@ protected:
 };
 
 TEST_F(TrafficDriverLeaving, OutsideTheActiveSectorsItGoesBackOnlyOnceOutOfView) {
-    const std::vector<RoadPoint*> road = Street(250, 1000);
+    const std::vector<RoadPoint*> road = Street(150, 1000);
     Look(Quaternion::identity);  // along the road
-    TrafficDriver* driver = Traffic(250, road[0], road[1]);
+    TrafficDriver* driver = CityCar(150, road[0], road[1]);
     const Ref<GameObject> car(driver->Vehicle()->gameObject());
-    Run(4);
-    ASSERT_GT(Z(driver), 260);
+    Run(8);
+    ASSERT_GT(Z(driver), 205);
     EXPECT_FALSE(Gone(car)) << "in view beyond the active sectors";
     Look(Quaternion::Euler(0, 180, 0));
     Run(0.6f);
@@ -450,7 +470,7 @@ TEST_F(TrafficDriverLeaving, ASpawnAtTheEdgeStaysTwoSecondsWhileItsSpawnPointIsA
     Look(Quaternion::Euler(-90, 0, 0));  // at the sky
     // The lane begins in the last active sector; the car stands just beyond it.
     const std::vector<RoadPoint*> road = Street(190, 1000);
-    TrafficDriver* driver = Traffic(205, road[0], road[1]);
+    TrafficDriver* driver = CityCar(205, road[0], road[1], 150);
     const Ref<GameObject> car(driver->Vehicle()->gameObject());
     Run(1.9f);
     EXPECT_FALSE(Gone(car)) << "the grace after Init";
@@ -458,10 +478,21 @@ TEST_F(TrafficDriverLeaving, ASpawnAtTheEdgeStaysTwoSecondsWhileItsSpawnPointIsA
     EXPECT_TRUE(Gone(car));
 
     const std::vector<RoadPoint*> far = Street(300, 1000);
-    TrafficDriver* outside = Traffic(305, far[0], far[1]);
+    TrafficDriver* outside = CityCar(305, far[0], far[1], 150);
     const Ref<GameObject> outsideCar(outside->Vehicle()->gameObject());
     Run(0.1f);
     EXPECT_TRUE(Gone(outsideCar)) << "no grace for a spawn point outside";
+}
+
+TEST_F(TrafficDriverLeaving, ASteadyDriveAllocatesNothing) {
+    const std::vector<RoadPoint*> road = Street(0, 1000);
+    Look(Quaternion::identity);
+    TrafficDriver* driver = CityCar(0, road[0], road[1]);
+    Run(2);
+    const std::uint64_t before = AllocationCount();
+    Run(3);  // six look-ahead resizes and leaving checks, and the next segment
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_GT(Z(driver), 25) << "past the first point";
 }
 
 }  // namespace

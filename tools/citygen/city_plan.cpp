@@ -240,6 +240,17 @@ constexpr const char* kNpcFolder = "NPC/";
 constexpr const char* kPickupFolder = "PickUps/";
 constexpr const char* kVehicleFolder = "Vehicles/";
 constexpr const char* kDriverFolder = "Drivers/";
+// The cars traffic drives (the robot and police kinds are not in the city yet) and the seated
+// driver each gets: the civilian one unless its car has its own.
+constexpr std::array<const char*, 9> kTrafficCars = {"Alpine", "Ambulance", "Arancione", "Cervo", "Police",
+                                                     "SkyRay", "Taxi", "Universal", "Van"};
+constexpr std::array<std::pair<const char*, const char*>, 2> kCarDrivers = {{{"Police", "PoliceDriver"}, {"Taxi", "TaxiDriver"}}};
+constexpr const char* kDefaultCarDriver = "CivilianDriver";
+constexpr const char* kTrafficDriverTemplate = "Traffic/TrafficDriver";
+// A spawn place is taken while a character (layer 13) or a vehicle (BigDynamic, 14) stands on it.
+constexpr int kTrafficBlockingLayers = (1 << 13) | (1 << 14);
+// The caps the scene starts with, before the quality settings write theirs.
+constexpr int kTrafficCap = 5;
 // The respawners' kinds of object (RespawnedObjectType) and their waits, in seconds.
 constexpr int kEntity = 0, kPickup = 1;
 constexpr float kGuardRespawnTime = 90, kPeopleRespawnTime = 60, kCarRespawnTime = 120;
@@ -976,7 +987,9 @@ private:
         volumes.Add(std::move(downtown));
         volumes.Add(zone("AmbientSoundPoint_Harbour", {0, 0, -440}));
         volumes.Add(zone("AmbientSoundPoint_Base", {-300, 0, 400}));
-        volumes.Add(Box("FastSpawnArea", "Triggers", {250, 2, 400}, {20, 4, 20}, true));
+        SceneNode fastSpawn = Box("FastSpawnArea", "Triggers", {250, 2, 400}, {20, 4, 20}, true);
+        fastSpawn.components.push_back({{"type", "FastSpawnArea"}});
+        volumes.Add(std::move(fastSpawn));
         Count("ambientZones", 4);
         return volumes;
     }
@@ -1363,13 +1376,32 @@ private:
         return root;
     }
 
-    // The traffic manager with both maps; the district mixes go under its weight points.
+    // The traffic manager with both maps, the cars and their drivers; the district mixes go under
+    // its weight points.
     SceneNode TrafficManager() {
         SceneNode manager = Container("TrafficManager");
+        manager.id = "TrafficManager";
+        Json cars = Json::array();
+        for (const char* car : kTrafficCars) cars.push_back({{"template", std::string(kVehicleFolder) + car}});
+        Json mixes = Json::array();
+        for (const auto& [car, driver] : kCarDrivers) {
+            const Json chance = {{"Prefab", {{"template", std::string(kDriverFolder) + driver}}}, {"Percent", 1}};
+            mixes.push_back({{"Vehicle", {{"template", std::string(kVehicleFolder) + car}}},
+                             {"Distribution", {{"Chances", Json::array({chance})}}}});
+        }
+        manager.components.push_back({{"type", "VehicleDriversWeight"},
+                                      {"DefaultDriver", {{"template", std::string(kDriverFolder) + kDefaultCarDriver}}},
+                                      {"VehicleDistributions", mixes}});
         manager.components.push_back({{"type", "TrafficManager"},
+                                      {"CollisionDetectionLayes", kTrafficBlockingLayers},
                                       {"SerializedMapForVehicle", kVehicleMap},
                                       {"SerializedMapForPedestrian", kPedestrianMap},
-                                      {"CiviliansWeightPoints", {{"ref", "CiviliansWeightPoints"}}}});
+                                      {"CiviliansWeightPoints", {{"ref", "CiviliansWeightPoints"}}},
+                                      {"VehicleDriversWeight", {{"ref", "TrafficManager"}}},
+                                      {"TrafficDriverPrefab", {{"template", kTrafficDriverTemplate}}},
+                                      {"VehiclesPrefab", cars},
+                                      {"MaxCountVehicles", kTrafficCap},
+                                      {"MaxCountPedestrians", kTrafficCap}});
         SceneNode weights = Container("CiviliansWeightPoints");
         weights.id = "CiviliansWeightPoints";
         AddDistrictMixes(weights);
