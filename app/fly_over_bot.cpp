@@ -1,6 +1,7 @@
 #include "app/fly_over_bot.h"
 
 #include "platform/render.h"
+#include "ui/traffic_slider.h"
 
 #include <cmath>
 #include <string>
@@ -48,6 +49,11 @@ Vector3 FlyOverBot::PointAt(float distance) const {
 }
 
 void FlyOverBot::Update() {
+    // After every Start of the scene: the quality settings' own start sets the caps too.
+    if (!densitySet) {
+        densitySet = true;
+        TrafficSlider::ChangeDensity(TrafficDensity);
+    }
     Camera* camera = Camera::main();
     if (!camera || !hasPath) return;
     const Vector3 from = PointAt(travelled);

@@ -1,6 +1,6 @@
 // The "fly-over" bot: flies the main camera over the city along the scene's route points
 // "BotRoutes/FlyOver/..." at a fixed speed, looping; fast enough that the sector grid adds the
-// block ahead.
+// block ahead. Once the scene has started it sets the traffic to its densest.
 #pragma once
 
 #include "platform/engine.h"
@@ -12,6 +12,8 @@ namespace app {
 class FlyOverBot : public engine::Behaviour {
 public:
     static constexpr float Speed = 25;
+    // Both traffic caps at their top.
+    static constexpr float TrafficDensity = 10;
     // The group of the loaded scene's route points.
     static constexpr const char* RoutePath = "BotRoutes/FlyOver";
 
@@ -27,6 +29,7 @@ private:
 
     std::array<engine::Vector3, 7> path{};
     bool hasPath = false;
+    bool densitySet = false;
     float travelled = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "app/report_file.h"
 #include "app/run_report.h"
 #include "app/streaming_counter.h"
+#include "app/traffic_recorder.h"
 #include "app/vehicle_recorder.h"
 #include "platform/allocations.h"
 #include "platform/device.h"
@@ -21,6 +22,13 @@
 
 namespace app {
 
+namespace {
+
+// Game seconds after which a long run has warmed up: what is alive then should not grow.
+constexpr double kFirstMinute = 60;
+
+}  // namespace
+
 int RunHeadless(const Options& options, int startErrors) {
     // Declared before the runtime: the scene's grid and hero call them until the runtime is gone,
     // and the log counts the errors of the start too.
@@ -30,6 +38,7 @@ int RunHeadless(const Options& options, int startErrors) {
     PowersRecorder powers;
     NpcRecorder npcs;
     VehicleRecorder vehicles;
+    TrafficRecorder traffic;
     engine::LogCapture log;
     engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
     const double dt = 1.0 / options.fps;
@@ -57,9 +66,11 @@ int RunHeadless(const Options& options, int startErrors) {
         powers.Attach();
         npcs.Attach();
         vehicles.Attach();
+        traffic.Attach();
     };
     followScene();
     const auto frames = static_cast<long long>(std::llround(options.seconds * options.fps));
+    const auto firstMinuteFrames = static_cast<long long>(std::llround(kFirstMinute * options.fps));
     engine::Stopwatch wall = engine::Stopwatch::StartNew();
     const std::uint64_t firstSteps = runtime.stats().fixedSteps;
     for (long long i = 0; i < frames && !engine::Application::quitRequested() && !QuitSignalled(); ++i) {
@@ -70,13 +81,20 @@ int RunHeadless(const Options& options, int startErrors) {
         powers.Sample(engine::Time::deltaTime());
         npcs.Sample();
         vehicles.Sample();
+        traffic.Sample(engine::Time::deltaTime());
         report.AddFrame(runtime.stats(), engine::AllocationCount() - allocationsBefore);
+        if (i + 1 == firstMinuteFrames && frames > firstMinuteFrames) {
+            report.tookFirstMinute = true;
+            report.firstMinuteObjectsAlive = runtime.CountObjects();
+            report.firstMinuteResidentMemoryBytes = static_cast<std::uint64_t>(engine::Device::residentMemoryBytes());
+        }
         followScene();
     }
     report.wallSeconds = static_cast<double>(wall.ElapsedMilliseconds()) / 1000.0;
     report.fixedSteps = runtime.stats().fixedSteps - firstSteps;
     report.objectsAlive = runtime.CountObjects();
     report.peakMemoryBytes = engine::Device::peakResidentMemoryBytes();
+    report.residentMemoryBytes = static_cast<std::uint64_t>(engine::Device::residentMemoryBytes());
     report.errors = startErrors + log.Count(engine::LogType::Error) + log.Count(engine::LogType::Exception);
     report.sectorChanges = streaming.sectorChanges;
     report.stashActivated = streaming.stashActivated;
@@ -86,6 +104,7 @@ int RunHeadless(const Options& options, int startErrors) {
     if (powers.attached()) report.powers = powers.ToJson();
     if (npcs.attached()) report.npcs = npcs.ToJson();
     if (vehicles.attached()) report.vehicles = vehicles.ToJson();
+    if (traffic.attached()) report.traffic = traffic.ToJson();
 
     const std::string text = report.ToJson() + "\n";
     const std::string failure = options.reportPath.empty() ? WriteToStandardOutput(text) : WriteReportFile(options.reportPath, text);

@@ -37,16 +37,22 @@ std::string RunReport::ToJson() const {
         {"steadyAllocationsPerFrame", Summary(steady)},
         {"objectsAlive", objectsAlive},
         {"peakMemoryBytes", peakMemoryBytes},
+        {"residentMemoryBytes", residentMemoryBytes},
         {"errors", errors},
         {"sectorChanges", sectorChanges},
         {"stashActivated", stashActivated},
         {"stashDeactivated", stashDeactivated},
     };
+    if (tookFirstMinute) {
+        out["firstMinute"] = engine::Json{{"objectsAlive", firstMinuteObjectsAlive},
+                                          {"residentMemoryBytes", firstMinuteResidentMemoryBytes}};
+    }
     if (!hero.is_null()) out["hero"] = hero;
     if (!combat.is_null()) out["combat"] = combat;
     if (!powers.is_null()) out["powers"] = powers;
     if (!npcs.is_null()) out["npcs"] = npcs;
     if (!vehicles.is_null()) out["vehicles"] = vehicles;
+    if (!traffic.is_null()) out["traffic"] = traffic;
     return out.dump(2);
 }
 

@@ -21,6 +21,12 @@ public:
     std::uint64_t fixedSteps = 0;
     std::size_t objectsAlive = 0;
     std::uint64_t peakMemoryBytes = 0;
+    std::uint64_t residentMemoryBytes = 0;
+    // The objects alive and the resident memory once the first game minute has run, against
+    // which the end's show growth; only in a longer run.
+    bool tookFirstMinute = false;
+    std::size_t firstMinuteObjectsAlive = 0;
+    std::uint64_t firstMinuteResidentMemoryBytes = 0;
     int errors = 0;
     // The sector grid's changes and the objects the stash switched on and off.
     std::uint64_t sectorChanges = 0;
@@ -36,6 +42,8 @@ public:
     engine::Json npcs;
     // What the hero drove, in a scene where the hero can get into vehicles.
     engine::Json vehicles;
+    // What the city's traffic did, in a scene with a traffic manager.
+    engine::Json traffic;
 
 private:
     std::vector<double> frameSeconds;

@@ -4,6 +4,7 @@
 #include "hero/entity_manager.h"
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "ui/traffic_slider.h"
 
 #include <array>
 #include <string>
@@ -62,6 +63,11 @@ void WalkerBot::Drive(InputSystem& input, double time) {
     if (hero && !routeRead) {
         route = Route();
         routeRead = true;
+    }
+    // By then the scene has started, and the quality settings' own start has set the caps.
+    if (hero && time >= StartDelay && !densitySet) {
+        densitySet = true;
+        TrafficSlider::ChangeDensity(TrafficDensity);
     }
     const bool done = leg >= route.size();
     if (!hero || !camera || time < StartDelay || done) {

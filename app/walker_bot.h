@@ -2,6 +2,7 @@
 // a player on the sticks would, along the scene's named route points. It walks, runs, sprints and
 // crouches along the street south of the garage, jumps, climbs the garage's ramp, runs off the roof
 // (a drop that hurts and knocks the hero down), gets up and runs back along the street, then stands.
+// As it sets off it sets the traffic to its densest.
 #pragma once
 
 #include "platform/input.h"
@@ -25,6 +26,8 @@ public:
     static constexpr float ReachedDistance = 1.0f;
     static constexpr float StartDelay = 1.0f;
     static constexpr float JumpPress = 0.1f;
+    // Both traffic caps at their top.
+    static constexpr float TrafficDensity = 10;
 
     // The group of the loaded scene's route points.
     static constexpr const char* RoutePath = "BotRoutes/Walker";
@@ -40,6 +43,7 @@ public:
 private:
     std::vector<Leg> route;
     bool routeRead = false;
+    bool densitySet = false;
     std::size_t leg = 0;
     double legStart = -1;
 };

@@ -6,7 +6,12 @@
 // sidewalks of the hero's street and 10 gangsters fighting the hero (kept from dying, so that the
 // fight goes on), against the physics step alone of the same world. Each reports the
 // allocations of a steady step.
+//
+// The city's traffic: a frame (one physics step) of the scene with both traffic caps at 10 and
+// the walker bot's hero on its route, against the physics step alone of the same world, stepped
+// in turns in one run, and the allocations of its steady steps.
 #include "app/fly_over_bot.h"
+#include "app/walker_bot.h"
 #include "bench/measure_steps.h"
 #include "combat/base_npc.h"
 #include "combat/smart_humanoid_controller.h"
@@ -15,8 +20,10 @@
 #include "hero/entity_manager.h"
 #include "platform/allocations.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "vehicles/traffic_manager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -184,6 +191,73 @@ void BM_CityPeoplePhysicsStep(benchmark::State& state) {
     if (const char* fault = city.Fault()) state.SkipWithError(fault);
 }
 BENCHMARK(BM_CityPeoplePhysicsStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+class CityWithTraffic {
+public:
+    CityWithTraffic() {
+        Debug::SetConsoleEnabled(false);
+        // The bot sets both caps to 10 once the scene has started.
+        auto bot = std::make_unique<app::WalkerBot>();
+        walker = bot.get();
+        runtime.System<InputSystem>().SetDriver(std::move(bot));
+        runtime.LoadScene("Game", LoadSceneMode::Single);
+        runtime.Frame(kStep);
+    }
+
+    void Step() {
+        const std::uint64_t before = AllocationCount();
+        runtime.Frame(kStep);
+        allocations += AllocationCount() - before;
+        ++steps;
+    }
+
+    // Steps until both kinds of traffic have reached their caps, or the longest warm-up has passed.
+    void WarmUntilFull() {
+        constexpr int kLongest = 3000;
+        for (int i = 0; i < kLongest && !Full(); ++i) Step();
+    }
+    bool Full() const {
+        const auto* traffic = Game::Traffic::TrafficManager::TryInstance();
+        return traffic && traffic->MaxCountVehicles == kCap && traffic->CurrentVehicleCount() >= kCap &&
+               traffic->CurrentPedestrianCount() >= kCap;
+    }
+
+    static constexpr int kCap = 10;
+    std::uint64_t allocations = 0;
+    std::uint64_t steps = 0;
+    // Owned by the input system.
+    const app::WalkerBot* walker = nullptr;
+
+private:
+    Runtime runtime;
+};
+
+// The physics step alone of the world the city steps.
+struct PhysicsAlone {
+    void Step() { Physics::Simulate(kStep); }
+};
+
+void BM_CityTrafficStep(benchmark::State& state) {
+    CityWithTraffic city;
+    city.WarmUntilFull();
+    if (!city.Full()) {
+        state.SkipWithError("the traffic did not reach its caps");
+        return;
+    }
+    // Ten seconds more before measuring: the cars' and pedestrians' pools and lists settle.
+    for (int i = 0; i < 500; ++i) city.Step();
+    city.allocations = city.steps = 0;
+    PhysicsAlone physics;
+    bench::MeasureStepRatio(state, 0, "step_over_physics", city, physics);
+    state.counters["allocs_per_step"] = static_cast<double>(city.allocations) / static_cast<double>(city.steps);
+    const auto* traffic = Game::Traffic::TrafficManager::TryInstance();
+    state.counters["vehicles"] = traffic ? traffic->CurrentVehicleCount() : 0;
+    state.counters["pedestrians"] = traffic ? traffic->CurrentPedestrianCount() : 0;
+    // Against the route's ten legs: still walking at the end of the measure.
+    state.counters["walkerLegsDone"] = static_cast<double>(city.walker->legsDone());
+}
+// 50 steps of each kind per iteration: 20 s of the city.
+BENCHMARK(BM_CityTrafficStep)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -1,12 +1,14 @@
 // The bots come to the same end whatever the frame rate: the simulation steps at its own fixed
 // rate, and the frames only decide how often the bots and the player look at it. Each run is
-// held against a run at 50 frames a second, one frame per physics step.
+// held against a run at 50 frames a second, one frame per physics step. The fly-over and the
+// walker set both traffic caps to 10: the streets fill with cars and pedestrians alike at every rate.
 #include "bot_run.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <utility>
 
 using namespace engine;
 
@@ -14,18 +16,38 @@ namespace {
 
 constexpr double kReferenceFps = 50;
 
-const Json& Reference(const char* bot, double seconds) {
-    static std::map<std::string, Json> runs;
-    auto [run, added] = runs.try_emplace(bot);
-    if (added) run->second = app_testing::RunBot(bot, seconds, kReferenceFps);
+// One run of each bot at each rate, shared by the tests that look at its report.
+const Json& BotRun(const char* bot, double seconds, double fps) {
+    static std::map<std::pair<std::string, double>, Json> runs;
+    auto [run, added] = runs.try_emplace({bot, fps});
+    if (added) run->second = app_testing::RunBot(bot, seconds, fps);
     return run->second;
+}
+const Json& Reference(const char* bot, double seconds) { return BotRun(bot, seconds, kReferenceFps); }
+
+// The traffic of a bot that set both caps to 10, against the reference run's.
+void ExpectTheSameTraffic(const Json& report, const Json& reference) {
+    ASSERT_TRUE(report.contains("traffic"));
+    ASSERT_TRUE(reference.contains("traffic"));
+    const Json& traffic = report["traffic"];
+    for (const char* kind : {"vehicles", "pedestrians"}) {
+        const Json& counts = traffic[kind];
+        const Json& expected = reference["traffic"][kind];
+        EXPECT_EQ(counts["cap"], 10) << kind;
+        EXPECT_GT(counts["alive"]["median"].get<int>(), 0) << kind;
+        EXPECT_LE(counts["alive"]["peak"].get<int>(), 10) << kind;
+        EXPECT_EQ(counts["alive"]["peak"], expected["alive"]["peak"]) << kind;
+        EXPECT_NEAR(counts["alive"]["median"].get<int>(), expected["alive"]["median"].get<int>(), 1) << kind;
+        EXPECT_LE(counts["returned"].get<int>(), counts["spawned"].get<int>()) << kind;
+    }
+    EXPECT_EQ(traffic["stuck"]["wayClear"], 0) << "a car stood for no reason";
 }
 
 class BotFrameRate : public ::testing::TestWithParam<double> {};
 
 TEST_P(BotFrameRate, TheWalkerCompletesTheSameRoute) {
     const Json& reference = Reference("walker", 60);
-    const Json report = app_testing::RunBot("walker", 60, GetParam());
+    const Json& report = BotRun("walker", 60, GetParam());
     ASSERT_FALSE(reference.is_null());
     ASSERT_FALSE(report.is_null());
     EXPECT_EQ(report["errors"], 0);
@@ -42,13 +64,29 @@ TEST_P(BotFrameRate, TheWalkerCompletesTheSameRoute) {
 
 TEST_P(BotFrameRate, TheFlyOverStreamsTheSameSectors) {
     const Json& reference = Reference("fly-over", 30);
-    const Json report = app_testing::RunBot("fly-over", 30, GetParam());
+    const Json& report = BotRun("fly-over", 30, GetParam());
     ASSERT_FALSE(reference.is_null());
     ASSERT_FALSE(report.is_null());
     EXPECT_EQ(report["errors"], 0);
     for (const char* count : {"sectorChanges", "stashActivated", "stashDeactivated"}) {
         EXPECT_EQ(report[count], reference[count]) << count;
     }
+}
+
+TEST_P(BotFrameRate, TheWalkerWalksAmongTheSameTraffic) {
+    const Json& reference = Reference("walker", 60);
+    const Json& report = BotRun("walker", 60, GetParam());
+    ASSERT_FALSE(reference.is_null());
+    ASSERT_FALSE(report.is_null());
+    ExpectTheSameTraffic(report, reference);
+}
+
+TEST_P(BotFrameRate, TheFlyOverSeesTheSameTraffic) {
+    const Json& reference = Reference("fly-over", 30);
+    const Json& report = BotRun("fly-over", 30, GetParam());
+    ASSERT_FALSE(reference.is_null());
+    ASSERT_FALSE(report.is_null());
+    ExpectTheSameTraffic(report, reference);
 }
 
 // Every kind of weapon fires and hits, the pistol reloads and both launches explode, at every rate.

@@ -1,7 +1,8 @@
 // Once the game has settled (the report's second half), no frame allocates: not while the
 // fly-over streams the city's sectors on and off, nor while the walker runs, jumps and is knocked
-// down, nor while the gunner's minigun fires, reloads and strikes sparks off a dummy (its run is
-// long enough for the whole second half to be that barrage), nor while the powers bot climbs,
+// down, both among the densest traffic (cars and pedestrians placed and sent back to their
+// pools), nor while the gunner's minigun fires, reloads and strikes sparks off a dummy (its run
+// is long enough for the whole second half to be that barrage), nor while the powers bot climbs,
 // flies, glides, lands hard, gets up and is stopped by the guard (its run ends with its route),
 // nor while the fighter's gang fights it with bats and guns, falls, gets up and drops what it
 // carries (the second half of its run is the fight), nor while the driver rams a wall, gets out,
