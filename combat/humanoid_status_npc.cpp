@@ -150,11 +150,17 @@ void HumanoidStatusNPC::SwapInRagdoll(bool alive, float currentHp, GameObject*& 
 }
 
 void HumanoidStatusNPC::StartDrowning(GameObject& ragdoll, Transform* hips) {
-    auto* drowning = ragdoll.AddComponent<RagdollDrowning>();
+    // A pooled ragdoll keeps the component it first drowned with, switched off between uses.
+    auto* drowning = ragdoll.GetComponent<RagdollDrowning>();
+    if (drowning) {
+        drowning->SetEnabled(true);
+    } else {
+        drowning = ragdoll.AddComponent<RagdollDrowning>();
+    }
     drowning->Init(hips, LastWaterHeight);
     PoolManager::Instance().AddBeforeReturnEvent(&ragdoll, {drowning, "npc.drowning",
                                                             [drowning = Ref<RagdollDrowning>(drowning)](GameObject*) {
-                                                                if (drowning) Destroy(drowning.Get());
+                                                                if (drowning) drowning->SetEnabled(false);
                                                             }});
 }
 

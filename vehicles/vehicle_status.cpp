@@ -56,8 +56,18 @@ public:
 
 VehicleStatus::HelpOffers* overriddenOffers = nullptr;
 
+// Smoke switches in play: its particle systems are listed into room made at start.
+std::vector<ParticleSystem*> smokeSystems = [] {
+    std::vector<ParticleSystem*> systems;
+    systems.reserve(16);
+    return systems;
+}();
+
 void PlayAll(GameObject* object, bool play) {
-    for (ParticleSystem* particles : object->GetComponentsInChildren<ParticleSystem>(true)) {
+    std::vector<ParticleSystem*>& systems = smokeSystems;
+    systems.clear();
+    object->GetComponentsInChildren(systems, true);
+    for (ParticleSystem* particles : systems) {
         if (play) {
             particles->Play();
         } else {

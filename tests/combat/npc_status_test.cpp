@@ -292,7 +292,8 @@ TEST_F(NpcStatusTest, DrowningHurtsTwelveACallAndADrownedBodySinksAtTheSurface) 
     EXPECT_FLOAT_EQ(drowning->SurfaceHeight(), 2.5f) << "the surface of the drowning that killed";
     pools->ReturnToPool(lying);
     Step();
-    EXPECT_EQ(lying->GetComponent<RagdollDrowning>(), nullptr) << "a copy taken again is dry";
+    const RagdollDrowning* kept = lying->GetComponent<RagdollDrowning>();
+    EXPECT_FALSE(kept && (kept->enabled() || kept->IsInit())) << "a copy taken again is dry";
 }
 
 TEST_F(NpcStatusTest, ABodyLeftFromAnEarlierLifeGoingBackDoesNotFreeTheNextOne) {

@@ -38,10 +38,11 @@ void Free(void* memory) {
 void StockBulletHeap() {
     // The first contacts of new pairs of bodies (a ragdoll's first fall) make pair caches, child
     // algorithm lists and longer island lists all in one step: room for them is made with the
-    // first world, so that the step takes it from the lists. 16 KiB a class holds the pair cache's
-    // growth when a knocked-down body's ragdoll meets a scene that already has one lying in it.
+    // first world, so that the step takes it from the lists. 32 KiB a class holds the pair cache's
+    // growth when a knocked-down body's ragdoll meets a scene that already has one lying in it,
+    // beside the wheel lists of a city's worth of driven cars.
     static std::once_flag stocked;
-    std::call_once(stocked, [] { heap.Stock(16 * 1024, 8 * 1024); });
+    std::call_once(stocked, [] { heap.Stock(32 * 1024, 8 * 1024); });
 }
 
 namespace {

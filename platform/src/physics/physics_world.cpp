@@ -32,6 +32,12 @@ constexpr const char* kSettingsFile = "content/settings/project.json";
 constexpr int kPairSearchStack = 1024;
 // Room in the body pool for copies made after a scene's load.
 constexpr std::size_t kBodiesOfCopies = 32;
+// The wheels of pooled cars, switched on and off as the cars are driven and parked.
+constexpr std::size_t kWheelsOfCopies = 512;
+// The vehicles those cars leave behind when they go back to their pools.
+constexpr std::size_t kVehiclesOfCopies = 128;
+// The broadphase leaves an overlap test of a few metres in the city meets.
+constexpr std::size_t kOverlapCandidates = 1024;
 
 struct Side {
     std::uint32_t layers = 0;
@@ -128,6 +134,9 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
     matrix.Load(runtime.projectSettings(), kSettingsFile);
     hitScratch.reserve(256);
     nodeStack.reserve(256);
+    candidateScratch.reserve(kOverlapCandidates);
+    wheelPool.Reserve(kWheelsOfCopies);
+    spareVehicles.reserve(kVehiclesOfCopies);
     // The broadphase's pair search grows its stack to the trees' depth; a city's never goes past this.
     for (btDbvt& tree : broadphase->m_sets) tree.m_stkStack.reserve(kPairSearchStack);
     // The world comes with the first scene that has physics, while that scene wakes.
@@ -499,10 +508,7 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
         }
     }
     wheelScratch.clear();
-    rigidbody.gameObject()->GetComponentsInChildren(wheelScratch, true);
-    // A body that has wheels, switched on or not, gets its vehicle now: switching the wheels on
-    // in play (a parked car driven away) then allocates nothing.
-    if (!wheelScratch.empty()) PrepareVehicle(proxy, wheelScratch.size());
+    rigidbody.gameObject()->GetComponentsInChildren(wheelScratch);
     for (WheelCollider* wheel : wheelScratch) {
         if (InWorldCandidate(*wheel)) {
             RemoveWheel(*wheel);

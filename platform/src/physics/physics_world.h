@@ -101,8 +101,8 @@ private:
     void RebuildJointsOf(detail::BodyProxy& body);
     void BuildJoint(Joint& joint);
     void DropJoint(detail::JointProxy& joint);
-    // The body's wheeled vehicle, with room for `wheels` wheels: one a departed body left, made
-    // again in place for this body, or a new one.
+    // The body's wheeled vehicle, as its first wheel arrives, with room for `wheels` wheels: one a
+    // departed body left, made again in place for this body, or a new one.
     void PrepareVehicle(detail::BodyProxy& body, std::size_t wheels);
     void RebuildVehicle(detail::BodyProxy& body);
     void TuneWheels(detail::BodyProxy& body);
