@@ -20,11 +20,13 @@ void PlayerSurfaceSensor::Awake() {
     underwaterEffect = Game::GlobalComponent::UnderwaterEffect::Instance();
 }
 
+void PlayerSurfaceSensor::Start() {
+    SurfaceSensor::Start();
+    interactions = PlayerInteractionsManager::Instance();
+}
+
 void PlayerSurfaceSensor::FixedUpdate() {
     SurfaceSensor::FixedUpdate();
-    if (Player* hero = player.Get()) {
-        const PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-        if (interactions && interactions->inVehicle) hero->CheckDrowning();
-    }
+    if (Player* hero = player.Get(); hero && interactions && interactions->inVehicle) hero->CheckDrowning();
     if (auto* effect = underwaterEffect.Get(); effect && (AboveWater() || InWater())) effect->SetDepth(waterHeight);
 }

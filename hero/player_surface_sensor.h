@@ -8,6 +8,9 @@
 namespace Game::GlobalComponent {
 class UnderwaterEffect;
 }
+namespace Game::Character {
+class PlayerInteractionsManager;
+}
 namespace Game::Character::CharacterController {
 class Player;
 }
@@ -15,6 +18,7 @@ class Player;
 class PlayerSurfaceSensor : public SurfaceSensor {
 public:
     void Awake() override;
+    void Start() override;
     void FixedUpdate() override;
 
     static void Describe(engine::TypeBuilder<PlayerSurfaceSensor>& t);
@@ -24,4 +28,6 @@ public:
 
 private:
     engine::Ref<Game::GlobalComponent::UnderwaterEffect> underwaterEffect;
+    // Looked up once the scene has woken, as the hero does: not searched for every step.
+    engine::Ref<Game::Character::PlayerInteractionsManager> interactions;
 };

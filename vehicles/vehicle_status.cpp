@@ -64,10 +64,9 @@ std::vector<ParticleSystem*> smokeSystems = [] {
 }();
 
 void PlayAll(GameObject* object, bool play) {
-    std::vector<ParticleSystem*>& systems = smokeSystems;
-    systems.clear();
-    object->GetComponentsInChildren(systems, true);
-    for (ParticleSystem* particles : systems) {
+    smokeSystems.clear();
+    object->GetComponentsInChildren(smokeSystems, true);
+    for (ParticleSystem* particles : smokeSystems) {
         if (play) {
             particles->Play();
         } else {
