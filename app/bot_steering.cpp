@@ -1,8 +1,13 @@
 #include "app/bot_steering.h"
 
-#include "hero/entity_manager.h"
+#include "core/pool_manager.h"
 #include "hero/player.h"
+#include "hero/player_manager.h"
 #include "platform/engine.h"
+#include "vehicles/drivable_vehicle.h"
+#include "vehicles/dummy_driver.h"
+#include "vehicles/traffic_driver.h"
+#include "vehicles/vehicle_status.h"
 #include "platform/render.h"
 
 #include <algorithm>
@@ -70,8 +75,33 @@ bool ReadRoutePoints(const char* bot, const char* routePath, std::span<const cha
 }
 
 Game::Character::CharacterController::Player* BotHero() {
-    auto* entity = Game::Character::Extras::EntityManager::Instance().Player();
-    return entity ? entity->GetComponent<Game::Character::CharacterController::Player>() : nullptr;
+    auto* heroes = Game::Character::CharacterController::PlayerManager::Instance();
+    return heroes ? heroes->Player.Get() : nullptr;
+}
+
+Game::Vehicle::DrivableVehicle* NearestParkedCar(std::span<Game::Vehicle::DrivableVehicle*> room, bool withDriver, float radius) {
+    using Game::Vehicle::DrivableVehicle;
+    auto* pools = Game::GlobalComponent::PoolManager::TryInstance();
+    const auto* hero = BotHero();
+    if (!pools || !hero) return nullptr;
+    const Vector3 from = hero->transform()->position();
+    const int count = pools->GetItemInUse<DrivableVehicle>(room);
+    DrivableVehicle* best = nullptr;
+    float bestDistance = radius;
+    for (DrivableVehicle* vehicle : room.first(static_cast<std::size_t>(count))) {
+        const Game::Vehicle::VehicleStatus* status = vehicle->GetVehicleStatus();
+        if (!vehicle->gameObject()->activeInHierarchy() || (status && status->IsDead())) continue;
+        // Cars the traffic drives are on the move.
+        if (vehicle->GetVehicleType() != VehicleType::Car || vehicle->GetComponentInChildren<Game::Traffic::TrafficDriver>(true)) continue;
+        const Game::Vehicle::DummyDriver* driver = vehicle->DummyDriver.Get();
+        if ((driver && driver->HaveDriver() && !driver->DriverDead) != withDriver) continue;
+        const float distance = Flat(vehicle->transform()->position() - from).magnitude();
+        if (distance < bestDistance) {
+            best = vehicle;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 bool WalkHeroTowards(InputSystem& input, Vector3 to, float reached) {

@@ -11,6 +11,9 @@
 namespace Game::Character::CharacterController {
 class Player;
 }
+namespace Game::Vehicle {
+class DrivableVehicle;
+}
 
 namespace engine {
 class Camera;
@@ -37,8 +40,13 @@ void HoldButton(engine::InputSystem& input, const char* button, bool held);
 // point <path>" logged, when the scene lacks one.
 bool ReadRoutePoints(const char* bot, const char* routePath, std::span<const char* const> names, std::span<engine::Vector3> out);
 
-// The scene's hero, or none.
+// The scene's current hero, or none.
 Game::Character::CharacterController::Player* BotHero();
+
+// The nearest car in use within `radius` of the hero that is parked (the traffic drives none of
+// it), not wrecked, and has a living driver in it or nobody; `room` holds the cars in use while
+// it looks.
+Game::Vehicle::DrivableVehicle* NearestParkedCar(std::span<Game::Vehicle::DrivableVehicle*> room, bool withDriver, float radius);
 
 // Each is true once the hero is within `reached` of `to` (flat for the walk), or when there is
 // no hero or camera; until then it sets the sticks. In flight the hero goes where the camera looks.

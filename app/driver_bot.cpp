@@ -1,13 +1,10 @@
 #include "app/driver_bot.h"
 
 #include "app/bot_steering.h"
-#include "core/pool_manager.h"
 #include "hero/player.h"
 #include "hero/player_interactions_manager.h"
 #include "platform/ui.h"
 #include "vehicles/drivable_vehicle.h"
-#include "vehicles/dummy_driver.h"
-#include "vehicles/traffic_driver.h"
 #include "vehicles/vehicle_status.h"
 
 #include <algorithm>
@@ -17,7 +14,6 @@
 
 using namespace engine;
 using Game::Character::PlayerInteractionsManager;
-using Game::GlobalComponent::PoolManager;
 using Game::Vehicle::DrivableVehicle;
 using Game::Vehicle::VehicleStatus;
 
@@ -48,14 +44,6 @@ static_assert(std::size(kLongestLeg) == static_cast<std::size_t>(Done) + 1);
 constexpr const char* kPointNames[] = {"RunUp", "Wall", "Safe"};
 constexpr float kKmhPerMs = 3.6f;
 
-// Cars the traffic drives are on the move; the route takes parked ones.
-bool IsParked(DrivableVehicle& vehicle) { return !vehicle.GetComponentInChildren<Game::Traffic::TrafficDriver>(true); }
-
-bool HasLivingDriver(const DrivableVehicle& vehicle) {
-    const Game::Vehicle::DummyDriver* driver = vehicle.DummyDriver.Get();
-    return driver && driver->HaveDriver() && !driver->DriverDead;
-}
-
 }  // namespace
 
 void DriverBot::Apply(InputSystem& input, double time) const {
@@ -72,26 +60,7 @@ void DriverBot::Tap(const Button* button) {
     tap = tap || (button && button->gameObject()->activeInHierarchy() && button->IsInteractable());
 }
 
-DrivableVehicle* DriverBot::Nearest(bool withDriver) {
-    PoolManager* pools = PoolManager::TryInstance();
-    const auto* hero = BotHero();
-    if (!pools || !hero) return nullptr;
-    const Vector3 from = hero->transform()->position();
-    const int count = pools->GetItemInUse<DrivableVehicle>(std::span(inUse));
-    DrivableVehicle* best = nullptr;
-    float bestDistance = SearchRadius;
-    for (DrivableVehicle* vehicle : std::span(inUse).first(static_cast<std::size_t>(count))) {
-        const VehicleStatus* status = vehicle->GetVehicleStatus();
-        if (!vehicle->gameObject()->activeInHierarchy() || (status && status->IsDead())) continue;
-        if (vehicle->GetVehicleType() != VehicleType::Car || !IsParked(*vehicle) || HasLivingDriver(*vehicle) != withDriver) continue;
-        const float distance = Flat(vehicle->transform()->position() - from).magnitude();
-        if (distance < bestDistance) {
-            best = vehicle;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
+DrivableVehicle* DriverBot::Nearest(bool withDriver) { return NearestParkedCar(inUse, withDriver, SearchRadius); }
 
 bool DriverBot::TakeCar(InputSystem& input, DrivableVehicle& vehicle) {
     PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();

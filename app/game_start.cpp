@@ -4,6 +4,7 @@
 #include "app/fighter_bot.h"
 #include "app/fly_over_bot.h"
 #include "app/gunner_bot.h"
+#include "app/heroes_bot.h"
 #include "app/powers_bot.h"
 #include "app/walker_bot.h"
 #include "camera/camera_manager.h"
@@ -28,6 +29,7 @@ bool StartGame(engine::Runtime& runtime, const Options& options, double dt) {
     if (options.bot == "powers") input.SetDriver(std::make_unique<PowersBot>());
     if (options.bot == "fighter") input.SetDriver(std::make_unique<FighterBot>());
     if (options.bot == "driver") input.SetDriver(std::make_unique<DriverBot>());
+    if (options.bot == "heroes") input.SetDriver(std::make_unique<HeroesBot>());
 
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     runtime.LoadScene(scene, engine::LoadSceneMode::Single);

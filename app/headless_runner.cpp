@@ -3,6 +3,7 @@
 #include "app/combat_recorder.h"
 #include "app/game_start.h"
 #include "app/hero_recorder.h"
+#include "app/heroes_recorder.h"
 #include "app/npc_recorder.h"
 #include "app/powers_recorder.h"
 #include "app/quit_signals.h"
@@ -39,6 +40,7 @@ int RunHeadless(const Options& options, int startErrors) {
     NpcRecorder npcs;
     VehicleRecorder vehicles;
     TrafficRecorder traffic;
+    HeroesRecorder heroes;
     engine::LogCapture log;
     engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
     const double dt = 1.0 / options.fps;
@@ -67,6 +69,7 @@ int RunHeadless(const Options& options, int startErrors) {
         npcs.Attach();
         vehicles.Attach();
         traffic.Attach();
+        heroes.Attach();
     };
     followScene();
     const auto frames = static_cast<long long>(std::llround(options.seconds * options.fps));
@@ -82,6 +85,7 @@ int RunHeadless(const Options& options, int startErrors) {
         npcs.Sample();
         vehicles.Sample();
         traffic.Sample(engine::Time::deltaTime());
+        heroes.Sample();
         report.AddFrame(runtime.stats(), engine::AllocationCount() - allocationsBefore);
         if (i + 1 == firstMinuteFrames && frames > firstMinuteFrames) {
             report.tookFirstMinute = true;
@@ -105,6 +109,7 @@ int RunHeadless(const Options& options, int startErrors) {
     if (npcs.attached()) report.npcs = npcs.ToJson();
     if (vehicles.attached()) report.vehicles = vehicles.ToJson();
     if (traffic.attached()) report.traffic = traffic.ToJson();
+    if (heroes.attached()) report.heroes = heroes.ToJson();
 
     const std::string text = report.ToJson() + "\n";
     const std::string failure = options.reportPath.empty() ? WriteToStandardOutput(text) : WriteReportFile(options.reportPath, text);

@@ -53,6 +53,7 @@ std::string RunReport::ToJson() const {
     if (!npcs.is_null()) out["npcs"] = npcs;
     if (!vehicles.is_null()) out["vehicles"] = vehicles;
     if (!traffic.is_null()) out["traffic"] = traffic;
+    if (!heroes.is_null()) out["heroes"] = heroes;
     return out.dump(2);
 }
 

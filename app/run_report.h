@@ -44,6 +44,8 @@ public:
     engine::Json vehicles;
     // What the city's traffic did, in a scene with a traffic manager.
     engine::Json traffic;
+    // What the heroes did, in a scene with heroes.
+    engine::Json heroes;
 
 private:
     std::vector<double> frameSeconds;

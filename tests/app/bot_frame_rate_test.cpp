@@ -150,6 +150,23 @@ TEST_P(BotFrameRate, TheDriverWrecksACarAndPullsADriverOut) {
     EXPECT_GT(vehicles["topSpeed"].get<float>(), 20) << "km/h";
 }
 
+// The heroes bot plays all ten heroes, kicks and strikes bodies and cars, changes the transformer
+// into a car and back, and dies once and comes back, at every rate.
+TEST_P(BotFrameRate, TheHeroesBotPlaysEveryHero) {
+    const Json& report = BotRun("heroes", 180, GetParam());
+    ASSERT_FALSE(report.is_null());
+    EXPECT_EQ(report["errors"], 0);
+    ASSERT_TRUE(report.contains("heroes"));
+    const Json& heroes = report["heroes"];
+    EXPECT_EQ(heroes["heroesPlayed"].size(), 10u) << heroes["heroesPlayed"].dump();
+    EXPECT_GE(heroes["skillsUsed"].get<int>(), 10);
+    EXPECT_GE(heroes["bodiesStruck"].get<int>(), 1);
+    EXPECT_GE(heroes["vehiclesStruck"].get<int>(), 1);
+    EXPECT_EQ(heroes["transformations"], 2) << "into the car and back";
+    EXPECT_EQ(heroes["deaths"], 1);
+    EXPECT_EQ(heroes["resurrections"], 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rates, BotFrameRate, ::testing::Values(30.0, 60.0, 144.0),
                          [](const ::testing::TestParamInfo<double>& rate) {
                              return std::to_string(static_cast<int>(rate.param)) + "fps";

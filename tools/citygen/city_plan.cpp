@@ -173,6 +173,8 @@ constexpr int kEffectEvent = 0, kConfigParamEvent = 1, kRange = 1, kEarthquake =
 // On the sidewalk south of the street z = -150, a block east of the garage.
 constexpr float kHeroStreet = -150;
 constexpr Vector3 kHeroSpawn{30, kSidewalkHeight, kHeroStreet - kSidewalkCenter};
+// Above the hero's flight ceiling (100), where flying costs health until the hero dies.
+constexpr float kHeroFlightDeath = 130;
 // The parked car beside the spawn stands this far east of it, clear of the lamp post west of it.
 constexpr float kSpawnBayAhead = 2;
 
@@ -898,7 +900,20 @@ private:
         routes.Add(PowersRoute());
         routes.Add(FighterRoute());
         routes.Add(DriverRoute());
+        routes.Add(HeroesRoute());
         return routes;
+    }
+
+    // The heroes bot's: where the skills are played, on the spawn's sidewalk among the people
+    // and a few steps from the yard's dummies; where the transformer changes, on the street
+    // east of the spawn with the street ahead to drive along; and a point high above the spawn,
+    // past the flight ceiling, where the flying hero dies.
+    SceneNode HeroesRoute() {
+        SceneNode heroes = Container("Heroes");
+        heroes.Add(Point("Skills", {kHeroSpawn.x - 6, kSidewalkHeight, kHeroSpawn.z}));
+        heroes.Add(Point("Transform", {kHeroSpawn.x + 15, 0, kHeroStreet}));
+        heroes.Add(Point("FlyUp", {kHeroSpawn.x, kHeroFlightDeath, kHeroSpawn.z}));
+        return heroes;
     }
 
     // The driver bot's: the run-up on the hero's street centre line north of the powers course's
