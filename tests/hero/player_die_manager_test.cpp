@@ -16,6 +16,7 @@
 
 using namespace hero_test;
 using Game::Character::PlayerInfoManager;
+using Game::GlobalComponent::PoolManager;
 using Game::GlobalComponent::InGameLogManager;
 using Game::GlobalComponent::Qwest::GameEventManager;
 using Game::GlobalComponent::Qwest::IEvent;
@@ -314,13 +315,23 @@ TEST_F(DeathTest, AFadeSpeedOfZeroOrBelowStillEnds) {
     }
 }
 
-// Special ragdolls by damage type: the first matching entry, none without one.
+// Special ragdolls by damage type: the first matching entry, none without one; the dead hero
+// lies as the special ragdoll of what killed it, else as its own.
 TEST_F(DeathTest, TheSpecialRagdollIsTheFirstOfItsDamageType) {
-    GameObject* burnt = GameObject::Create("Burnt");
+    GameObject* burnt = runtime.LoadTemplate("Ragdolls/HeroRagdoll");
     GameObject* charred = GameObject::Create("Charred");
     deaths->RagdolChangers = {{DamageType::Energy, burnt}, {DamageType::Energy, charred}};
     EXPECT_EQ(deaths->GetSpecificRagdoll(DamageType::Energy), burnt);
     EXPECT_EQ(deaths->GetSpecificRagdoll(DamageType::Bullet), nullptr);
+
+    for (const DamageType type : {DamageType::Energy, DamageType::Bullet}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Kill(type, gangster);
+        ASSERT_NE(hero->CurrentRagdoll(), nullptr);
+        const bool special = PoolManager::Instance().PrefabOf(hero->CurrentRagdoll()) == burnt;
+        EXPECT_EQ(special, type == DamageType::Energy);
+        RunToReport();
+    }
 }
 
 }  // namespace
