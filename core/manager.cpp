@@ -1,0 +1,118 @@
+#include "core/manager.h"
+
+#include "core/constants.h"
+#include "platform/android.h"
+#include "platform/json.h"
+#include "platform/prefs.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+// Reads the record stored under `key` into `record`; false, with an error naming the key and the
+// place, when the text is not JSON or does not fit the record (which is then left as it was).
+template <class T>
+bool ReadStored(std::string_view key, T& record) {
+    const std::string source = "stored '" + std::string(key) + "'";
+    try {
+        const Json parsed = ParseJson(Prefs::GetString(key), source);
+        T read = record;
+        FieldCodec<T>::Read(parsed, read, nullptr);
+        record = std::move(read);
+        return true;
+    } catch (const std::exception& error) {
+        const std::string what = error.what();
+        Debug::LogError(what.starts_with(source) ? what : source + ": " + what);
+        return false;
+    }
+}
+
+// The whole seconds since `last`, which moves on by just those: the part second counts next time.
+int CountSeconds(float& last) {
+    const int seconds = static_cast<int>(Time::time() - last);
+    last += static_cast<float>(seconds);
+    return seconds;
+}
+
+}  // namespace
+
+void Manager::Setting::Describe(TypeBuilder<Setting>& t) { t.Field("listIdCharacter", &Setting::listIdCharacter); }
+
+void Manager::Describe(TypeBuilder<Manager>& t) {
+    t.Field("setting", &Manager::setting);
+    t.Field("enableCheat", &Manager::enableCheat);
+    t.Field("listMatSkin", &Manager::listMatSkin);
+    t.Field("listTextures", &Manager::listTextures);
+}
+
+void Manager::Awake() {
+    Application::SetTargetFrameRate(kTargetFrameRate);
+    if (place.Get()) {
+        Destroy(gameObject());
+        return;
+    }
+    place.Register(this);
+    DontDestroyOnLoad(gameObject());
+}
+
+void Manager::Start() {
+    if (place.Get() != this) return;
+    ReadData();
+    ReadDataCharacter();
+}
+
+void Manager::OnDestroy() { place.Clear(this); }
+
+void Manager::ReadData() {
+    if (!Prefs::HasKey(Constants::DATABASE)) {
+        database = Database();
+        SaveData();
+        return;
+    }
+    Database read;
+    ReadStored(Constants::DATABASE, read);
+    database = read;
+}
+
+void Manager::ReadDataCharacter() {
+    const int count = static_cast<int>(setting.listIdCharacter.size());
+    if (!Prefs::HasKey(jsonDataCharacter)) {
+        dataCharacter = DataCharacter(count);
+        SaveDataCharacter();
+        return;
+    }
+    DataCharacter read;
+    if (!ReadStored(jsonDataCharacter, read)) read = DataCharacter(count);
+    read.Extend(count);
+    dataCharacter = std::move(read);
+}
+
+void Manager::SaveData() {
+    if (database) Prefs::SetString(Constants::DATABASE, ToJson(*database));
+}
+
+void Manager::SaveDataCharacter() {
+    Prefs::SetString(jsonDataCharacter, ToJson(dataCharacter));
+    Prefs::Save();
+}
+
+void Manager::OnApplicationPause(bool paused) {
+    if (!paused || place.Get() != this || !database) return;
+    // Counted before the save, so that a kill in the background keeps this pause's time.
+    database->SetTimePlay(database->TimePlay() + CountSeconds(lastTimePlay));
+    if (SceneManager::GetActiveScene().name() == Constants::SceneName(Constants::Scenes::Game)) {
+        database->SetTimePlayLevel(database->TimePlayLevel() + CountSeconds(lastTimePlayInGame));
+    }
+    SaveData();
+}
+
+void Manager::OnApplicationQuit() {
+    if (place.Get() == this) SaveData();
+}
+
+void Manager::ShowMessage(std::string_view msg) { Android::Current().ShowToast(msg, ToastLength::LENGTH_SHORT); }
+
+ENGINE_TYPE(Manager::Setting, void)
+ENGINE_TYPE(Manager, engine::Behaviour)
