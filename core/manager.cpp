@@ -11,13 +11,11 @@ using namespace engine;
 
 namespace {
 
-// Reads the record stored under `key` into `record`; false, with an error naming the key and the
-// place, when the text is not JSON or does not fit the record (which is then left as it was).
 template <class T>
-bool ReadStored(std::string_view key, T& record) {
+bool ReadRecord(std::string_view key, std::string_view text, T& record) {
     const std::string source = "stored '" + std::string(key) + "'";
     try {
-        const Json parsed = ParseJson(Prefs::GetString(key), source);
+        const Json parsed = ParseJson(text, source);
         T read = record;
         FieldCodec<T>::Read(parsed, read, nullptr);
         record = std::move(read);
@@ -37,6 +35,12 @@ int CountSeconds(float& last) {
 }
 
 }  // namespace
+
+bool Manager::ReadStored(std::string_view key, std::string_view text, Database& record) { return ReadRecord(key, text, record); }
+
+bool Manager::ReadStored(std::string_view key, std::string_view text, DataCharacter& record) {
+    return ReadRecord(key, text, record);
+}
 
 void Manager::Setting::Describe(TypeBuilder<Setting>& t) { t.Field("listIdCharacter", &Setting::listIdCharacter); }
 
@@ -72,7 +76,7 @@ void Manager::ReadData() {
         return;
     }
     Database read;
-    ReadStored(Constants::DATABASE, read);
+    ReadStored(Constants::DATABASE, Prefs::GetString(Constants::DATABASE), read);
     database = read;
 }
 
@@ -84,7 +88,7 @@ void Manager::ReadDataCharacter() {
         return;
     }
     DataCharacter read;
-    if (!ReadStored(jsonDataCharacter, read)) read = DataCharacter(count);
+    if (!ReadStored(jsonDataCharacter, Prefs::GetString(jsonDataCharacter), read)) read = DataCharacter(count);
     read.Extend(count);
     dataCharacter = std::move(read);
 }

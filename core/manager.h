@@ -53,6 +53,11 @@ public:
     void SaveDataCharacter();
     static void ShowMessage(std::string_view msg);
 
+    // Reads a stored text into `record`; false, with an error naming `key` and the place, when the
+    // text is not JSON or not that record (which is then left as it was).
+    static bool ReadStored(std::string_view key, std::string_view text, Database& record);
+    static bool ReadStored(std::string_view key, std::string_view text, DataCharacter& record);
+
     static void Describe(engine::TypeBuilder<Manager>& t);
 
 private:
