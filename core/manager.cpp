@@ -88,9 +88,15 @@ void Manager::ReadDataCharacter() {
         return;
     }
     DataCharacter read;
-    if (!ReadStored(jsonDataCharacter, Prefs::GetString(jsonDataCharacter), read)) read = DataCharacter(count);
+    if (!ReadStored(jsonDataCharacter, Prefs::GetString(jsonDataCharacter), read)) {
+        dataCharacter = DataCharacter(count);
+        return;
+    }
+    const bool grows = static_cast<int>(read.characters.size()) < count;
     read.Extend(count);
     dataCharacter = std::move(read);
+    // The heroes added since the roster was stored are kept with it at once.
+    if (grows) SaveDataCharacter();
 }
 
 void Manager::SaveData() {

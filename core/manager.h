@@ -45,8 +45,10 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-    // A stored text that cannot be read gives a new record, with an error naming the key.
+    // A stored text that cannot be read gives a new record, with an error naming the key; the
+    // text stays until the record is next saved.
     void ReadData();
+    // A stored roster shorter than the hero list gets the missing heroes, locked, and is saved.
     void ReadDataCharacter();
     void SaveData();
     // A roster change is kept at once: the store saves.

@@ -93,8 +93,10 @@ TEST_F(ManagerTest, StoredFiguresAreReadBackAndAShorterRosterGetsTheNewHeroesLoc
     EXPECT_EQ(keeper.dataCharacter.currentCharacter, 1);
     const std::vector<CharacterDB> expected{{0, 0, true}, {1, 1, true}, {2, 0, false}};
     EXPECT_EQ(keeper.dataCharacter.characters, expected);
-    keeper.SaveDataCharacter();
-    EXPECT_EQ(Stored("data_character"), R"({"currentCharacter":1,"characters":[{"id":0,"countVideo":0,"isUnlock":true},)"
+    EXPECT_EQ(Stored("pintler"), R"({"_timePlay":120,"_timePlayLevel":60,"_iapCount":1,"_adsCount":2})");
+    // The grown roster is stored at once.
+    ASSERT_TRUE(store->saved().contains("data_character"));
+    EXPECT_EQ(std::get<std::string>(store->saved().at("data_character")), R"({"currentCharacter":1,"characters":[{"id":0,"countVideo":0,"isUnlock":true},)"
                                         R"({"id":1,"countVideo":1,"isUnlock":true},{"id":2,"countVideo":0,"isUnlock":false}]})");
 }
 
