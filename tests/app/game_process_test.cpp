@@ -262,6 +262,7 @@ TEST_F(Game, AFailedReportWriteEndsWithExitCodeOne) {
 
 // The save keeper's records outlive the run: a first run stores them new, a later run with the
 // same data folder reads them back (an older, shorter roster grows by the new heroes, locked).
+// The keeper's frame rate does not pace a headless run.
 TEST_F(Game, TheRosterAndThePlayStatisticsSurviveARestart) {
     const std::string data = (folder / "data").string();
     const std::vector<std::string> run{"--headless", "--scene", "Menu", "--seconds", "0.5", "--data-dir", data};
@@ -273,8 +274,15 @@ TEST_F(Game, TheRosterAndThePlayStatisticsSurviveARestart) {
     std::string roster = R"({"currentCharacter":0,"characters":[{"id":0,"countVideo":0,"isUnlock":true})";
     for (int id = 1; id < 10; ++id) roster += R"(,{"id":)" + std::to_string(id) + R"(,"countVideo":0,"isUnlock":false})";
     roster += "]}";
-    Outcome first = Run(run);
+    // The keeper asks for 60 frames a second; a headless run keeps to its --fps.
+    std::vector<std::string> firstRun = run;
+    firstRun.insert(firstRun.end(), {"--fps", "30", "--report", (folder / "report.json").string()});
+    Outcome first = Run(firstRun);
     ASSERT_EQ(first.code, 0) << first.errors;
+    const auto report = Report(folder / "report.json");
+    ASSERT_TRUE(report);
+    EXPECT_EQ((*report)["frames"], 15);
+    EXPECT_EQ((*report)["fixedSteps"], 25) << "half a second of game time";
     EXPECT_EQ(stored("pintler"), R"({"_timePlay":0,"_timePlayLevel":0,"_iapCount":0,"_adsCount":0})");
     EXPECT_EQ(stored("data_character"), roster);
 
