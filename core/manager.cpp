@@ -11,6 +11,7 @@ using namespace engine;
 
 namespace {
 
+// What Manager::ReadStored does for either record.
 template <class T>
 bool ReadRecord(std::string_view key, std::string_view text, T& record) {
     const std::string source = "stored '" + std::string(key) + "'";
@@ -20,11 +21,13 @@ bool ReadRecord(std::string_view key, std::string_view text, T& record) {
         FieldCodec<T>::Read(parsed, read, nullptr);
         record = std::move(read);
         return true;
-    } catch (const std::exception& error) {
-        const std::string what = error.what();
-        Debug::LogError(what.starts_with(source) ? what : source + ": " + what);
-        return false;
+    } catch (const JsonError& error) {
+        // Already names the source and the byte.
+        Debug::LogError(error.what());
+    } catch (const ContentError& error) {
+        Debug::LogError(source + ": " + error.what());
     }
+    return false;
 }
 
 // The whole seconds since `last`, which moves on by just those: the part second counts next time.
