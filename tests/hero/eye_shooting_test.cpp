@@ -8,6 +8,7 @@
 #include "hero/player_manager.h"
 #include "platform/allocations.h"
 #include "platform/render.h"
+#include "tests/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,35 @@ TEST_F(EyeBeamTest, TheButtonFiresTheCurrentHerosBeamAndFindsItAgainAfterASwitch
     // Hidden while held: the beam stops.
     button->gameObject()->SetActive(false);
     EXPECT_FALSE(thirdBeam->isPressing);
+}
+
+// The game's content: the iron hero fires from its eyes, and the Game managers hold the shared
+// beam pieces, hidden, with the crosshair the beam aims through.
+TEST(EyeBeamContent, TheIronHeroFiresFromItsEyesWithTheManagersBeamPieces) {
+    const TestDataFolder data;
+    Runtime runtime;
+    GameObject* iron = Resources::Load<GameObject>("Heroes/PlayerIron");
+    ASSERT_NE(iron, nullptr);
+    const auto* eyes = iron->GetComponent<EyeShooting>();
+    ASSERT_NE(eyes, nullptr);
+    EXPECT_GT(eyes->dmgLaser, 0);
+    EXPECT_GT(eyes->staminaPerFire, 0);
+    ASSERT_TRUE(eyes->laserTransform);
+    EXPECT_TRUE(eyes->laserTransform->IsChildOf(iron->transform()));
+    const Transform* head = iron->transform()->Find("metarig/hips/spine/chest/neck/head");
+    ASSERT_NE(head, nullptr);
+    EXPECT_GE(eyes->laserTransform->position().y, head->position().y);
+
+    GameObject* managers = Resources::Load<GameObject>("Managers/GameManagers");
+    ASSERT_NE(managers, nullptr);
+    const auto* effects = managers->GetComponentInChildren<EffectHelper>(true);
+    ASSERT_NE(effects, nullptr);
+    ASSERT_TRUE(effects->fireBeam && effects->fireBeamStart && effects->fireBeamImpact && effects->crosshairRec);
+    EXPECT_NE(effects->fireBeam->GetComponent<LineRenderer>(), nullptr);
+    for (const GameObject* piece : {effects->fireBeam.Get(), effects->fireBeamStart.Get(), effects->fireBeamImpact.Get()}) {
+        EXPECT_FALSE(piece->activeSelf()) << piece->name();
+        EXPECT_TRUE(piece->GetComponentsInChildren<Collider>(true).empty()) << piece->name() << ": nothing to block the beam";
+    }
 }
 
 }  // namespace
