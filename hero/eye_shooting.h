@@ -39,6 +39,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // A hero leaving play (death, a switch) takes its beam down with it.
+    void OnDisable() override { EndFireLaser(); }
 
     // Only a hero that is in play starts firing.
     void StartFireLaser();

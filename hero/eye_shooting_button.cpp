@@ -19,6 +19,22 @@ void EyeShootingButton::OnEyeShootingEnd() {
     if (controller) controller->EndFireLaser();
 }
 
+void EyeShootingButton::OnPointerDown(PointerEventData&) {
+    held = true;
+    OnEyeShootingStart();
+}
+
+void EyeShootingButton::OnPointerUp(PointerEventData&) {
+    held = false;
+    OnEyeShootingEnd();
+}
+
+void EyeShootingButton::OnDisable() {
+    if (!held) return;
+    held = false;
+    OnEyeShootingEnd();
+}
+
 void EyeShootingButton::Describe(TypeBuilder<EyeShootingButton>& t) {
     t.Field("controller", &EyeShootingButton::controller);
     t.Method("OnEyeShootingStart", &EyeShootingButton::OnEyeShootingStart);

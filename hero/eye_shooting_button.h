@@ -11,13 +11,16 @@ class EyeShootingButton : public engine::Behaviour, public engine::IPointerDownH
 public:
     engine::Ref<EyeShooting> controller;
 
-    void OnPointerDown(engine::PointerEventData&) override { OnEyeShootingStart(); }
-    void OnPointerUp(engine::PointerEventData&) override { OnEyeShootingEnd(); }
+    void OnPointerDown(engine::PointerEventData&) override;
+    void OnPointerUp(engine::PointerEventData&) override;
     // A button hidden while held hears no release.
-    void OnDisable() override { OnEyeShootingEnd(); }
+    void OnDisable() override;
 
     void OnEyeShootingStart();
     void OnEyeShootingEnd();
 
     static void Describe(engine::TypeBuilder<EyeShootingButton>& t);
+
+private:
+    bool held = false;
 };

@@ -148,7 +148,7 @@ TEST_F(EyeBeamTest, TheLastStaminaFiresOneFrameThenTheHeldBeamWaitsForMore) {
     EXPECT_TRUE(PiecesShown());
 }
 
-TEST_F(EyeBeamTest, AHeroOutOfPlayDoesNotStartTheBeam) {
+TEST_F(EyeBeamTest, AHeroOutOfPlayNeitherStartsNorKeepsTheBeam) {
     hero->gameObject()->SetActive(false);
     beam->StartFireLaser();
     EXPECT_FALSE(beam->isPressing);
@@ -156,6 +156,14 @@ TEST_F(EyeBeamTest, AHeroOutOfPlayDoesNotStartTheBeam) {
     hero->gameObject()->SetActive(true);
     Step();
     EXPECT_FALSE(PiecesShown());
+
+    // Firing when it leaves play: the shared pieces do not stay behind.
+    beam->StartFireLaser();
+    Step();
+    ASSERT_TRUE(PiecesShown());
+    hero->gameObject()->SetActive(false);
+    EXPECT_FALSE(PiecesShown());
+    EXPECT_FALSE(beam->isPressing);
 }
 
 TEST_F(EyeBeamTest, AFiringFrameAllocatesNothing) {
@@ -206,9 +214,13 @@ TEST_F(EyeBeamTest, TheButtonFiresTheCurrentHerosBeamAndFindsItAgainAfterASwitch
     heroes->Player = third;
     button->OnPointerDown(press);
     EXPECT_EQ(button->controller.Get(), thirdBeam);
-    // Hidden while held: the beam stops.
+    // Hidden while held: the beam stops; hidden while not held, a beam fired otherwise goes on.
     button->gameObject()->SetActive(false);
     EXPECT_FALSE(thirdBeam->isPressing);
+    button->gameObject()->SetActive(true);
+    thirdBeam->StartFireLaser();
+    button->gameObject()->SetActive(false);
+    EXPECT_TRUE(thirdBeam->isPressing);
 }
 
 // The game's content: the iron hero fires from its eyes, and the Game managers hold the shared
