@@ -26,6 +26,11 @@ void EyeShooting::Start() {
         Debug::LogWarning(name() + ": no EffectHelper in the scene; the eye beam burns undrawn", this);
     }
     line = beam ? beam->GetComponent<LineRenderer>() : nullptr;
+    // Made now, so that no firing frame allocates.
+    if (line) {
+        line->SetPositionCount(2);
+        lineMaterial = line->material();
+    }
 }
 
 void EyeShooting::StartFireLaser() {
@@ -88,12 +93,12 @@ void EyeShooting::Fire() {
 
 void EyeShooting::Draw(Vector3 from, Vector3 to) {
     if (line) {
-        if (line->positionCount() != 2) line->SetPositionCount(2);
         line->SetPosition(0, from);
         line->SetPosition(1, to);
-        Material* material = line->material();
-        material->SetMainTextureScale({Vector3::Distance(from, to) / textureLengthScale, 1});
-        material->SetMainTextureOffset(material->mainTextureOffset() - Vector2{Time::deltaTime() * textureScrollSpeed, 0});
+    }
+    if (lineMaterial) {
+        lineMaterial->SetMainTextureScale({Vector3::Distance(from, to) / textureLengthScale, 1});
+        lineMaterial->SetMainTextureOffset(lineMaterial->mainTextureOffset() - Vector2{Time::deltaTime() * textureScrollSpeed, 0});
     }
     if (beamStart) {
         beamStart->transform()->SetPosition(from);

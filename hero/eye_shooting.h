@@ -53,4 +53,7 @@ private:
     void Draw(engine::Vector3 from, engine::Vector3 to);
     void ShowBeam(bool show);
     engine::Vector2 CrosshairPoint() const;
+
+    // The beam line's own material, whose texture scrolls.
+    engine::Ref<engine::Material> lineMaterial;
 };

@@ -166,12 +166,18 @@ TEST_F(EyeBeamTest, AHeroOutOfPlayNeitherStartsNorKeepsTheBeam) {
     EXPECT_FALSE(beam->isPressing);
 }
 
-TEST_F(EyeBeamTest, AFiringFrameAllocatesNothing) {
+// The pieces' first showing is the engine's; every press after it, from the press on, is free.
+TEST_F(EyeBeamTest, APressAndItsFiringFramesAllocateNothing) {
     MakeTarget("Target", Faction::Police, {0, 0.5f, 10});
     beam->StartFireLaser();
     Step(2);
+    beam->EndFireLaser();
+    Step(2);
     const std::uint64_t before = AllocationCount();
+    beam->StartFireLaser();
     Step(10);
+    beam->EndFireLaser();
+    Step();
     EXPECT_EQ(AllocationCount() - before, 0u);
 }
 
