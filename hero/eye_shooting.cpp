@@ -52,7 +52,7 @@ void EyeShooting::Update() {
         Fire();
         return;
     }
-    // Still held without stamina: hidden until it allows again.
+    // Released, or held without the stamina: hidden; a held beam fires again once the stamina allows.
     isStart = false;
     ShowBeam(false);
 }
