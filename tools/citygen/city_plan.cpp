@@ -270,6 +270,7 @@ SceneNode Named(SceneNode node) {
     node.id = node.name;
     return node;
 }
+constexpr const char* kSaveKeeperTemplate = "Managers/Manager";
 
 Area PitArea(const Station& s) {
     return {s.position.x - kPitWidth / 2, s.position.z - kPitLength / 2, s.position.x + kPitWidth / 2, s.position.z + kPitLength / 2};
@@ -306,6 +307,9 @@ public:
         root.Add(PedestrianNodes());
 
         City city;
+        // The save keeper and the main-thread queue, first to wake; a copy kept from an earlier
+        // scene wins and this one gives way.
+        city.roots.push_back(SaveKeeper());
         city.roots.push_back(Camera());
         city.roots.push_back(Hero());
         // Before the managers: the physics keeps a body for each of the scene's bodies, and the
@@ -426,6 +430,12 @@ private:
         return ui;
     }
 
+    SceneNode SaveKeeper() {
+        SceneNode keeper = Container("Manager");
+        keeper.templatePath = kSaveKeeperTemplate;
+        return keeper;
+    }
+
     SceneNode Music() {
         SceneNode music = Container("BackgroundMusic");
         music.templatePath = kMusicTemplate;
@@ -433,8 +443,8 @@ private:
     }
 
     // A manager that keeps its object across loads, alone on it: the player's money that the
-    // resurrection charges, the ads. When the game comes from the menu, the menu's copy is kept
-    // and this one destroys its object.
+    // resurrection charges, the ads. When the game comes from the start scene, the copy kept from
+    // there stays and this one destroys its object.
     SceneNode Kept(const char* type) {
         SceneNode kept = Container(type);
         kept.components.push_back({{"type", type}});
