@@ -12,6 +12,7 @@
 #include "hero/animation_controller.h"
 #include "hero/dont_go_through_things.h"
 #include "hero/hit_entity.h"
+#include "hero/human.h"
 #include "hero/player_interactions_manager.h"
 #include "input/input_manager.h"
 #include "vehicles/drivable_vehicle.h"
@@ -70,6 +71,11 @@ void Transformer::Start() {
 
 void Transformer::Init(TransformerForm form) {
     if (inited) return;
+    if (!robotModel) {
+        if (auto* body = GetComponent<Game::Character::CharacterController::Human>()) {
+            if (engine::Transform* rig = body->GetMetarig()) robotModel = rig->gameObject();
+        }
+    }
     SetActive(robotModel, true);
     currentForm = form;
     mainAnimator = GetComponent<Animator>();

@@ -70,6 +70,7 @@ public:
 
     bool DebugLog = false;
     TransformerForm currentForm = TransformerForm::Robot;
+    // Unset: the body's skeleton with its skin, as the body finds it.
     engine::Ref<engine::GameObject> robotModel;
     engine::Ref<engine::GameObject> transformationModel;
     bool transformating = false;

@@ -488,4 +488,51 @@ TEST_F(TransformerTest, ContactSoundsByLayerSpeedAndMass) {
     EXPECT_EQ(contact(kSmallDynamicLayer, 10, light), "CarHitHuman");
 }
 
+// The robot hero as its template gives it: its car form is the pooled robot car, driven as one.
+class RobotHeroTemplateTest : public vehicles_testing::CarTest {
+protected:
+    RobotHeroTemplateTest() {
+        heroObject = HeroOnStreet(runtime, "Heroes/PlayerVude");
+        hero = heroObject->GetComponent<Player>();
+        auto* manager = GameObject::Create("Managers")->AddComponent<PlayerManager>();
+        manager->Player = hero;
+        manager->AnimationController = heroObject->GetComponent<AnimationController>();
+        interactions = GameObject::Create("Interactions")->AddComponent<Game::Character::PlayerInteractionsManager>();
+        form = heroObject->GetComponent<Transformer>();
+        Step(60);
+    }
+
+    GameObject* heroObject = nullptr;
+    Player* hero = nullptr;
+    Game::Character::PlayerInteractionsManager* interactions = nullptr;
+    Transformer* form = nullptr;
+};
+
+TEST_F(RobotHeroTemplateTest, TheRobotHeroDrivesItsCarFormAndComesBack) {
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(hero->IsTransformer);
+    EXPECT_TRUE(form->isPlayer);
+    EXPECT_EQ(hero->rootModel.Get(), heroObject) << "the body is its own model, not the transformation model";
+    EXPECT_EQ(form->robotModel.Get(), heroObject->transform()->Find("metarig")->gameObject());
+    EXPECT_FALSE(form->transformationModel->activeSelf());
+
+    form->Transform();
+    Step(kToCarFrames);
+    ASSERT_EQ(form->currentForm, TransformerForm::Car);
+    GameObject* carForm = form->Car();
+    ASSERT_NE(carForm, nullptr);
+    EXPECT_EQ(pools->PrefabOf(carForm), runtime.LoadTemplate("Vehicles/TransformerCar"));
+    EXPECT_TRUE(dynamic_cast<DrivableCarForTransformer*>(carForm->GetComponent<DrivableVehicle>()));
+    EXPECT_TRUE(interactions->inVehicle);
+    EXPECT_FLOAT_EQ(carForm->GetComponent<DrivableVehicle>()->GetVehicleStatus()->Health.Current, hero->Health.Current);
+
+    Step(60);
+    form->Transform();
+    Step(kToRobotFrames);
+    EXPECT_EQ(form->currentForm, TransformerForm::Robot);
+    EXPECT_FALSE(interactions->inVehicle);
+    EXPECT_FALSE(carForm->activeSelf());
+    EXPECT_TRUE(form->robotModel->activeSelf());
+}
+
 }  // namespace
