@@ -130,7 +130,8 @@ void Transformer::Transform() { Transform(nullptr, nullptr); }
 
 void Transformer::Transform(GameObject* existingCar, HitEntity* target) {
     const float now = Time::time();
-    if (now < transformationTryTime + transformationTryCD || transformating) return;
+    // A robot de-initialised by its death stays as it is until the next life arms it again.
+    if (!inited || now < transformationTryTime + transformationTryCD || transformating) return;
     transformationTryTime = now;
     bool started = false;
     if (currentForm == TransformerForm::Robot && EnoughSpaceForCar()) {

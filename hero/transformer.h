@@ -47,7 +47,8 @@ public:
     void Init(TransformerForm form = TransformerForm::Robot);
     // Stops any change where it is.
     void DeInit();
-    // Asks for the other form; refused during a change and within a second of the last request.
+    // Asks for the other form; refused during a change, within a second of the last request and
+    // between DeInit and the next Init.
     void Transform();
     // The same with the car the robot comes out of (none: the current one) and whom a robot of the
     // traffic attacks afterwards.

@@ -393,6 +393,11 @@ TEST_F(TransformerTest, DeathInTheCarFormReturnsTheCarAndResurrectionRearmsTheRo
     EXPECT_FALSE(carForm->activeSelf()) << "back in its pool";
     EXPECT_FALSE(interactions->inVehicle);
     EXPECT_FLOAT_EQ(status->Health.Current, kCarHealth);
+    Step(60);
+    const std::size_t heard = Heard().size();
+    form->Transform();
+    EXPECT_FALSE(form->transformating) << "the dead robot does not change";
+    EXPECT_EQ(Heard().size(), heard) << "nor asks";
 
     hero->Resurrect();
     EXPECT_TRUE(form->Inited());
