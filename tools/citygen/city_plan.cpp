@@ -258,6 +258,7 @@ constexpr float kGuardRespawnTime = 90, kPeopleRespawnTime = 60, kCarRespawnTime
 constexpr const char* kRagdollTemplate = "Ragdolls/HeroRagdoll";
 constexpr const char* kManagersTemplate = "Managers/GameManagers";
 constexpr const char* kMusicTemplate = "Managers/BackgroundMusic";
+constexpr const char* kSaveKeeperTemplate = "Managers/Manager";
 
 Area PitArea(const Station& s) {
     return {s.position.x - kPitWidth / 2, s.position.z - kPitLength / 2, s.position.x + kPitWidth / 2, s.position.z + kPitLength / 2};
@@ -294,6 +295,9 @@ public:
         root.Add(PedestrianNodes());
 
         City city;
+        // The save keeper and the main-thread queue, first to wake; a copy kept from an earlier
+        // scene wins and this one gives way.
+        city.roots.push_back(SaveKeeper());
         city.roots.push_back(Camera());
         city.roots.push_back(Hero());
         // Before the managers: the physics keeps a body for each of the scene's bodies, and the
@@ -402,6 +406,12 @@ private:
         SceneNode ui = Container("UI");
         ui.templatePath = "UI/GameUI";
         return ui;
+    }
+
+    SceneNode SaveKeeper() {
+        SceneNode keeper = Container("Manager");
+        keeper.templatePath = kSaveKeeperTemplate;
+        return keeper;
     }
 
     SceneNode Music() {
