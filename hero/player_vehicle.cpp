@@ -14,6 +14,7 @@
 #include "hero/player_interactions_manager.h"
 #include "hero/rope.h"
 #include "hero/surface_sensor.h"
+#include "hero/transformer.h"
 #include "input/controls.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/vehicle_model.h"
@@ -319,6 +320,9 @@ void Player::OnDieAction(bool notDie) {
         Human::OnDie();
         if (PlayerDieManager* deaths = PlayerDieManager::Instance()) deaths->OnPlayerDie();
     }
+    if (IsTransformer) {
+        if (Transformer* form = GetComponent<Transformer>()) form->DeInit();
+    }
 }
 
 void Player::OnDieSpecific() {
@@ -387,6 +391,10 @@ void Player::Resurrect() {
     if (animController) {
         if (::SurfaceSensor* sensor = animController->SurfaceSensor.Get()) sensor->Reset();
         animController->ResetCollisionNormal();
+    }
+    if (IsTransformer) {
+        if (Transformer* form = GetComponent<Transformer>()) form->Init();
+        if (animController) animController->ExitAnimEnd();
     }
 }
 
