@@ -5,6 +5,7 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/silent_clip.h"
+#include "platform/ui.h"
 
 #include <gtest/gtest.h>
 
@@ -382,7 +383,11 @@ TEST_F(TransformerTest, TheInstantResetLeavesTheRobotBesideTheCarsPlace) {
 // Death at the wheel of the car form returns the car with a health of its own; the hero comes back
 // as a robot ready to change again.
 TEST_F(TransformerTest, DeathInTheCarFormReturnsTheCarAndResurrectionRearmsTheRobot) {
-    GameObject::Create("Deaths")->AddComponent<Game::Character::CharacterController::PlayerDieManager>();
+    // A slow fade keeps the hero down while the test looks at the dead robot.
+    auto* deaths = GameObject::Create("Deaths")->AddComponent<Game::Character::CharacterController::PlayerDieManager>();
+    deaths->Links.BlackScreen = GameObject::Create("BlackScreen")->AddComponent<Image>();
+    deaths->BlackScreenLevel = 1;
+    deaths->FadeSpeed = 0.001f;
     BecomeCar();
     GameObject* carForm = CarForm();
     VehicleStatus* status = CarFormStatus();
