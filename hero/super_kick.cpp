@@ -6,6 +6,8 @@
 #include "hero/transformer.h"
 #include "input/controls.h"
 
+#include <algorithm>
+
 using namespace engine;
 using Game::Character::CharacterController::AnimationController;
 using Game::Character::CharacterController::Player;
@@ -33,6 +35,13 @@ void SuperKick::Start() {
     animationController = GetComponentInParent<AnimationController>();
     // The hero this volume belongs to: right after a switch the manager may still name the old one.
     player = GetComponentInParent<Player>();
+    volume = GetComponent<BoxCollider>();
+    // The volume sees what its layer meets.
+    const int layer = gameObject()->layer();
+    volumeMask = 0;
+    for (int other = 0; other < 32; ++other) {
+        if (!Physics::GetIgnoreLayerCollision(layer, other)) volumeMask |= 1 << other;
+    }
 }
 
 bool SuperKick::TargetGone() const {
@@ -45,20 +54,33 @@ void SuperKick::DropTarget() {
     lastTarget = nullptr;
 }
 
-void SuperKick::OnTriggerStay(Collider* other) {
-    if (!enabled() || isAbleToKick || !other) return;
-    isAbleToKick = true;
-    lastTarget = other->gameObject();
-    hitPosition = other->transform()->position();
-}
-
-void SuperKick::OnTriggerExit(Collider* other) {
-    if (!enabled() || !other || other->gameObject() != lastTarget.Get()) return;
-    isAbleToKick = false;
-    isInKickState = false;
+void SuperKick::LookIntoVolume() {
+    const BoxCollider* box = volume.Get();
+    if (!box) return;
+    const Transform* own = transform();
+    const Transform* hero = own->root();
+    const Vector3 scale = own->lossyScale();
+    const Vector3 half(box->size().x * scale.x / 2, box->size().y * scale.y / 2, box->size().z * scale.z / 2);
+    const int count = Physics::OverlapBoxNonAlloc(own->TransformPoint(box->center()), half, inside, own->rotation(), volumeMask);
+    const auto found = std::span<Collider*>(inside.data(), static_cast<std::size_t>(count));
+    if (isAbleToKick) {
+        const bool stays = std::any_of(found.begin(), found.end(),
+                                       [this](const Collider* c) { return c->gameObject() == lastTarget.Get(); });
+        if (stays) return;
+        isAbleToKick = false;
+        isInKickState = false;
+    }
+    for (Collider* other : found) {
+        if (other->transform()->IsChildOf(hero)) continue;
+        isAbleToKick = true;
+        lastTarget = other->gameObject();
+        hitPosition = other->transform()->position();
+        return;
+    }
 }
 
 void SuperKick::FixedUpdate() {
+    LookIntoVolume();
     const Player* hero = player.Get();
     isGrounded = animationController && animationController->AnimOnGround() && hero && !hero->IsSwiming;
     if (isAbleToKick) {

@@ -1,11 +1,13 @@
-// The hero's kick power. A trigger volume in front of the hero holds the first thing that stays in
-// it; while the hero stands, has the stamina and the target is near, the kick button shows, and a
+// The hero's kick power. A volume in front of the hero (the box of its object, switched off: it is
+// looked into each physics step, so it makes no contact pairs) holds the first thing inside it; while the hero stands, has the stamina and the target is near, the kick button shows, and a
 // press kicks the target half a second later (the shared strike reaction, with a forward shove).
 #pragma once
 
 #include "combat/explosion.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+
+#include <array>
 
 namespace Game::Character::CharacterController {
 class AnimationController;
@@ -26,8 +28,6 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
-    void OnTriggerStay(engine::Collider* other) override;
-    void OnTriggerExit(engine::Collider* other) override;
 
     bool KickConditions() const;
     // Drops the held target, ends a kick under way and hides the button.
@@ -64,11 +64,20 @@ public:
     // A kick is under way somewhere; getting into vehicles waits for it.
     static inline bool isInKickState = false;
 
+    // Things the volume sees at once; more are not looked at.
+    static constexpr std::size_t VolumeRoom = 64;
+
 private:
     // A pooled or switched-off target sends no exit: it is gone all the same.
     bool TargetGone() const;
     void DropTarget();
+    // What is inside the volume now: the first thing becomes the target, a target gone out is let go.
+    void LookIntoVolume();
     Strike MakeStrike();
+
+    engine::Ref<engine::BoxCollider> volume;
+    int volumeMask = 0;
+    std::array<engine::Collider*, VolumeRoom> inside{};
 };
 
 }  // namespace Game::Character

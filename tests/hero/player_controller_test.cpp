@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -207,6 +208,33 @@ TEST_F(PlayerControllerTest, OnlyTheFirstPressOfTheSkillButtonIsFree) {
     // No interstitial is ready: the paid press does nothing.
     button->OnButtonVideo();
     EXPECT_EQ(controller->playerState, PlayerState::Idle);
+}
+
+}  // namespace
+
+namespace {
+
+// The skill switches the hero's own collider off until its finish: the body must still stand.
+class HeroSkillOnStreetTest : public hero_test::HeroWorld {};
+
+TEST_F(HeroSkillOnStreetTest, TheHeroKeepsItsFootingWhileItsColliderIsOff) {
+    GameObject* hero = hero_test::HeroOnStreet(runtime);
+    Step(30);
+    auto* skill = hero->GetComponent<PlayerController>();
+    ASSERT_TRUE(skill);
+    for (HERO type : {HERO::SPIDER, HERO::CAPTAIN}) {
+        skill->characterTYpe = type;
+        skill->SlamSkill();
+        ASSERT_FALSE(skill->mainCollider->enabled());
+        float lowest = hero->transform()->position().y;
+        for (int frame = 0; frame < 150; ++frame) {
+            Step();
+            lowest = std::min(lowest, hero->transform()->position().y);
+        }
+        EXPECT_GT(lowest, -0.2f) << static_cast<int>(type);
+        EXPECT_TRUE(skill->mainCollider->enabled()) << static_cast<int>(type);
+        EXPECT_EQ(skill->playerState, PlayerState::Idle) << static_cast<int>(type);
+    }
 }
 
 }  // namespace
