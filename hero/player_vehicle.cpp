@@ -4,6 +4,7 @@
 #include "combat/driver_status.h"
 #include "combat/ragdoll_wake_uper.h"
 #include "combat/weapon_controller.h"
+#include "core/game_manager.h"
 #include "core/pool_manager.h"
 #include "hero/animation_controller.h"
 #include "hero/character_sensor.h"
@@ -333,6 +334,10 @@ void Player::ReplaceOnRagdoll(bool canWakeUp, GameObject*& initRagdoll, bool isD
     StopSprintShake();
     if (!animController || !animController->KeepFlyingAfterRagdoll) ResetMoveState();
     Human::ReplaceOnRagdoll(canWakeUp, initRagdoll, isDrowning);
+}
+
+void Player::LostCurrentWeapon() {
+    if (Game::Managers::GameManager::ShowDebugs) Debug::Log("Need implement this function in weapon controlle", this);
 }
 
 void Player::Resurrect() {
