@@ -1,4 +1,5 @@
 #include "hero/player.h"
+#include "hero/player_controller.h"
 
 #include "camera/camera_manager.h"
 #include "camera/camera_mode.h"
@@ -253,6 +254,9 @@ void Player::FixedUpdate() {
         SetCameraConfigOfState();
         if (state == MoveState::Sprint) StartSprintShake();
         if (prev == MoveState::Sprint) StopSprintShake();
+        if (IsSprinting() != (prev == MoveState::Sprint || prev == MoveState::FlySprint)) {
+            if (auto* skills = GetComponent<PlayerController>()) skills->EffectSprint(IsSprinting());
+        }
     }
 
     attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;

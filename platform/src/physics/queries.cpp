@@ -478,6 +478,13 @@ std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, 
     return OverlapAll(world, box, ToBt(center, orientation), MakeFilter(world, layerMask, triggers));
 }
 
+int Physics::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, std::span<Collider*> results,
+                                Quaternion orientation, int layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld& world = World();
+    const btBoxShape box = QueryBox(halfExtents);
+    return OverlapInto(world, box, ToBt(center, orientation), MakeFilter(world, layerMask, triggers), results);
+}
+
 bool Physics::CheckBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
                        QueryTriggerInteraction triggers) {
     PhysicsWorld& world = World();
