@@ -36,7 +36,7 @@ constexpr float kLongestLeg[] = {
     9,   // Skill: the longest routine strikes for 7 s
     0,   // TransformSwitch
     8,   // ToCar: 0.3 s, then 3.54 s of the change
-    DriveSeconds,
+    HeroesBot::DriveSeconds,
     8,   // ToRobot
     0,   // DieSwitch
     25,  // FlyUp: up past the ceiling, where the hero loses health until it dies
@@ -172,7 +172,7 @@ void HeroesBot::Drive(InputSystem& input, double time) {
             over = transformer->currentForm == wanted && !transformer->transformating;
             break;
         }
-        case Drive:
+        case DriveCar:
             input.SetAxis("Vertical", 1);
             break;
         case DieSwitch:

@@ -25,7 +25,7 @@ namespace app {
 
 class HeroesBot final : public engine::InputDriver {
 public:
-    enum class Leg { Start, KickSwitch, KickApproach, Kick, SkillSwitch, Skill, TransformSwitch, ToCar, Drive, ToRobot, DieSwitch, FlyUp, Dying, Done };
+    enum class Leg { Start, KickSwitch, KickApproach, Kick, SkillSwitch, Skill, TransformSwitch, ToCar, DriveCar, ToRobot, DieSwitch, FlyUp, Dying, Done };
 
     static constexpr const char* RoutePath = "BotRoutes/Heroes";
     static constexpr float StartDelay = 1.0f;

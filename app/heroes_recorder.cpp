@@ -4,6 +4,7 @@
 #include "hero/player_controller.h"
 #include "hero/player_die_manager.h"
 #include "hero/player_manager.h"
+#include "hero/strike_reaction.h"
 #include "hero/transformer.h"
 #include "platform/json.h"
 
@@ -20,7 +21,10 @@ constexpr const char* kHeroNames[HERODATA::kCount] = {"SPIDER", "CAPTAIN", "BLAC
 
 }  // namespace
 
-HeroesRecorder::~HeroesRecorder() { Unsubscribe(); }
+HeroesRecorder::~HeroesRecorder() {
+    Unsubscribe();
+    if (seen) Game::Character::StruckEvent().Unsubscribe(struck);
+}
 
 void HeroesRecorder::Unsubscribe() {
     if (PlayerDieManager* manager = dying.Get()) {
@@ -34,6 +38,9 @@ void HeroesRecorder::Attach() {
     PlayerManager* found = PlayerManager::Instance();
     if (!found || found == heroes.Get()) return;
     heroes = found;
+    if (!seen) {
+        struck = Game::Character::StruckEvent().Subscribe([this](bool vehicle) { ++(vehicle ? vehiclesStruck : bodiesStruck); });
+    }
     seen = true;
     Unsubscribe();
     if (PlayerDieManager* manager = PlayerDieManager::Instance()) {

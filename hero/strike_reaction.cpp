@@ -108,7 +108,8 @@ void StrikeOwnBody(GameObject& target, Rigidbody& own, const Strike& strike) {
 }
 
 // A body up the target's parents: a vehicle is released and shoved, a motorcycle drops its rider.
-void StrikeParentBody(GameObject& target, Rigidbody& body, const Strike& strike) {
+// True when it was a vehicle.
+bool StrikeParentBody(GameObject& target, Rigidbody& body, const Strike& strike) {
     float& factor = *strike.currentMultipler;
     GameObject& owner = *body.gameObject();
     auto* vehicle = owner.GetComponent<Vehicle::DrivableVehicle>();
@@ -132,11 +133,19 @@ void StrikeParentBody(GameObject& target, Rigidbody& body, const Strike& strike)
     if (!vehicle && strike.plainParentUsesNone) factor = strike.multipliers->none;
     Sound(strike, TypeOfSound::KickCar);
     PushBody(body, factor, target.transform()->position(), strike);
-    if (strike.vehicleDamage <= 0) return;
-    if (auto* entity = target.GetComponent<HitEntity>()) {
-        Hit(*entity, WeaponNameList::SuperKick, DamageType::Bullet, strike.vehicleDamage, Vector3::zero, Vector3::zero,
-            strike);
+    if (strike.vehicleDamage > 0) {
+        if (auto* entity = target.GetComponent<HitEntity>()) {
+            Hit(*entity, WeaponNameList::SuperKick, DamageType::Bullet, strike.vehicleDamage, Vector3::zero, Vector3::zero,
+                strike);
+        }
     }
+    return vehicle != nullptr;
+}
+
+// Which kind of object the strike reached.
+bool Struck(bool vehicle) {
+    StruckEvent().Raise(vehicle);
+    return true;
 }
 
 }  // namespace
@@ -145,31 +154,35 @@ bool StrikeObject(GameObject& target, const Strike& strike) {
     *strike.hitPosition = target.transform()->position();
     if (auto* human = target.GetComponent<Human>()) {
         StrikeHuman(*human, strike);
-        return true;
+        return Struck(false);
     }
     if (auto* part = target.GetComponent<Enemy::BodyPartDamageReciever>()) {
         if (auto* npc = dynamic_cast<Enemy::HumanoidStatusNPC*>(part->RerouteEntity.Get())) {
             StrikeNpc(*npc, strike);
-            return true;
+            return Struck(false);
         }
     }
     if (auto* own = target.GetComponent<Rigidbody>()) {
         StrikeOwnBody(target, *own, strike);
-        return true;
+        return Struck(false);
     }
     Transform* parent = target.transform()->parent();
     if (Rigidbody* body = parent ? parent->GetComponentInParent<Rigidbody>() : nullptr) {
-        StrikeParentBody(target, *body, strike);
-        return true;
+        return Struck(StrikeParentBody(target, *body, strike));
     }
     if (auto* prop = target.GetComponent<PseudoDynamicObject>()) {
         prop->ReplaceOnDynamic(Vector3::zero, Vector3::zero);
         Sound(strike, TypeOfSound::KickObj);
         if (Rigidbody* body = prop->ownRigidbody()) PushBody(*body, strike.multipliers->PDO, target.transform()->position(), strike);
-        return true;
+        return Struck(false);
     }
     SuperKick::isInKickState = false;
     return false;
+}
+
+Event<bool>& StruckEvent() {
+    static Event<bool> struck;
+    return struck;
 }
 
 void PushBody(Rigidbody& r, float k, Vector3 targetPosition, const Strike& strike) {

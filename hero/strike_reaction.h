@@ -61,6 +61,9 @@ Strike StrikeOf(Striker& component, float damage, CharacterController::Player* p
 
 // Applies `strike` to `target` by the target's kind. False when nothing matched.
 bool StrikeObject(engine::GameObject& target, const Strike& strike);
+// Raised for each object a strike reached, with true for a vehicle and false for a body (a
+// person, a ragdoll, a loose body or a prop): the run report counts them.
+engine::Event<bool>& StruckEvent();
 // The push of a strike on body r with factor k; `targetPosition` aims the thrown-away kind.
 void PushBody(engine::Rigidbody& r, float k, engine::Vector3 targetPosition, const Strike& strike);
 
