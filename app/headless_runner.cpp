@@ -78,6 +78,7 @@ int RunHeadless(const Options& options, int startErrors) {
         hero.Attach();
         combat.Attach();
         powers.Attach();
+        npcs.Attach();
     };
     followScene();
     followHero();

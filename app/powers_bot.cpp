@@ -2,9 +2,7 @@
 
 #include "app/bot_steering.h"
 #include "hero/animation_controller.h"
-#include "hero/herodata.h"
 #include "hero/player.h"
-#include "hero/player_manager.h"
 #include "hero/target_manager.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -81,22 +79,17 @@ void PowersBot::Drive(InputSystem& input, double time) {
     static_assert(std::size(kPointNames) == PointCount);
     for (const char* axis : {"Horizontal", "Vertical", "Horizontal_R", "Vertical_R"}) input.SetAxis(axis, 0);
     buttons = {};
-    Player* hero = BotHero();
-    // The route needs the rope and super flight: once the scene's start switch is done, the
-    // doctor, who has both, takes the hero's place.
-    auto* heroes = Game::Character::CharacterController::PlayerManager::Instance();
-    if (hero && !heroChosen && heroes && !heroes->IsOriginalPlayer()) {
-        heroChosen = true;
-        heroes->ChangeCharacter(RouteHero);
+    if (!heroChoice.Ready()) {
         Apply(input);
         return;
     }
+    Player* hero = BotHero();
     if (hero && !routeRead) {
         routeRead = true;
         routeOk = ReadRoutePoints("powers", RoutePath, kPointNames, points);
     }
     auto* body = hero ? hero->GetComponent<AnimationController>() : nullptr;
-    if (!body || !heroChosen || !routeOk || current == Done) {
+    if (!body || !routeOk || current == Done) {
         Apply(input);
         return;
     }

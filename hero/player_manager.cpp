@@ -133,12 +133,7 @@ void PlayerManager::SwitchPlayer(const GameObject* heroTemplate) {
     WeaponController = DefaultWeaponController = description->WeaponController;
     AnimationController = description->AnimationController;
 
-    if (playerRagdollInstance && playerRagdollInstance != defaultRagdollInstance) {
-        Destroy(playerRagdollInstance.Get());
-    } else if (defaultRagdollInstance) {
-        defaultRagdollInstance->SetActive(false);
-    }
-    playerRagdollInstance = nullptr;
+    DropRagdollCopy();
     if (Player && Player->Ragdoll) {
         playerRagdollInstance = Instantiate(Player->Ragdoll.Get());
         playerRagdollInstance->SetActive(false);
@@ -180,9 +175,8 @@ void PlayerManager::ResetPlayer() {
     AnimationController = defaultHelper->AnimationController;
     CurrentStuffHelper = DefaultStuffHelper;
 
-    if (playerRagdollInstance && playerRagdollInstance != defaultRagdollInstance) Destroy(playerRagdollInstance.Get());
+    DropRagdollCopy();
     playerRagdollInstance = defaultRagdollInstance;
-    if (playerRagdollInstance) playerRagdollInstance->SetActive(false);
 
     SetUpCurrent(defaultHelper.Get());
     if (CameraManager* cameras = CameraManager::Instance()) {
@@ -191,6 +185,12 @@ void PlayerManager::ResetPlayer() {
     }
     if (CameraCollision* collision = CameraCollision::Instance()) collision->SetCollisionConfig(kDefaultCollisionConfig);
     if (auto* kick = defaultPlayerInstance->GetComponentInChildren<Character::SuperKick>(true)) kick->Reset();
+}
+
+void PlayerManager::DropRagdollCopy() {
+    if (playerRagdollInstance && playerRagdollInstance != defaultRagdollInstance) Destroy(playerRagdollInstance.Get());
+    if (defaultRagdollInstance) defaultRagdollInstance->SetActive(false);
+    playerRagdollInstance = nullptr;
 }
 
 void PlayerManager::SetUpCurrent(PlayerSetuperHelper* description) {

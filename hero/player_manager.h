@@ -89,7 +89,9 @@ private:
     // What both a switch and the return do first: the car form ends, the hero leaves its vehicle
     // and its ragdoll.
     void LeaveSpecialForms();
-    // The new body's camera, UI, set-up and kick, from its description.
+    // The switched-in body's ragdoll copy goes; the default body's waits inactive.
+    void DropRagdollCopy();
+    // The new body's camera, UI and set-up, from its description.
     void SetUpCurrent(PlayerSetuperHelper* description);
 
     static inline SceneSingleton<PlayerManager> instance{"PlayerManager", SingletonWins::Last};

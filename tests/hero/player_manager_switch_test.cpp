@@ -12,6 +12,7 @@
 #include "hero/player_manager.h"
 #include "hero/player_setuper.h"
 #include "hero/player_setuper_helper.h"
+#include "hero/stuff_manager.h"
 #include "hero/super_kick.h"
 #include "input/desktop_controls.h"
 #include "platform/device.h"
@@ -19,6 +20,9 @@
 #include "platform/json.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "progression/game_item_weapon.h"
+#include "progression/items_manager.h"
+#include "progression/player_store_profile.h"
 #include "tests/platform/engine_test_support.h"
 #include "ui/character_stat_display.h"
 #include "ui/ui_set_up_helper.h"
@@ -63,6 +67,7 @@ class HeroSwitchTest : public engine::testing::EngineTest {
 protected:
     HeroSwitchTest() {
         Prefs::SetStore(std::make_unique<MemoryPrefsStore>());
+        PlayerStoreProfile::ClearLoadout();
         GameObject* street = GameObject::Create("Street");
         street->SetLayer(LayerMask::NameToLayer("Terrain"));
         street->transform()->SetPosition({0, -0.5f, 0});
@@ -81,7 +86,10 @@ protected:
         hero->Health.StatDisplay = Child("HealthBar")->GetComponent<CharacterStatDisplay>();
         hero->stats.stamina.StatDisplay = Child("StaminaBar")->GetComponent<CharacterStatDisplay>();
     }
-    ~HeroSwitchTest() override { Prefs::SetStore(nullptr); }
+    ~HeroSwitchTest() override {
+        PlayerStoreProfile::ClearLoadout();
+        Prefs::SetStore(nullptr);
+    }
 
     GameObject* Child(const char* path) const { return ui->transform()->Find(path)->gameObject(); }
     bool Shown(const char* path) const { return Child(path)->activeSelf(); }
@@ -294,6 +302,29 @@ TEST_F(HeroSwitchTest, ATemplateThatIsNoHeroLeavesTheCurrentHeroInPlace) {
     EXPECT_TRUE(current->activeSelf());
     manager->SwitchPlayer(nullptr);
     EXPECT_EQ(Current(), current);
+}
+
+TEST_F(HeroSwitchTest, TheNewHeroCarriesTheStoredWeaponsAndStoredItemsOfOtherKindsAreSkipped) {
+    auto* catalogue = GameObject::Create("Items")->AddComponent<Game::Items::ItemsManager>();
+    auto* rifle = runtime.LoadTemplate("Items/Weapon_Ak74")->GetComponent<Game::Items::GameItemWeapon>();
+    auto* ammunition = runtime.LoadTemplate("Items/Ammo_mm9")->GetComponent<Game::Items::GameItem>();
+    ASSERT_TRUE(rifle && ammunition);
+    catalogue->AddItem(rifle);
+    catalogue->AddItem(ammunition);
+    GameObject::Create("Stuff")->AddComponent<StuffManager>();
+    auto& stored = PlayerStoreProfile::CurrentLoadout().Weapons;
+    // The body's own last slot is empty, its first melee slot holds the bat.
+    stored[Game::Shop::Loadout::KeyFromWeaponSlot(5)] = rifle->ID;
+    stored[Game::Shop::Loadout::KeyFromWeaponSlot(1)] = ammunition->ID;
+    LogCapture log;
+    Wake();
+    const auto* weapons = manager->DefaultWeaponController.Get();
+    ASSERT_EQ(weapons, Current()->GetComponent<Game::Weapons::WeaponController>());
+    EXPECT_EQ(weapons->WeaponSet.Slots.at(5).WeaponPrefab.Get(), rifle->Weapon.Get());
+    EXPECT_EQ(weapons->WeaponSet.Slots.at(1).WeaponPrefab.Get(),
+              defaultHero->GetComponent<Game::Weapons::WeaponController>()->WeaponSet.Slots.at(1).WeaponPrefab.Get());
+    EXPECT_TRUE(log.Contains(LogType::Warning, "StuffManager: the stored WeaponSlot1 holds item " + std::to_string(ammunition->ID) +
+                                                   ", which is no weapon"));
 }
 
 // The window's debug key walks through the ten heroes from the stored one, round to the first.
