@@ -42,6 +42,7 @@ int RunHeadless(const Options& options, int startErrors) {
     TrafficRecorder traffic;
     engine::LogCapture log;
     engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
+    // The run's --fps sets each frame's time; the game's target frame rate paces only the window.
     const double dt = 1.0 / options.fps;
     // One seed for every headless run: a bot plays its route the same way each time it is run.
     engine::Random::InitState(1);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 namespace app {
 
@@ -41,6 +42,10 @@ int RunWindow(const Options& options) {
         if (!options.screenshot.empty() && frame == options.frames - 1) ScreenCapture::CaptureScreenshot(options.screenshot);
         runtime.Frame(options.frames > 0 ? fixedDt : std::min(real, 0.25));
         window->EndFrame();
+        // The game's target frame rate paces the window (the display does not: no vsync).
+        if (const int target = Application::targetFrameRate(); target > 0 && options.frames <= 0) {
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target)));
+        }
     }
     if (!options.screenshot.empty() && !std::filesystem::exists(options.screenshot)) {
         std::fprintf(stderr, "game: the screenshot %s was not written\n", options.screenshot.c_str());

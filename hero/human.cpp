@@ -9,6 +9,7 @@
 #include "core/pool_manager.h"
 #include "hero/animation_controller.h"
 #include "hero/entity_manager.h"
+#include "hero/player_die_manager.h"
 #include "hero/player_manager.h"
 #include "hero/ragdoll_helper.h"
 #include "platform/animation.h"
@@ -315,6 +316,11 @@ GameObject* Human::TakeRagdoll() {
 
 void Human::ReplaceOnRagdoll(bool canWakeUp, GameObject*& initRagdoll, bool isDrowning) {
     initRagdoll = nullptr;
+    // A body that stays down may lie as the special ragdoll of what killed it.
+    if (!canWakeUp && !IsTransformer) {
+        const PlayerDieManager* deaths = PlayerDieManager::Instance();
+        SetspecificRagdoll(deaths ? deaths->GetSpecificRagdoll(LastDamageType) : nullptr);
+    }
     GameObject* ragdoll = TakeRagdoll();
     if (!ragdoll) return;
     currentRagdoll = ragdoll;

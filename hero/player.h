@@ -123,6 +123,10 @@ public:
     // takes no hits until it is switched on.
     void ProceedDriverStatus(Vehicle::DrivableVehicle* vehicle, bool isGettingIn, float delayedActivateTime);
     void DelayedDriverStatusActivator();
+    // Tells the anti-tunnelling guard before the hero is put somewhere else.
+    void PlaceAt(engine::Vector3 position);
+    // The weapon a costly resurrection takes away; the weapons keep it for now.
+    void LostCurrentWeapon();
     // Moves the hero by offset at the end of the frame.
     void ApplyOffset(engine::Vector3 offset);
     // The visible model takes the pose of newPose.
@@ -178,8 +182,6 @@ private:
     engine::Routine JumpOut(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool jumpInAir,
                             bool revertYRotateOnFinish);
     engine::Routine ApplyOffsetRoutine(engine::Vector3 offset);
-    // Tells the anti-tunnelling guard before the hero is put somewhere else.
-    void PlaceAt(engine::Vector3 position);
     void SetAgentEnabled(bool on);
     void ChooseMoveState(bool aiming);
     void FlightToggle();

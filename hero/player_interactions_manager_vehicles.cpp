@@ -6,6 +6,7 @@
 #include "hero/player.h"
 #include "hero/player_die_manager.h"
 #include "hero/player_interactions_manager.h"
+#include "hero/transformer.h"
 #include "input/controls.h"
 #include "vehicles/drivable_motorcycle.h"
 #include "vehicles/drivable_vehicle.h"
@@ -352,7 +353,14 @@ void PlayerInteractionsManager::DieInCar() {
         deaths->OnPlayerDie();
     }
     if (hero->IsTransformer) {
-        InstantExitVehicle(false);
+        // The car form goes back to its pool with a health of its own: left standing, it would go
+        // on sharing the hero's.
+        Transformer* form = hero->GetComponent<Transformer>();
+        if (form && form->currentForm == TransformerForm::Car) {
+            form->ResetToRobotForm();
+        } else {
+            InstantExitVehicle(false);
+        }
         SetDeadCamera();
         return;
     }

@@ -4,6 +4,7 @@
 #include "combat/driver_status.h"
 #include "combat/ragdoll_wake_uper.h"
 #include "combat/weapon_controller.h"
+#include "core/game_manager.h"
 #include "core/pool_manager.h"
 #include "hero/animation_controller.h"
 #include "hero/character_sensor.h"
@@ -13,6 +14,7 @@
 #include "hero/player_interactions_manager.h"
 #include "hero/rope.h"
 #include "hero/surface_sensor.h"
+#include "hero/transformer.h"
 #include "input/controls.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/vehicle_model.h"
@@ -318,6 +320,9 @@ void Player::OnDieAction(bool notDie) {
         Human::OnDie();
         if (PlayerDieManager* deaths = PlayerDieManager::Instance()) deaths->OnPlayerDie();
     }
+    if (IsTransformer) {
+        if (Transformer* form = GetComponent<Transformer>()) form->DeInit();
+    }
 }
 
 void Player::OnDieSpecific() {
@@ -333,6 +338,10 @@ void Player::ReplaceOnRagdoll(bool canWakeUp, GameObject*& initRagdoll, bool isD
     StopSprintShake();
     if (!animController || !animController->KeepFlyingAfterRagdoll) ResetMoveState();
     Human::ReplaceOnRagdoll(canWakeUp, initRagdoll, isDrowning);
+}
+
+void Player::LostCurrentWeapon() {
+    if (Game::Managers::GameManager::ShowDebugs) Debug::Log("Need implement this function in weapon controlle", this);
 }
 
 void Player::Resurrect() {
@@ -382,6 +391,10 @@ void Player::Resurrect() {
     if (animController) {
         if (::SurfaceSensor* sensor = animController->SurfaceSensor.Get()) sensor->Reset();
         animController->ResetCollisionNormal();
+    }
+    if (IsTransformer) {
+        if (Transformer* form = GetComponent<Transformer>()) form->Init();
+        if (animController) animController->ExitAnimEnd();
     }
 }
 

@@ -83,6 +83,9 @@ public:
     // The camera ray through the crosshair's rest point.
     engine::Ray GetCameraScreenPointToRay() const;
     engine::Vector3 GetHitPointFromCamera() const;
+    // The nearest hit that is not one of the owner's own colliders.
+    bool CastPastOwner(const HitEntity* owner, engine::Vector3 origin, engine::Vector3 direction, float distance,
+                       int layerMask, engine::RaycastHit& hit);
 
     static void Describe(engine::TypeBuilder<TargetManager>& t);
 
@@ -91,9 +94,6 @@ private:
     engine::Vector2 RestPoint() const;
     // The friend, owner and dead tests that make a hit an Enemy.
     bool IsEnemyOf(HitEntity* owner, HitEntity* entity) const;
-    // The nearest hit that is not one of the owner's own colliders.
-    bool CastPastOwner(const HitEntity* owner, engine::Vector3 origin, engine::Vector3 direction, float distance,
-                       int layerMask, engine::RaycastHit& hit);
     // The record of a shot that could not be aimed, with the fault logged.
     CastResult& Miss(HitEntity* owner, const char* why);
     void UpdateCrosshair();

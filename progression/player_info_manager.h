@@ -91,6 +91,7 @@ public:
 
     // Throws "PlayerInfoManager is not initialized" when none woke.
     static PlayerInfoManager& Instance();
+    static PlayerInfoManager* TryInstance() { return instance.Get(); }
 
     static int Money() { return Instance().GetInfoValue(PlayerInfoType::Money); }
     static void SetMoney(int value) { Instance().SetInfoValue(PlayerInfoType::Money, value); }

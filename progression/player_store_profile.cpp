@@ -1,6 +1,7 @@
 #include "progression/player_store_profile.h"
 
 #include "core/base_profile.h"
+#include "hero/player_ability_manager.h"
 
 #include <optional>
 
@@ -35,8 +36,10 @@ void PlayerStoreProfile::LoadLoadout() {
 
 void PlayerStoreProfile::ClearLoadout() {
     BaseProfile::ClearValue(loadoutSavingKey);
-    // The next use reads the store again, so the cleared loadout is not written back.
+    // The next use reads the store again, so the cleared loadout is not written back; nor are
+    // the abilities equipped before the reset.
     Current().reset();
+    Game::Character::Superpowers::PlayerAbilityManager::Clear();
 }
 
 namespace {

@@ -154,6 +154,9 @@ public:
     GameObject* CreateTemplate(const Json& description, std::string_view source);
 
     void AddComponentTo(GameObject& object, Component* component, const TypeInfo& type);
+    // On an object not yet woken: `replacement` (of `type`) takes `old`'s place in the component
+    // order, and `old` is deleted.
+    void ReplaceComponentOf(GameObject& object, Component& old, Component* replacement, const TypeInfo& type);
 
     // Objects outside every list, for builders: made, copied, attached and deleted without waking.
     GameObject* NewDetached(std::string name, Scene* scene);

@@ -299,6 +299,17 @@ void Runtime::AddComponentTo(GameObject& object, Component* component, const Typ
     if (auto* b = dynamic_cast<Behaviour*>(component); b && object.activeInHierarchyFlag) WakeAndEnable(*b);
 }
 
+void Runtime::ReplaceComponentOf(GameObject& object, Component& old, Component* replacement, const TypeInfo& type) {
+    replacement->owner = &object;
+    replacement->typeInfo = &type;
+    for (std::unique_ptr<Component>& component : object.components) {
+        if (component.get() == &old) {
+            component.reset(replacement);
+            return;
+        }
+    }
+}
+
 void Runtime::WakeAndEnable(Behaviour& b) {
     if (!b.awoken) {
         b.awoken = true;

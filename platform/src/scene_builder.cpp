@@ -220,6 +220,7 @@ void SceneBuilder::ReadOverrides(const Json& d, GameObject& object, const std::s
             }
         }
         if (!component) Fail(at, "'" + target->name() + "' has no " + typeName);
+        if (auto as = o.find("as"); as != o.end()) component = ReplaceWithDerived(*target, *component, *as, at + ".as");
         if (auto e = o.find("enabled"); e != o.end()) {
             auto* b = dynamic_cast<Behaviour*>(component);
             if (!b || !e->is_boolean()) Fail(at + ".enabled", "only behaviours have enabled, true or false");
@@ -229,11 +230,38 @@ void SceneBuilder::ReadOverrides(const Json& d, GameObject& object, const std::s
     }
 }
 
+namespace {
+
+// The copy's references already point into it.
+class SameObjects final : public CloneMap {
+public:
+    Object* Map(Object* original) const override { return original; }
+};
+
+}  // namespace
+
+Component* SceneBuilder::ReplaceWithDerived(GameObject& object, Component& component, const Json& as, const std::string& place) {
+    const TypeInfo* type = as.is_string() ? TypeInfo::Find(as.get<std::string>()) : nullptr;
+    if (!type || type == &component.type() || !type->IsA(component.type())) {
+        Fail(place, "expected a component type derived from " + component.type().name());
+    }
+    Component* replacement = type->Create();
+    if (!replacement) Fail(place, "the type '" + type->name() + "' cannot be created");
+    component.type().CopyFields(*replacement, component, SameObjects());
+    auto* was = dynamic_cast<Behaviour*>(&component);
+    if (auto* b = dynamic_cast<Behaviour*>(replacement); b && was) b->enabledFlag = was->enabledFlag;
+    for (PendingFields& p : pending) {
+        if (p.component == &component) p.component = replacement;
+    }
+    runtime.ReplaceComponentOf(object, component, replacement, *type);
+    return replacement;
+}
+
 void SceneBuilder::ReadAllFields() {
     for (const PendingFields& p : pending) {
         try {
             if (p.isOverride) {
-                p.component->type().ReadFields(*p.component, *p.description, this, {"type", "enabled", "path"});
+                p.component->type().ReadFields(*p.component, *p.description, this, {"type", "enabled", "path", "as"});
             } else {
                 p.component->type().ReadFields(*p.component, *p.description, this, {"type", "enabled"});
             }

@@ -46,6 +46,9 @@ private:
     void ReadMembers(const Json& description, GameObject& object, const std::string& place);
     // New field values for components a template's copy already carries.
     void ReadOverrides(const Json& description, GameObject& object, const std::string& place);
+    // An override's "as": a component of a type derived from `component`'s, with its field values,
+    // in its place.
+    Component* ReplaceWithDerived(GameObject& object, Component& component, const Json& as, const std::string& place);
     void ReadAllFields();
     void Discard();
     [[noreturn]] void Fail(const std::string& place, const std::string& message) const;

@@ -1,7 +1,9 @@
 // The game program itself, started as a player starts it: bad input ends with a message and
-// exit code 2, a failed report write with 1, and SIGINT or SIGTERM end every mode cleanly.
+// exit code 2, a failed report write with 1, SIGINT or SIGTERM end every mode cleanly, and what it
+// stores is there for the next run.
 #include "platform/files.h"
 #include "platform/json.h"
+#include "platform/prefs.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +258,54 @@ TEST_F(Game, AFailedReportWriteEndsWithExitCodeOne) {
     struct stat info {};
     ASSERT_EQ(::stat("/dev/full", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+// The save keeper's records outlive the run: a first run stores them new, a later run with the
+// same data folder reads them back (an older, shorter roster grows by the new heroes, locked).
+// The keeper's frame rate does not pace a headless run.
+TEST_F(Game, TheRosterAndThePlayStatisticsSurviveARestart) {
+    const std::string data = (folder / "data").string();
+    const std::vector<std::string> run{"--headless", "--scene", "Menu", "--seconds", "0.5", "--data-dir", data};
+    auto stored = [&](std::string_view key) {
+        const engine::SqlitePrefsStore store(folder / "data/prefs.db");
+        const engine::PrefsValue* value = store.Find(key);
+        return value && std::holds_alternative<std::string>(*value) ? std::get<std::string>(*value) : std::string("<absent>");
+    };
+    std::string roster = R"({"currentCharacter":0,"characters":[{"id":0,"countVideo":0,"isUnlock":true})";
+    for (int id = 1; id < 10; ++id) roster += R"(,{"id":)" + std::to_string(id) + R"(,"countVideo":0,"isUnlock":false})";
+    roster += "]}";
+    // The keeper asks for 60 frames a second; a headless run keeps to its --fps.
+    std::vector<std::string> firstRun = run;
+    firstRun.insert(firstRun.end(), {"--fps", "30", "--report", (folder / "report.json").string()});
+    Outcome first = Run(firstRun);
+    ASSERT_EQ(first.code, 0) << first.errors;
+    const auto report = Report(folder / "report.json");
+    ASSERT_TRUE(report);
+    EXPECT_EQ((*report)["frames"], 15);
+    EXPECT_EQ((*report)["fixedSteps"], 25) << "half a second of game time";
+    EXPECT_EQ(stored("pintler"), R"({"_timePlay":0,"_timePlayLevel":0,"_iapCount":0,"_adsCount":0})");
+    EXPECT_EQ(stored("data_character"), roster);
+
+    const std::string statistics = R"({"_timePlay":3600,"_timePlayLevel":1800,"_iapCount":2,"_adsCount":9})";
+    {
+        engine::SqlitePrefsStore store(folder / "data/prefs.db");
+        store.Set("pintler", statistics);
+        store.Set("data_character", R"({"currentCharacter":4,"characters":[{"id":0,"countVideo":0,"isUnlock":true},)"
+                                    R"({"id":1,"countVideo":1,"isUnlock":false},{"id":2,"countVideo":0,"isUnlock":false},)"
+                                    R"({"id":3,"countVideo":0,"isUnlock":false},{"id":4,"countVideo":3,"isUnlock":true}]})");
+        ASSERT_TRUE(store.Save());
+    }
+    Outcome second = Run(run);
+    ASSERT_EQ(second.code, 0) << second.errors;
+    EXPECT_EQ(second.errors.find("stored '"), std::string::npos) << second.errors;
+    // Written back at the end of the run as it was read.
+    EXPECT_EQ(stored("pintler"), statistics);
+    std::string grown = R"({"currentCharacter":4,"characters":[{"id":0,"countVideo":0,"isUnlock":true},)"
+                        R"({"id":1,"countVideo":1,"isUnlock":false},{"id":2,"countVideo":0,"isUnlock":false},)"
+                        R"({"id":3,"countVideo":0,"isUnlock":false},{"id":4,"countVideo":3,"isUnlock":true})";
+    for (int id = 5; id < 10; ++id) grown += R"(,{"id":)" + std::to_string(id) + R"(,"countVideo":0,"isUnlock":false})";
+    grown += "]}";
+    EXPECT_EQ(stored("data_character"), grown);
 }
 
 // SIGINT and SIGTERM end the run at the end of a frame, as closing the window does.

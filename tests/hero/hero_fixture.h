@@ -13,6 +13,7 @@
 #include "platform/engine_test_support.h"
 
 #include <string>
+#include <string_view>
 
 namespace hero_test {
 
@@ -24,13 +25,13 @@ inline void HoldInput(InputType type, InputValue value) {
 }
 
 // The hero's template on a flat street, set up as the hero switch does.
-inline engine::GameObject* HeroOnStreet(engine::Runtime& runtime) {
+inline engine::GameObject* HeroOnStreet(engine::Runtime& runtime, std::string_view templatePath = "Characters/Hero") {
     using namespace engine;
     GameObject* street = GameObject::Create("Street");
     street->SetLayer(LayerMask::NameToLayer("Terrain"));
     street->transform()->SetPosition({0, -0.5f, 0});
     street->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
-    GameObject* hero = Instantiate(runtime.LoadTemplate("Characters/Hero"));
+    GameObject* hero = Instantiate(runtime.LoadTemplate(templatePath));
     hero->GetComponent<Game::Character::CharacterController::AnimationController>()->Initialization();
     hero->GetComponent<Game::Character::CharacterController::Player>()->Initialization(true);
     return hero;

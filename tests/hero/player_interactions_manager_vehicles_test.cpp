@@ -295,6 +295,10 @@ protected:
     DeathInACarTest() {
         deaths = GameObject::Create("Deaths")->AddComponent<PlayerDieManager>();
         deaths->PlayerDiedEvent.Subscribe([this](float) { ++announced; });
+        // A slow fade keeps the resurrection behind it for longer than the tests look.
+        deaths->Links.BlackScreen = GameObject::Create("BlackScreen")->AddComponent<Image>();
+        deaths->BlackScreenLevel = 1;
+        deaths->FadeSpeed = 0.001f;
         GameObject* rig = GameObject::Create("Rig");
         rig->SetActive(false);
         GameObject* lens = GameObject::Create("Camera", rig->transform());

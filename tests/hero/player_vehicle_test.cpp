@@ -64,6 +64,10 @@ TEST_F(DriverStatusTest, AStatusGivenBackIsForgottenWhole) {
 // hero still fills health and stamina.
 TEST_F(DriverStatusTest, TheHerosDeathOnFootAndTheResurrection) {
     auto* deaths = GameObject::Create("Deaths")->AddComponent<Game::Character::CharacterController::PlayerDieManager>();
+    // A slow fade keeps the death manager's resurrection back while the test looks at the dead hero.
+    deaths->Links.BlackScreen = GameObject::Create("BlackScreen")->AddComponent<Image>();
+    deaths->BlackScreenLevel = 1;
+    deaths->FadeSpeed = 0.001f;
     int announced = 0, diedEvents = 0;
     deaths->PlayerDiedEvent.Subscribe([&](float) { ++announced; });
     hero->DiedEvent.Subscribe([&] { ++diedEvents; });

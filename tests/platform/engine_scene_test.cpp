@@ -31,6 +31,14 @@ public:
 };
 ENGINE_TYPE(Probe, Behaviour)
 
+// A probe of its own kind, for a template's copy that takes it in the plain probe's place.
+class FastProbe : public Probe {
+public:
+    float boost = 2;
+    static void Describe(TypeBuilder<FastProbe>& t) { t.Field("boost", &FastProbe::boost); }
+};
+ENGINE_TYPE(FastProbe, Probe)
+
 class Ticker : public Behaviour {
 public:
     void Update() override { ++ticks; }
@@ -125,6 +133,23 @@ TEST_F(Scenes, OverridesChangeOnlyTheNamedFieldsOfATemplatesCopy) {
     EXPECT_EQ(light->GetComponents<Probe>().size(), 1u) << "an override adds no component";
 }
 
+// "as" puts a component of a derived type in the named one's place: the copy's values (and its
+// references into the copy) carry over, the overrides before and after it all land on it.
+TEST_F(Scenes, AnOverrideCanPutADerivedComponentInTheTemplatesPlace) {
+    Load("VariantAs");
+    GameObject* fast = GameObject::Find("Fast");
+    ASSERT_TRUE(fast);
+    ASSERT_EQ(fast->GetComponents<Probe>().size(), 1u);
+    auto* probe = dynamic_cast<FastProbe*>(fast->GetComponentAt(1));
+    ASSERT_TRUE(probe) << "in the plain probe's place, before the added components";
+    EXPECT_EQ(probe->label, "crate");
+    EXPECT_EQ(probe->partnerObject.Get(), GameObject::Find("Fast/Lid"));
+    EXPECT_FLOAT_EQ(probe->speed, 12);
+    EXPECT_FLOAT_EQ(probe->boost, 2);
+    EXPECT_FALSE(probe->enabled());
+    EXPECT_TRUE(fast->GetComponent<Ticker>());
+}
+
 TEST_F(Scenes, CopiesMadeAsTheSceneWakesAllSwitchOnInPlayWithoutAllocating) {
     Load("Pooled");
     const auto* maker = GameObject::Find("Maker")->GetComponent<CopyMaker>();
@@ -200,6 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScene{"NotJson", "tests/fixtures/content/scenes/NotJson.json: at byte"},
                       BadScene{"BadOverridePath", "BadOverridePath.json: objects[0].overrides[0].path: no child 'Bottom'"},
                       BadScene{"BadOverrideType", "BadOverrideType.json: objects[0].overrides[0]: 'Lid' has no Probe"},
+                      BadScene{"BadOverrideAs", "BadOverrideAs.json: objects[0].overrides[0].as: expected a component type derived from Probe"},
                       BadScene{"BadOverrideOwner", "BadOverrideOwner.json: objects[0].overrides: only a template's copy has fields to override"},
                       BadScene{"Missing", "Scene 'Missing' couldn't be loaded because it is not in the content folder."},
                       BadScene{"../scenes/Second", "couldn't be loaded because it is not in the content folder."}));

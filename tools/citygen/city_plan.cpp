@@ -258,6 +258,19 @@ constexpr float kGuardRespawnTime = 90, kPeopleRespawnTime = 60, kCarRespawnTime
 constexpr const char* kRagdollTemplate = "Ragdolls/HeroRagdoll";
 constexpr const char* kManagersTemplate = "Managers/GameManagers";
 constexpr const char* kMusicTemplate = "Managers/BackgroundMusic";
+// Where the hero comes back after a death.
+constexpr const char* kHospitalPoint = "HospitalRessurectPoint";
+constexpr const char* kPolicePoint = "PoliceRessurectPoint";
+constexpr int kPortCount = 3;
+
+std::string PortName(int index) { return "Port_" + std::to_string(index); }
+
+// The node with its name as its id, for references from elsewhere in the scene.
+SceneNode Named(SceneNode node) {
+    node.id = node.name;
+    return node;
+}
+constexpr const char* kSaveKeeperTemplate = "Managers/Manager";
 
 Area PitArea(const Station& s) {
     return {s.position.x - kPitWidth / 2, s.position.z - kPitLength / 2, s.position.x + kPitWidth / 2, s.position.z + kPitLength / 2};
@@ -294,6 +307,9 @@ public:
         root.Add(PedestrianNodes());
 
         City city;
+        // The save keeper and the main-thread queue, first to wake; a copy kept from an earlier
+        // scene wins and this one gives way.
+        city.roots.push_back(SaveKeeper());
         city.roots.push_back(Camera());
         city.roots.push_back(Hero());
         // Before the managers: the physics keeps a body for each of the scene's bodies, and the
@@ -306,6 +322,9 @@ public:
         city.roots.push_back(Ui());
         // Kept from the menu when the game comes from there; this copy then gives way to it.
         city.roots.push_back(Music());
+        city.roots.push_back(Kept("PlayerInfoManager"));
+        // No application key: the ads service is never started from the city's scene.
+        city.roots.push_back(Kept("AdManager"));
         city.navigation = std::move(navigation);
         city.vehicleMap = std::move(vehicleMap);
         city.pedestrianMap = std::move(pedestrianMap);
@@ -402,13 +421,35 @@ private:
     SceneNode Ui() {
         SceneNode ui = Container("UI");
         ui.templatePath = "UI/GameUI";
+        // The death manager of the interface brings the hero back at the city's points.
+        Json ports = Json::array();
+        for (int i = 0; i < kPortCount; ++i) ports.push_back({{"ref", PortName(i)}});
+        ui.overrides.push_back({{"type", "PlayerDieManager"},
+                                {"HospitalRessurectPoint", {{"ref", kHospitalPoint}}},
+                                {"PoliceRessurectPoint", {{"ref", kPolicePoint}}},
+                                {"Ports", ports}});
         return ui;
+    }
+
+    SceneNode SaveKeeper() {
+        SceneNode keeper = Container("Manager");
+        keeper.templatePath = kSaveKeeperTemplate;
+        return keeper;
     }
 
     SceneNode Music() {
         SceneNode music = Container("BackgroundMusic");
         music.templatePath = kMusicTemplate;
         return music;
+    }
+
+    // A manager that keeps its object across loads, alone on it: the player's money that the
+    // resurrection charges, the ads. When the game comes from the start scene, the copy kept from
+    // there stays and this one destroys its object.
+    SceneNode Kept(const char* type) {
+        SceneNode kept = Container(type);
+        kept.components.push_back({{"type", type}});
+        return kept;
     }
 
     SceneNode Sun() {
@@ -430,6 +471,7 @@ private:
         managers.components.push_back({{"type", "StashManager"}, {"RootCity", {{"ref", "RootCity"}}}, {"ObjectsToManage", objects}});
         managers.components.push_back({{"type", "NavMeshLoader"}, {"Path", navMeshPath}});
         managers.components.push_back({{"type", "QualityManager"}});
+        managers.components.push_back({{"type", "GameEventManager"}});
         managers.components.push_back({{"type", "UnderwaterEffect"}, {"FogColor", Rgb(kWaterColor)}, {"FogStartDistance", kUnderwaterSight}});
         managers.Add(TrafficManager());
         Count("stashed", static_cast<int>(objects.size()));
@@ -829,10 +871,10 @@ private:
 
     SceneNode Points() {
         SceneNode points = Container("Points");
-        points.Add(Point("HospitalRessurectPoint", {-200, 0.1f + kSidewalkHeight, 159}, 180));
-        points.Add(Point("PoliceRessurectPoint", {200, 0.1f + kSidewalkHeight, -159}, 0));
+        points.Add(Named(Point(kHospitalPoint, {-200, 0.1f + kSidewalkHeight, 159}, 180)));
+        points.Add(Named(Point(kPolicePoint, {200, 0.1f + kSidewalkHeight, -159}, 0)));
         SceneNode ports = Container("Ports");
-        for (int i = 0; i < 3; ++i) ports.Add(Point("Port_" + std::to_string(i), {-300.0f + 300.0f * static_cast<float>(i), 0.1f, -416}, 0));
+        for (int i = 0; i < kPortCount; ++i) ports.Add(Named(Point(PortName(i), {-300.0f + 300.0f * static_cast<float>(i), 0.1f, -416}, 0)));
         points.Add(std::move(ports));
         // Quest start places on sidewalks, one per mark on the map.
         const std::array<Vector3, 9> quests = {{{-141, 0, -159}, {-59, 0, -41}, {141, 0, 59}, {-241, 0, 241}, {259, 0, 341},
@@ -849,7 +891,7 @@ private:
         helipad.Add(Painted(std::move(pad), kHelipad, "Cylinder"));
         points.Add(std::move(helipad));
         Count("questStarts", static_cast<int>(quests.size()));
-        Count("ports", 3);
+        Count("ports", kPortCount);
         return points;
     }
 

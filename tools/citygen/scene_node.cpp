@@ -28,6 +28,7 @@ Json Members(const SceneNode& node) {
     if (node.rotation != engine::Vector3::zero) out["rotation"] = Vec(node.rotation);
     if (node.scale != engine::Vector3::one) out["scale"] = Vec(node.scale);
     if (!node.components.empty()) out["components"] = node.components;
+    if (!node.overrides.empty()) out["overrides"] = node.overrides;
     return out;
 }
 

@@ -22,6 +22,8 @@ struct SceneNode {
     // Boxes are unit cubes scaled to their size, so colliders keep their default size.
     engine::Vector3 scale = engine::Vector3::one;
     engine::Json components = engine::Json::array();
+    // With a template: fields set on components the copy already has.
+    engine::Json overrides = engine::Json::array();
     std::vector<SceneNode> children;
 
     // The new child; the reference holds until the next child is added.

@@ -1,0 +1,3 @@
+#include "progression/game_item_skin.h"
+
+ENGINE_TYPE(Game::Items::GameItemSkin, Game::Items::GameItem)
