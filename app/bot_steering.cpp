@@ -2,6 +2,7 @@
 
 #include "hero/entity_manager.h"
 #include "hero/player.h"
+#include "hero/player_manager.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 
@@ -100,6 +101,15 @@ bool LegPress::Hold(bool when, double elapsed, double length) {
         at = elapsed;
     }
     return pressed && elapsed - at < length;
+}
+
+bool BotHeroChoice::Ready() {
+    if (chosen) return true;
+    auto* heroes = Game::Character::CharacterController::PlayerManager::Instance();
+    if (!heroes || heroes->IsOriginalPlayer() || !BotHero()) return false;
+    heroes->ChangeCharacter(type);
+    chosen = true;
+    return false;
 }
 
 }  // namespace app
