@@ -132,4 +132,13 @@ bool LegPress::Hold(bool when, double elapsed, double length) {
     return pressed && elapsed - at < length;
 }
 
+bool BotHeroChoice::Ready() {
+    if (chosen) return true;
+    auto* heroes = Game::Character::CharacterController::PlayerManager::Instance();
+    if (!heroes || heroes->IsOriginalPlayer() || !BotHero()) return false;
+    heroes->ChangeCharacter(type);
+    chosen = true;
+    return false;
+}
+
 }  // namespace app

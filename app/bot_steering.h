@@ -1,8 +1,10 @@
 // What the playing bots share: the route points they read by name, the stick that walks the
 // hero towards a point, as seen from the camera, the right stick that turns the camera onto a
-// point, the flight along the camera's look, and a leg's one press of a button.
+// point, the flight along the camera's look, a leg's one press of a button, and the hero a route
+// needs.
 #pragma once
 
+#include "hero/herodata.h"
 #include "platform/input.h"
 #include "platform/math.h"
 
@@ -64,6 +66,18 @@ public:
 private:
     bool pressed = false;
     double at = 0;
+};
+
+// Puts the hero a route needs in the hero's place once the scene's own start switch is done.
+class BotHeroChoice {
+public:
+    explicit BotHeroChoice(HERODATA::CHARACTER_TYPE wanted) : type(wanted) {}
+    // False until the chosen hero stands in the scene (the frame of its switch included).
+    bool Ready();
+
+private:
+    HERODATA::CHARACTER_TYPE type;
+    bool chosen = false;
 };
 
 }  // namespace app

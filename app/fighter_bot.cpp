@@ -149,6 +149,10 @@ void FighterBot::Drive(InputSystem& input, double time) {
     static_assert(std::size(kPointNames) == PointCount);
     for (const char* axis : {"Horizontal", "Vertical", "Horizontal_R", "Vertical_R"}) input.SetAxis(axis, 0);
     buttons = {};
+    if (!heroChoice.Ready()) {
+        Apply(input);
+        return;
+    }
     Player* hero = BotHero();
     if (hero && !routeRead) {
         routeRead = true;

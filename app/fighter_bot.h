@@ -1,9 +1,9 @@
-// The "fighter" bot: plays the hero of the "Game" scene through the game's controls. It flies
-// up, along the hero's street and round the corner to beside the gang's block, comes down,
-// strikes two civilians on that street with its fists (crimes the police count), walks into the
-// block and fights the gangsters there: with the fists first, then with the pistol until the run
-// is over. Its people are found where they are, among the NPCs in use; its places
-// are the scene's route points.
+// The "fighter" bot: plays the doctor, a hero who flies, in the "Game" scene through the game's
+// controls. It flies up, along the hero's street and round the corner to beside the gang's block,
+// comes down, strikes two civilians on that street with its fists (crimes the police count), walks
+// into the block and fights the gangsters there: with the fists first, then with the pistol until
+// the run is over. Its people are found where they are, among the NPCs in use; its places are the
+// scene's route points.
 #pragma once
 
 #include "app/bot_steering.h"
@@ -28,6 +28,7 @@ public:
     enum class Leg { Start, FlyUp, Corner, Over, Drop, Land, Civilians, ToBlock, Fists, Pistol, Done };
 
     static constexpr const char* RoutePath = "BotRoutes/Fighter";
+    static constexpr HERODATA::CHARACTER_TYPE RouteHero = HERODATA::CHARACTER_TYPE::DOCTOR;
     static constexpr float StartDelay = 1.0f;
     static constexpr float ReachedDistance = 1.0f;
     static constexpr float FlightReachedDistance = 3.0f;
@@ -78,6 +79,8 @@ private:
     Leg current = Leg::Start;
     double legStart = 0;
     LegPress press;
+    // The route flies: the doctor can.
+    BotHeroChoice heroChoice{RouteHero};
     bool routeRead = false;
     bool routeOk = false;
     int slot = -1;

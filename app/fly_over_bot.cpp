@@ -1,5 +1,6 @@
 #include "app/fly_over_bot.h"
 
+#include "camera/camera_manager.h"
 #include "platform/render.h"
 #include "ui/traffic_slider.h"
 
@@ -49,10 +50,13 @@ Vector3 FlyOverBot::PointAt(float distance) const {
 }
 
 void FlyOverBot::Update() {
-    // After every Start of the scene: the quality settings' own start sets the caps too.
+    // After every Start of the scene: the quality settings' own start sets the caps too, and the
+    // hero switch at the start sets the camera's mode.
     if (!densitySet) {
         densitySet = true;
         TrafficSlider::ChangeDensity(TrafficDensity);
+        // The camera rig would pull the camera back behind the hero.
+        if (CameraManager* cameras = CameraManager::Instance()) cameras->SetMode(::Type::None, true);
     }
     Camera* camera = Camera::main();
     if (!camera || !hasPath) return;

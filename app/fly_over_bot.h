@@ -1,6 +1,7 @@
 // The "fly-over" bot: flies the main camera over the city along the scene's route points
 // "BotRoutes/FlyOver/..." at a fixed speed, looping; fast enough that the sector grid adds the
-// block ahead. Once the scene has started it sets the traffic to its densest.
+// block ahead. Once the scene has started it sets the traffic to its densest and takes the camera
+// from its rig (no camera mode).
 #pragma once
 
 #include "platform/engine.h"

@@ -7,7 +7,6 @@
 #include "app/heroes_bot.h"
 #include "app/powers_bot.h"
 #include "app/walker_bot.h"
-#include "camera/camera_manager.h"
 #include "platform/input.h"
 #include "platform/notifications.h"
 
@@ -38,11 +37,7 @@ bool StartGame(engine::Runtime& runtime, const Options& options, double dt) {
         std::fprintf(stderr, "game: scene '%s' could not be loaded\n", scene.c_str());
         return false;
     }
-    if (options.bot == "fly-over") {
-        // The camera rig would pull the camera back behind the hero.
-        if (CameraManager* cameras = CameraManager::Instance()) cameras->SetMode(::Type::None, true);
-        engine::GameObject::Create("FlyOverBot")->AddComponent<FlyOverBot>();
-    }
+    if (options.bot == "fly-over") engine::GameObject::Create("FlyOverBot")->AddComponent<FlyOverBot>();
     return true;
 }
 

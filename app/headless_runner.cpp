@@ -12,6 +12,7 @@
 #include "app/streaming_counter.h"
 #include "app/traffic_recorder.h"
 #include "app/vehicle_recorder.h"
+#include "hero/entity_manager.h"
 #include "platform/allocations.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -72,7 +73,19 @@ int RunHeadless(const Options& options, int startErrors) {
         traffic.Attach();
         heroes.Attach();
     };
+    // A hero switch puts another body in the hero's place: the hero's recorders go on with it.
+    const engine::Object* followedHero = nullptr;
+    auto followHero = [&] {
+        const engine::Object* current = Game::Character::Extras::EntityManager::Instance().Player();
+        if (current == followedHero) return;
+        followedHero = current;
+        hero.Attach();
+        combat.Attach();
+        powers.Attach();
+        npcs.Attach();
+    };
     followScene();
+    followHero();
     const auto frames = static_cast<long long>(std::llround(options.seconds * options.fps));
     const auto firstMinuteFrames = static_cast<long long>(std::llround(kFirstMinute * options.fps));
     engine::Stopwatch wall = engine::Stopwatch::StartNew();
@@ -94,6 +107,7 @@ int RunHeadless(const Options& options, int startErrors) {
             report.firstMinuteResidentMemoryBytes = static_cast<std::uint64_t>(engine::Device::residentMemoryBytes());
         }
         followScene();
+        followHero();
     }
     report.wallSeconds = static_cast<double>(wall.ElapsedMilliseconds()) / 1000.0;
     report.fixedSteps = runtime.stats().fixedSteps - firstSteps;

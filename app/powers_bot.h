@@ -1,12 +1,13 @@
-// The "powers" bot: plays the hero of the "Game" scene through the game's controls along a fixed
-// route of the scene's points "BotRoutes/Powers/<point>": it drags the lamp post beside the spawn
-// and the ragdoll lying in the yard to itself with the rope, runs east across the street and
-// vaults the course's low wall, ropes to the block's face and climbs it, pulls up over its top
-// edge, switches super flight on and flies up and over the roof line east of the lot (sprinting),
-// comes down to a height where it switches flight off, glides and lands hard enough to be knocked
-// down, gets up, and at last is flung at the thin hoarding from a jump, so that the guard stops
-// the pass through it. A leg that does not come to its end in time gives way to the next, so a
-// power that fails costs only its own part of the route.
+// The "powers" bot: plays the doctor, the hero with both the rope and super flight, in the "Game"
+// scene through the game's controls along a fixed route of the scene's points
+// "BotRoutes/Powers/<point>": it drags the lamp post beside the spawn and the ragdoll lying in the
+// yard to itself with the rope, runs east across the street and vaults the course's low wall, ropes
+// to the block's face and climbs it, pulls up over its top edge, switches super flight on and flies
+// up and over the roof line east of the lot (sprinting), comes down to a height where it switches
+// flight off, glides and lands hard enough to be knocked down, gets up, and at last is flung at the
+// thin hoarding from a jump, so that the guard stops the pass through it. A leg that does not come
+// to its end in time gives way to the next, so a power that fails costs only its own part of the
+// route.
 #pragma once
 
 #include "app/bot_steering.h"
@@ -24,6 +25,7 @@ public:
     enum class Leg { Start, DragProp, DragRagdoll, ToVault, Vault, RopeToWall, Climb, FlyUp, RoofLine, ToGlide, Glide, ToTunnel, Tunnel, Done };
 
     static constexpr const char* RoutePath = "BotRoutes/Powers";
+    static constexpr HERODATA::CHARACTER_TYPE RouteHero = HERODATA::CHARACTER_TYPE::DOCTOR;
     static constexpr float StartDelay = 1.0f;
     static constexpr float ReachedDistance = 1.0f;
     static constexpr float FlightReachedDistance = 3.0f;
@@ -67,6 +69,8 @@ private:
 
     Leg current = Leg::Start;
     double legStart = 0;
+    // The route needs the rope and super flight: the doctor has both.
+    BotHeroChoice heroChoice{RouteHero};
     bool routeRead = false;
     bool routeOk = false;
     Buttons buttons;

@@ -84,6 +84,10 @@ void EntityManager::RegisterPlayer(HitEntity* entity) {
     players.Add(entity);
 }
 
+void EntityManager::UnregisterPlayer(HitEntity* entity) {
+    if (entity) players.Remove(entity);
+}
+
 void EntityManager::RegisterLivingRagdoll(RagdollStatus* ragdoll) {
     livingRagdolls.Add(ragdoll);
 }

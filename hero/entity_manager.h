@@ -39,6 +39,8 @@ public:
 
     void Register(HitEntity* entity);
     void RegisterPlayer(HitEntity* entity);
+    // A hero body put away by a hero switch: the registry answers with the body that replaced it.
+    void UnregisterPlayer(HitEntity* entity);
     void RegisterLivingRagdoll(Enemy::RagdollStatus* ragdoll);
     void UnregisterRagdoll(Enemy::RagdollStatus* ragdoll);
     void OnDeath(HitEntity* enemy);

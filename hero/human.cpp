@@ -395,6 +395,12 @@ void Human::CopyTransformRecurse(Transform* model, GameObject* ragdoll) {
     }
 }
 
+void Human::ResetRagdoll() {
+    GameObject* ragdoll = currentRagdoll.Get();
+    auto* wakeUper = ragdoll ? ragdoll->GetComponentInChildren<Enemy::RagdollWakeUper>() : nullptr;
+    if (wakeUper) wakeUper->DeInitRagdoll(Dead, false, true);
+}
+
 void Human::ClearCurrentRagdoll() {
     GameObject* ragdoll = currentRagdoll.Get();
     if (!ragdoll) return;

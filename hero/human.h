@@ -119,6 +119,8 @@ public:
     virtual void VelocityCheck();
 
     void ClearCurrentRagdoll();
+    // A body lying as a ragdoll is handed back at once, without the get-up (before a hero switch).
+    void ResetRagdoll();
     // The game time at which a dead body's ragdoll is cleared.
     void SetDestroyRagdollTime(float time) { DestroyRagdollTime = time; }
     void CopyTransformRecurse(engine::Transform* model, engine::GameObject* ragdoll);

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace Game::Weapons {
+class WeaponController;
+}
+
 namespace Game::Character::CharacterController {
 
 class AnimationController;
@@ -20,6 +24,7 @@ public:
     static void Describe(engine::TypeBuilder<PlayerSetuperHelper>& t);
 
     engine::Ref<CharacterController::Player> PlayerScript;
+    engine::Ref<Weapons::WeaponController> WeaponController;
     engine::Ref<CharacterController::AnimationController> AnimationController;
     engine::Ref<PlayerInitializer> Initializer;
     ::Type CameraModeType = ::Type::ThirdPerson;

@@ -1,5 +1,10 @@
 #include "input/desktop_controls.h"
 
+#include "hero/herodata.h"
+#include "hero/player_manager.h"
+#include "platform/device.h"
+#include "platform/prefs.h"
+
 using namespace engine;
 
 ENGINE_TYPE(DesktopControls, Behaviour)
@@ -77,6 +82,20 @@ void DesktopControls::Update() {
         }
         lastButtons[i] = held;
     }
+    if (Device::isDebugBuild && Input::GetKeyDown(NextHeroKey)) SwitchToNextHero();
+}
+
+void DesktopControls::SwitchToNextHero() {
+    using Game::Character::CharacterController::PlayerManager;
+    PlayerManager* heroes = PlayerManager::Instance();
+    if (!heroes) return;
+    if (debugHero < 0) {
+        const int stored = Prefs::GetInt(PlayerManager::PlayerIndexKey, 0);
+        // For a stored index outside the list the scene started with the captain.
+        debugHero = stored >= 0 && stored < HERODATA::kCount ? stored : static_cast<int>(HERODATA::CHARACTER_TYPE::CAPTAIN);
+    }
+    debugHero = (debugHero + 1) % HERODATA::kCount;
+    heroes->ChangeCharacter(static_cast<HERODATA::CHARACTER_TYPE>(debugHero));
 }
 
 void DesktopControls::Publish(std::size_t axis, float value) {

@@ -25,6 +25,8 @@ public:
     // shows and hides the settings panel.
     static constexpr std::array<const char*, 14> Buttons = {"Reset", "Aim",   "Fire",      "Crouch", "Walk",   "Jump",     "Sprint",
                                                             "Jab",   "Cross", "ShootRope", "Fly",    "Action", "GetInOut", "Settings"};
+    // In debug builds this key switches to the next of the ten heroes, after the stored one.
+    static constexpr engine::KeyCode NextHeroKey = engine::KeyCode::F3;
     // The number keys 1 to 6 stand for the weapon slot buttons.
     static constexpr std::array<const char*, 6> WeaponSlotButtons = {"Weapon1", "Weapon2", "Weapon3",
                                                                      "Weapon4", "Weapon5", "Weapon6"};
@@ -49,10 +51,13 @@ private:
     // Whether the desktop holds the button's key or mouse button now.
     static bool Held(std::size_t i);
     void Publish(std::size_t axis, float value);
+    void SwitchToNextHero();
 
     std::array<engine::VirtualAxisRef, kAxes> axes;
     std::array<float, kAxes> lastAxes{};
     std::bitset<kAxes> ownAxes;
     std::bitset<kButtons> ownButtons;
     std::bitset<kButtons> lastButtons;
+    // The hero the key switched to last; -1 before the first press.
+    int debugHero = -1;
 };

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/headless_runner.h"
+#include "hero/player.h"
+#include "hero/player_manager.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -17,6 +19,12 @@
 #include <unistd.h>
 
 namespace app_testing {
+
+// The current hero's body (the scene's own until the start switch replaces it), or none.
+inline const engine::GameObject* CurrentHero() {
+    const auto* heroes = Game::Character::CharacterController::PlayerManager::Instance();
+    return heroes && heroes->Player ? heroes->Player->gameObject() : nullptr;
+}
 
 // The report, or null when the run failed or wrote none (the failure is recorded).
 inline engine::Json RunBot(const std::string& bot, double seconds, double fps = 50) {

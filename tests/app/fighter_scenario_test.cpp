@@ -45,7 +45,7 @@ TEST(FighterRoute, FliesClearOfTheBuildingsToCiviliansBesideTheGangsBlock) {
     Runtime runtime;
     runtime.LoadScene("Game", LoadSceneMode::Single);
     runtime.Frame(0.02);
-    const GameObject* hero = GameObject::Find("Hero");
+    const GameObject* hero = app_testing::CurrentHero();
     ASSERT_NE(hero, nullptr);
     const int solid = LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
     const std::vector<Vector3> flight = {hero->transform()->position() + Vector3(0, 2, 0), PointOf("FlyUp"), PointOf("Corner"),

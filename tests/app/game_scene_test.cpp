@@ -91,8 +91,9 @@ TEST_F(GameScene, WakesWithTheHeroSetUpAndTheThirdPersonCameraBehindIt) {
     for (const LogEntry& entry : log.entries()) {
         EXPECT_TRUE(entry.type == LogType::Log) << entry.message;
     }
-    EXPECT_TRUE(PlayerManager::Instance()->PlayerIsDefault());
-    EXPECT_TRUE(PlayerManager::Instance()->IsOriginalPlayer());
+    // The stored hero (none stored: the first) has taken the scene's hero's place.
+    EXPECT_FALSE(PlayerManager::Instance()->IsOriginalPlayer());
+    EXPECT_EQ(hero->gameObject()->name(), "PlayerSpider(Clone)");
     EXPECT_FLOAT_EQ(hero->Health.Current, 100);
     EXPECT_FLOAT_EQ(hero->stats.stamina.Current, 100);
     EXPECT_TRUE(controller->AnimOnGround());

@@ -44,6 +44,8 @@ protected:
         runtime.Frame(0.02);
         ASSERT_EQ(SceneManager::GetActiveScene().name(), "Game");
         ASSERT_NE(PlayerManager::Instance(), nullptr);
+        // The hero the bot plays the route with.
+        PlayerManager::Instance()->ChangeCharacter(app::PowersBot::RouteHero);
         hero = PlayerManager::Instance()->Player.Get();
         ASSERT_NE(hero, nullptr);
     }

@@ -24,7 +24,7 @@ float RouteLength() {
     Runtime runtime;
     runtime.LoadScene("Game", LoadSceneMode::Single);
     runtime.Frame(0.02);
-    const GameObject* hero = GameObject::Find("Hero");
+    const GameObject* hero = app_testing::CurrentHero();
     EXPECT_NE(hero, nullptr);
     if (!hero) return 0;
     const std::vector<app::WalkerBot::Leg> route = app::WalkerBot::Route();

@@ -40,6 +40,10 @@ protected:
             car->VehiclePoints.EnterFromPositions.emplace_back(point->transform());
         }
         Step(30);
+        // The manager's start has put a copy of the first hero in the street hero's place.
+        hero = manager->Player.Get();
+        heroObject = hero->gameObject();
+        controller = manager->AnimationController.Get();
         for (const auto& point : car->VehiclePoints.EnterFromPositions) {
             const Vector3 at = point->position();
             point->SetPosition({at.x, 0, at.z});

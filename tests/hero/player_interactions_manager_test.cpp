@@ -263,6 +263,8 @@ protected:
         GameObject::Create("Managers")->AddComponent<PlayerManager>()->Player = heroObject->GetComponent<Player>();
         interactions = GameObject::Create("Interactions")->AddComponent<PlayerInteractionsManager>();
         Step(20);
+        // The manager's start has put a copy of the first hero in the street hero's place.
+        heroObject = PlayerManager::Instance()->Player->gameObject();
     }
     Vector3 HeroAt() const { return heroObject->transform()->position(); }
 

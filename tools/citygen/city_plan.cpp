@@ -409,11 +409,12 @@ private:
         return std::any_of(node.children.begin(), node.children.end(), [](SceneNode& child) { return FollowHero(child); });
     }
 
-    // The hero on the sidewalk east of the garage, facing west along the street.
+    // The default hero, the first of the ten, on the sidewalk east of the garage, facing west along
+    // the street; the stored hero takes its place when the scene starts.
     SceneNode Hero() {
         SceneNode hero = Point("Hero", kHeroSpawn, -90);
         hero.id = hero.name;
-        hero.templatePath = "Characters/Hero";
+        hero.templatePath = "Heroes/PlayerSpider";
         return hero;
     }
 

@@ -1,0 +1,3 @@
+#include "ui/character_stat_display.h"
+
+ENGINE_TYPE(Game::Character::Stats::CharacterStatDisplay, engine::Behaviour)
