@@ -1,14 +1,15 @@
 #include "app/bot_steering.h"
 
 #include "core/pool_manager.h"
+#include "hero/entity_manager.h"
 #include "hero/player.h"
 #include "hero/player_manager.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/dummy_driver.h"
 #include "vehicles/traffic_driver.h"
 #include "vehicles/vehicle_status.h"
-#include "platform/render.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,8 +76,8 @@ bool ReadRoutePoints(const char* bot, const char* routePath, std::span<const cha
 }
 
 Game::Character::CharacterController::Player* BotHero() {
-    auto* heroes = Game::Character::CharacterController::PlayerManager::Instance();
-    return heroes ? heroes->Player.Get() : nullptr;
+    auto* entity = Game::Character::Extras::EntityManager::Instance().Player();
+    return entity ? entity->GetComponent<Game::Character::CharacterController::Player>() : nullptr;
 }
 
 Game::Vehicle::DrivableVehicle* NearestParkedCar(std::span<Game::Vehicle::DrivableVehicle*> room, bool withDriver, float radius) {

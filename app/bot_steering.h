@@ -42,7 +42,7 @@ void HoldButton(engine::InputSystem& input, const char* button, bool held);
 // point <path>" logged, when the scene lacks one.
 bool ReadRoutePoints(const char* bot, const char* routePath, std::span<const char* const> names, std::span<engine::Vector3> out);
 
-// The scene's current hero, or none.
+// The scene's hero, or none.
 Game::Character::CharacterController::Player* BotHero();
 
 // The nearest car in use within `radius` of the hero that is parked (the traffic drives none of
