@@ -45,9 +45,13 @@ void ExpectTheSameTraffic(const Json& report, const Json& reference) {
 
 class BotFrameRate : public ::testing::TestWithParam<double> {};
 
+// The walker's route takes about a minute; its get-up after the knock-down varies by a second or
+// two with how the ragdoll settles, so the run leaves room to end the route at every rate.
+constexpr double kWalkerSeconds = 66;
+
 TEST_P(BotFrameRate, TheWalkerCompletesTheSameRoute) {
-    const Json& reference = Reference("walker", 60);
-    const Json& report = BotRun("walker", 60, GetParam());
+    const Json& reference = Reference("walker", kWalkerSeconds);
+    const Json& report = BotRun("walker", kWalkerSeconds, GetParam());
     ASSERT_FALSE(reference.is_null());
     ASSERT_FALSE(report.is_null());
     EXPECT_EQ(report["errors"], 0);
@@ -74,8 +78,8 @@ TEST_P(BotFrameRate, TheFlyOverStreamsTheSameSectors) {
 }
 
 TEST_P(BotFrameRate, TheWalkerWalksAmongTheSameTraffic) {
-    const Json& reference = Reference("walker", 60);
-    const Json& report = BotRun("walker", 60, GetParam());
+    const Json& reference = Reference("walker", kWalkerSeconds);
+    const Json& report = BotRun("walker", kWalkerSeconds, GetParam());
     ASSERT_FALSE(reference.is_null());
     ASSERT_FALSE(report.is_null());
     ExpectTheSameTraffic(report, reference);

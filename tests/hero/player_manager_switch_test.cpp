@@ -222,11 +222,16 @@ TEST_F(HeroSwitchTest, TheKickButtonGoesToTheNewKickAndABodyWithoutAKickIsLeftAl
     auto* defaultKick = defaultHero->AddComponent<Game::Character::SuperKick>();
     defaultKick->SuperKickButton = Child("Kick");
     Wake();
-    // The templates carry no kick yet: the set-up passes it by.
-    EXPECT_EQ(Current()->GetComponentInChildren<Game::Character::SuperKick>(true), nullptr);
-    auto* kick = Current()->AddComponent<Game::Character::SuperKick>();
-    PlayerSetuper::SetUpUI(Current()->GetComponent<PlayerSetuperHelper>(), manager->GetDefaultHelper());
+    // The switched-in body's own kick takes the default hero's button.
+    auto* kick = Current()->GetComponentInChildren<Game::Character::SuperKick>(true);
+    ASSERT_NE(kick, nullptr);
     EXPECT_EQ(kick->SuperKickButton.Get(), Child("Kick"));
+    // A body without a kick is passed by.
+    Destroy(kick->gameObject());
+    Step();
+    ASSERT_EQ(Current()->GetComponentInChildren<Game::Character::SuperKick>(true), nullptr);
+    PlayerSetuper::SetUpUI(Current()->GetComponent<PlayerSetuperHelper>(), manager->GetDefaultHelper());
+    EXPECT_EQ(defaultKick->SuperKickButton.Get(), Child("Kick"));
 }
 
 TEST_F(HeroSwitchTest, TransformationButtonsShowForAHeroWithACarFormAndGetInAndOutButtonsForAnyOther) {

@@ -1,9 +1,12 @@
 #include "core/point_sound_manager.h"
 #include "hero/car_with_hero_fixture.h"
+#include "hero/herodata.h"
 #include "hero/player_die_manager.h"
+#include "hero/player_manager.h"
 #include "hero/transformer.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/prefs.h"
 #include "platform/silent_clip.h"
 #include "platform/ui.h"
 
@@ -501,15 +504,16 @@ TEST_F(TransformerTest, ContactSoundsByLayerSpeedAndMass) {
 // The robot hero as its template gives it: its car form is the pooled robot car, driven as one.
 class RobotHeroTemplateTest : public vehicles_testing::CarTest {
 protected:
+    // The stored hero is the robot, so the scene's start puts a copy of its template in play.
     RobotHeroTemplateTest() {
-        heroObject = HeroOnStreet(runtime, "Heroes/PlayerVude");
-        hero = heroObject->GetComponent<Player>();
+        Prefs::SetInt(PlayerManager::PlayerIndexKey, static_cast<int>(HERODATA::CHARACTER_TYPE::VUDE));
+        HeroOnStreet(runtime, "Heroes/PlayerVude");
         auto* manager = GameObject::Create("Managers")->AddComponent<PlayerManager>();
-        manager->Player = hero;
-        manager->AnimationController = heroObject->GetComponent<AnimationController>();
         interactions = GameObject::Create("Interactions")->AddComponent<Game::Character::PlayerInteractionsManager>();
-        form = heroObject->GetComponent<Transformer>();
         Step(60);
+        hero = manager->Player.Get();
+        heroObject = hero->gameObject();
+        form = heroObject->GetComponent<Transformer>();
     }
 
     GameObject* heroObject = nullptr;
