@@ -248,6 +248,17 @@ int main(int argc, char** argv) {
          }},
         // A traffic car honking at what blocks its way.
         {"klaxon", 0.5, Horn(415, 523, 0.5)},
+        // A body changing into a car: a whirring sweep up with clicks of parts locking in.
+        {"transformation", 1.2, [](double t, Noise&) {
+             const double sweep = 2 * kPi * (120 + 260 * t) * t;
+             const double clicks = std::fmod(t, 0.15) < 0.01 ? 0.5 : 0.0;
+             return (0.4 * std::sin(sweep) + 0.2 * std::sin(3 * sweep) + clicks) * std::min(1.0, (1.2 - t) * 4);
+         }},
+        // A refused change: two short low buzzes.
+        {"fail", 0.35, [](double t, Noise&) {
+             const bool on = t < 0.12 || (t > 0.2 && t < 0.32);
+             return on ? 0.5 * std::sin(2 * kPi * 140 * t) + 0.25 * std::sin(2 * kPi * 280 * t) : 0.0;
+         }},
         // Tyres squealing under the brakes, played in a loop: a wavering whistle of whole cycles.
         {"car_brake", 1.0, [](double t, Noise&) {
              const double waver = 0.15 * std::sin(2 * kPi * 6 * t);
