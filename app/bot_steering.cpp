@@ -3,8 +3,10 @@
 #include "core/pool_manager.h"
 #include "hero/entity_manager.h"
 #include "hero/player.h"
+#include "hero/player_controller.h"
 #include "hero/player_manager.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "platform/render.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/dummy_driver.h"
@@ -136,8 +138,16 @@ bool LegPress::Hold(bool when, double elapsed, double length) {
 bool BotHeroChoice::Ready() {
     if (chosen) return true;
     auto* heroes = Game::Character::CharacterController::PlayerManager::Instance();
-    if (!heroes || heroes->IsOriginalPlayer() || !BotHero()) return false;
-    heroes->ChangeCharacter(type);
+    // Stored before the scene starts, the route's hero is the one its start switch puts in play.
+    if (!heroes) {
+        engine::Prefs::SetInt(Game::Character::CharacterController::PlayerManager::PlayerIndexKey, static_cast<int>(type));
+        return false;
+    }
+    auto* hero = BotHero();
+    if (heroes->IsOriginalPlayer() || !hero) return false;
+    // A scene that started before the choice was stored plays another hero.
+    const auto* skills = hero->GetComponent<PlayerController>();
+    if (!skills || skills->characterTYpe != type) heroes->ChangeCharacter(type);
     chosen = true;
     return false;
 }

@@ -68,7 +68,8 @@ private:
     double at = 0;
 };
 
-// Puts the hero a route needs in the hero's place once the scene's own start switch is done.
+// Puts the hero a route needs in play: stored as the player's hero before the scene starts, or
+// switched in once the scene's own start switch is done.
 class BotHeroChoice {
 public:
     explicit BotHeroChoice(HERODATA::CHARACTER_TYPE wanted) : type(wanted) {}
