@@ -18,13 +18,18 @@
 // of the swing. Both against the hero walking. A run fails when the hero never flies or never
 // reaches the face, or anything logs a warning.
 //
+// The skills: a step of each skill's strike among 30 bodies around the hero (see SkillWorld).
+//
 // Each reports the allocations of a steady step.
 #include "bench/measure_steps.h"
 #include "camera/camera_manager.h"
 #include "hero/dont_go_through_things.h"
 #include "hero/animation_controller.h"
+#include "hero/effect_gravity.h"
 #include "hero/player.h"
+#include "hero/player_controller.h"
 #include "hero/player_manager.h"
+#include "hero/strike_reaction.h"
 #include "input/input_manager.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
@@ -34,6 +39,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
 #include <cmath>
 
 namespace {
@@ -292,6 +300,123 @@ void BM_CityHeroRopeSwingStep(benchmark::State& state) {
     if (city.swings == 0) state.SkipWithError("the rope never took the hero to the face");
     state.counters["swings"] = city.swings;
 }
+
+// The skills: one fixed step of a skill's strike among 30 bodies standing round the hero (boxes
+// with their own rigid body on the "Character" layer, as the yard's dummies), each put back where
+// it stood before the step so that every step strikes all of them: the spheres of the spider, the
+// flame and the storm skills, the fire ball's two boxes, the ground slam's sphere, and the gravity
+// effect's pull with its strike once a second (for its lifetime, so a fixed number of steps).
+constexpr int kSkillBodies = 30;
+constexpr float kRingRadius = 8;
+
+enum class SkillShape { Sphere40, Sphere30, FireBallBoxes, Slam, Gravity };
+
+struct SkillWorld {
+    LogCapture log;
+    Runtime runtime;
+    PlayerController* skills = nullptr;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Vector3> stands;
+    std::array<Collider*, PlayerController::StrikeRoom> found{};
+    SkillShape shape;
+
+    explicit SkillWorld(SkillShape kind) : shape(kind) {
+        Debug::SetConsoleEnabled(false);
+        GameObject* ground = GameObject::Create("Ground");
+        ground->SetLayer(LayerMask::NameToLayer("Terrain"));
+        ground->transform()->SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
+        GameObject* hero = Instantiate(runtime.LoadTemplate("Heroes/PlayerCaptain"));
+        hero->GetComponent<AnimationController>()->Initialization();
+        hero->GetComponent<Player>()->Initialization(true);
+        skills = hero->GetComponent<PlayerController>();
+        for (int i = 0; i < kSkillBodies; ++i) {
+            const float angle = 360.0f * static_cast<float>(i) / kSkillBodies;
+            const Vector3 at = Quaternion::Euler(0, angle, 0) * Vector3(0, 0.9f, kRingRadius + static_cast<float>(i % 3));
+            GameObject* body = GameObject::Create("Body");
+            body->SetLayer(LayerMask::NameToLayer("Character"));
+            body->transform()->SetPosition(at);
+            body->transform()->SetLocalScale({0.6f, 1.8f, 0.4f});
+            body->AddComponent<BoxCollider>();
+            auto* rigidbody = body->AddComponent<Rigidbody>();
+            rigidbody->SetMass(40);
+            bodies.push_back(rigidbody);
+            stands.push_back(at);
+        }
+        if (shape == SkillShape::Gravity) {
+            // Among the ring's first bodies: it pulls them all and strikes those within reach.
+            GameObject* effect = GameObject::Create("Gravity");
+            effect->transform()->SetPosition(stands.front());
+            auto* gravity = effect->AddComponent<EffectGravity>();
+            gravity->layerCanAttack = skills->layerCanAttack;
+            gravity->controller = skills;
+        }
+    }
+
+    void Strike(std::span<Collider* const> colliders) { skills->IESlamSkill(colliders); }
+    void StrikeSphere(float radius) {
+        const int count = Physics::OverlapSphereNonAlloc(Vector3::zero, radius, found, skills->layerCanAttack);
+        Strike(std::span(found).first(static_cast<std::size_t>(count)));
+    }
+    void StrikeBox(Vector3 halfExtents) {
+        const int count = Physics::OverlapBoxNonAlloc(Vector3(0, 0, 20), halfExtents, found, Quaternion::identity, skills->layerCanAttack);
+        Strike(std::span(found).first(static_cast<std::size_t>(count)));
+    }
+
+    void Step() {
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            bodies[i]->SetPosition(stands[i]);
+            bodies[i]->SetRotation(Quaternion::identity);
+            bodies[i]->SetVelocity(Vector3::zero);
+            bodies[i]->SetAngularVelocity(Vector3::zero);
+        }
+        switch (shape) {
+            case SkillShape::Sphere40:
+                StrikeSphere(40);
+                break;
+            case SkillShape::Sphere30:
+                StrikeSphere(30);
+                break;
+            case SkillShape::FireBallBoxes:
+                StrikeBox({20, 20, 60});
+                StrikeBox({10, 20, 40});
+                break;
+            case SkillShape::Slam:
+                StrikeSphere(skills->radiusSlam);
+                break;
+            case SkillShape::Gravity:
+                break;
+        }
+        runtime.Frame(kStep);
+    }
+};
+
+void RunSkill(benchmark::State& state, SkillShape shape) {
+    SkillWorld world(shape);
+    long struck = 0;
+    long steps = 0;
+    const EventToken token = Game::Character::StruckEvent().Subscribe([&](bool) { ++struck; });
+    bench::MeasureSteps(state, kWarmSteps, [&] {
+        world.Step();
+        ++steps;
+    });
+    Game::Character::StruckEvent().Unsubscribe(token);
+    state.counters["struck_per_step"] = static_cast<double>(struck) / static_cast<double>(steps);
+    if (world.log.Count(LogType::Warning) + world.log.Count(LogType::Error) > 0) state.SkipWithError("the skill's world logged a warning");
+}
+
+void BM_SkillSphere40Step(benchmark::State& state) { RunSkill(state, SkillShape::Sphere40); }
+void BM_SkillSphere30Step(benchmark::State& state) { RunSkill(state, SkillShape::Sphere30); }
+void BM_SkillFireBallBoxesStep(benchmark::State& state) { RunSkill(state, SkillShape::FireBallBoxes); }
+void BM_SkillGroundSlamStep(benchmark::State& state) { RunSkill(state, SkillShape::Slam); }
+void BM_SkillGravityStep(benchmark::State& state) { RunSkill(state, SkillShape::Gravity); }
+
+BENCHMARK(BM_SkillSphere40Step)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SkillSphere30Step)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SkillFireBallBoxesStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SkillGroundSlamStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+// Within the effect's lifetime: 4.5 s of steps, after the warm-up's 2.
+BENCHMARK(BM_SkillGravityStep)->Unit(benchmark::kMicrosecond)->Iterations(120);
 
 BENCHMARK(BM_CityHeroWalkingStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_CityHeroFlyingStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
