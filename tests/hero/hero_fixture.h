@@ -11,6 +11,7 @@
 #include "hero/player_manager.h"
 #include "input/input_manager.h"
 #include "platform/engine_test_support.h"
+#include "platform/temp_folder.h"
 
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ public:
 
 class HeroWorld : public engine::testing::EngineTest {
 protected:
+    // The outside services a hero's skills and switches ask (the ads among them) keep their
+    // files in the data folder: a test's own.
+    const engine::TestDataFolder data;
+
     HeroWorld() {
         factions = GameObject::Create("Factions")->AddComponent<FactionsManager>();
     }

@@ -19,6 +19,7 @@
 #include "platform/input.h"
 #include "platform/json.h"
 #include "platform/prefs.h"
+#include "platform/temp_folder.h"
 #include "platform/ui.h"
 #include "progression/game_item_weapon.h"
 #include "progression/items_manager.h"
@@ -65,6 +66,9 @@ constexpr float kHeading = 35;
 
 class HeroSwitchTest : public engine::testing::EngineTest {
 protected:
+    // The outside services the switched-in heroes ask keep their files in a test's own folder.
+    const engine::TestDataFolder data;
+
     HeroSwitchTest() {
         Prefs::SetStore(std::make_unique<MemoryPrefsStore>());
         PlayerStoreProfile::ClearLoadout();
