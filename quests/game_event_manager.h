@@ -1,23 +1,42 @@
-// The game-event hub of the level: an event raised on `Event` reaches every receiver at once,
-// inside the raising call. No quests run yet, so the receivers are the achievements the scene
-// lists; a death reaches them with its real cause.
+// The game-event hub of the level and the owner of its quests. It reads the quest file, offers
+// the unlocked quests as start triggers with map marks, starts a quest when the hero walks into
+// its trigger, keeps the running quests and the one the markers show, resolves, fails and
+// cancels them, unlocks follow-ups and stores which quests are completed. Every event raised on
+// `Event` reaches, inside the raising call, the current task of the running quests and the
+// achievements not yet done.
 #pragma once
 
 #include "core/scene_singleton.h"
 #include "platform/engine.h"
 #include "quests/i_event.h"
+#include "quests/qwest_file.h"
 
+#include <string>
 #include <vector>
 
 namespace Game::GlobalComponent::Qwest {
 
+class Qwest;
+
 class GameEventManager : public engine::Behaviour {
 public:
-    // Hands each event to the receivers of its manager.
+    // Hands each event to the running quests' current tasks and to the achievements.
     class GameEvent final : public IEvent {
     public:
         explicit GameEvent(GameEventManager& owner) : owner(owner) {}
+
         void PlayerDeadEvent(SuicideAchievment::DethType type) override;
+        void NpcKilledEvent(engine::Vector3 position, Faction npcFaction, HitEntity* victim, HitEntity* killer) override;
+        void PickedQwestItemEvent(engine::Vector3 position, QwestPickupType pickupType, BaseTask* relatedTask) override;
+        void PointReachedEvent(engine::Vector3 position, BaseTask* task) override;
+        void PointReachedByVehicleEvent(engine::Vector3 position, BaseTask* task, DrivableVehicle* vehicle) override;
+        void GetIntoVehicleEvent(DrivableVehicle* vehicle) override;
+        void GetOutVehicleEvent(DrivableVehicle* vehicle) override;
+        void PickUpCollectionEvent(std::string_view collectionName) override;
+        void GetLevelEvent(int level) override;
+        void GetShopEvent() override;
+        void VehicleDrawingEvent(DrivableVehicle* vehicle) override;
+        void BuyItemEvent(Items::GameItem* item) override;
 
     private:
         GameEventManager& owner;
@@ -30,18 +49,55 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
-    // The quest arrow points at the marked quest; there is no arrow yet.
-    void RefreshQwestArrow() {}
+    void StartQwest(Qwest* q);
+    void QwestResolved(Qwest* q);
+    void QwestFailed(Qwest* q);
+    void QwestCancel(Qwest* q);
+    void ResetQwestCancel(Qwest* q);
+    void PlaceQuestOnMap(Qwest* q);
+    void GenerateQwestStartPoint(Qwest* q);
+    void ToggleQwestMark(Qwest* q, bool on);
+    // Points the screen mark at the marked quest's target.
+    void RefreshQwestArrow();
 
-    static void Describe(engine::TypeBuilder<GameEventManager>&) {}
+    bool TimeQwestActive() const { return CurrentTimeQwest != nullptr; }
+    bool TaskSelectionAvailable() const { return !MassacreTaskActive; }
+
+    static void Describe(engine::TypeBuilder<GameEventManager>& t);
 
     GameEvent Event{*this};
-    // Receivers that are not done yet, in scene order. A receiver removed while an event is
-    // handed out still gets that event; one added then does not.
+
+    // The quest file, a text resource.
+    std::string SerializedQwests = "Quests/GameQwests";
+    engine::Ref<engine::GameObject> MMMark;
+    engine::Ref<engine::Transform> MapMarksListTransform;
+    // One template per quest item kind, for the collect tasks.
+    std::vector<engine::Ref<engine::GameObject>> questPickUps;
+    engine::Ref<engine::GameObject> QwestStartPrefab;
+    engine::Ref<engine::GameObject> QwestPointPrefab;
+    engine::Ref<engine::GameObject> QwestVehiclePointPrefab;
+
+    Qwest* MarkedQwest = nullptr;
+    Qwest* CurrentTimeQwest = nullptr;
+    // A kill-count task runs; the marked quest stays.
+    bool MassacreTaskActive = false;
+
+    // Receivers that are not done yet, in scene order.
     std::vector<IEvent*> activeAchievements;
+    // Running quests, in start order.
+    std::vector<Qwest*> ActiveQwests;
+    std::vector<Qwest*> availableQwests;
+
+    // Every quest of the file, in file order.
+    const std::vector<Qwest*>& AllQwests() const { return allQwests; }
 
 private:
+    QwestList file;
+    std::vector<Qwest*> allQwests;
+    std::vector<Qwest*> nextQuests;
+
     static inline SceneSingleton<GameEventManager> instance{"GameEventManager"};
 };
 

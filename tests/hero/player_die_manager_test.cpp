@@ -19,13 +19,13 @@ using Game::Character::PlayerInfoManager;
 using Game::GlobalComponent::PoolManager;
 using Game::GlobalComponent::InGameLogManager;
 using Game::GlobalComponent::Qwest::GameEventManager;
-using Game::GlobalComponent::Qwest::IEvent;
+using Game::GlobalComponent::Qwest::BaseTask;
 using DethType = PlayerDieManager::DethType;
 
 namespace {
 
 // Hears the causes the hub hands out, with the game time of each.
-struct CauseRecorder final : IEvent {
+struct CauseRecorder final : BaseTask {
     std::vector<DethType> causes;
     std::vector<float> times;
     void PlayerDeadEvent(DethType type) override {

@@ -14,7 +14,7 @@ using DethType = SuicideAchievment::DethType;
 
 namespace {
 
-struct Receiver final : IEvent {
+struct Receiver final : BaseTask {
     std::vector<DethType> heard;
     std::function<void()> onEvent;
     void PlayerDeadEvent(DethType type) override {
