@@ -96,15 +96,49 @@ TEST_F(LevelScreenTest, TheDialogStopsPlayOnlyWhenItWasRunningAndRunsTheChosenAc
 
 TEST_F(LevelScreenTest, TheShortOfferHasNoHeaderAndNoNoAction) {
     int yes = 0;
-    dialog->DisplayOffer("Header", "First", nullptr, nullptr, true);
-    EXPECT_FALSE(dialog->YesButton->interactable());
     dialog->DisplayOffer("Second", [&] { ++yes; });
     EXPECT_FALSE(dialog->HeaderContent->activeSelf());
     EXPECT_EQ(dialog->MessageText->text, "Second");
     EXPECT_TRUE(dialog->YesButton->interactable());
     dialog->NoClick();
     EXPECT_EQ(yes, 0);
-    EXPECT_FLOAT_EQ(Time::timeScale(), 1) << "the first offer's stop is kept and undone once";
+    EXPECT_FALSE(dialog->Content->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
+// A question asked while another is open waits its turn: both callers get their answer, and
+// play restarts only after the last one closes.
+TEST_F(LevelScreenTest, ASecondQuestionWaitsForTheFirstAnswer) {
+    std::string answers;
+    dialog->DisplayOffer("Repair", "Watch a video?", [&] { answers += "repair-yes "; }, [&] { answers += "repair-no "; }, true);
+    dialog->DisplayOffer("Exit game", "Are you sure?", [&] { answers += "exit-yes "; }, [&] { answers += "exit-no "; }, false);
+    EXPECT_EQ(dialog->MessageText->text, "Watch a video?") << "the open question stays";
+    EXPECT_FALSE(dialog->YesButton->interactable());
+    dialog->NoClick();
+    EXPECT_TRUE(dialog->Content->activeSelf());
+    EXPECT_EQ(dialog->HeaderText->text, "Exit game");
+    EXPECT_EQ(dialog->MessageText->text, "Are you sure?");
+    EXPECT_TRUE(dialog->YesButton->interactable());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0) << "still stopped between the questions";
+    dialog->YesClick();
+    EXPECT_EQ(answers, "repair-no exit-yes ");
+    EXPECT_FALSE(dialog->Content->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
+// An answer that asks again gets its question shown next; hiding drops only the open question.
+TEST_F(LevelScreenTest, AnActionMayAskAgainAndHidingShowsTheNextQuestion) {
+    int second = 0;
+    dialog->DisplayOffer("First", [&] { dialog->DisplayOffer("Second", [&] { ++second; }); });
+    dialog->DisplayOffer("Third", [&] { ++second; });
+    dialog->YesClick();
+    EXPECT_EQ(dialog->MessageText->text, "Third") << "asked earlier, shown first";
+    dialog->HidePanel();
+    EXPECT_EQ(dialog->MessageText->text, "Second");
+    dialog->YesClick();
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(dialog->IsOpen());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
 }
 
 class WeaponChoiceTest : public LevelScreenTest {
