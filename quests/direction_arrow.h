@@ -15,7 +15,6 @@ public:
     // How fast the arrow follows a lying hero's hips, per second.
     static constexpr float RagdollFollowRate = 5;
 
-    static inline float AmpValue = 0;
     // Offset from the hero.
     engine::Vector3 Shift;
     // Phase step of the bob per physics step.
