@@ -3,6 +3,7 @@
 #include "hero/animation_controller.h"
 #include "hero/player.h"
 #include "hero/player_interactions_manager.h"
+#include "hero/player_manager.h"
 #include "quests/cutscene_manager.h"
 
 using namespace engine;
@@ -31,8 +32,8 @@ void CutscenePlayerMoveToPoint::StartScene() {
 bool CutscenePlayerMoveToPoint::HeroBusyWithVehicle() const {
     const PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
     if (interactions && interactions->IsDrivingAVehicle()) return true;
-    const AnimationController* body = PlayerInteractionsManager::animationController();
-    return player->MoveToCar || (body && body->CurAnimState() == AnimState::GetInOutVehicle);
+    const Game::Character::CharacterController::PlayerManager* heroes = Game::Character::CharacterController::PlayerManager::Instance();
+    return player->MoveToCar || (heroes && heroes->IsGettingInOrOut());
 }
 
 Routine CutscenePlayerMoveToPoint::Walk() {
