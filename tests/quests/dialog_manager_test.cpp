@@ -135,7 +135,9 @@ TEST_F(DialogManagerTest, DialogsQueueOncePerNameAndPlayInTurn) {
     EXPECT_EQ(manager->Stash()[1].DialogName, "B");
     EXPECT_EQ(manager->Stash()[1].Replics[0].Replica, "second");
 
-    manager->ExitFromDialog();
+    TypeOut();
+    manager->Continue();  // the last line's tap closes A from inside its typing
+    Step(2);
     EXPECT_EQ(manager->Stash().size(), 1u);
     EXPECT_EQ(actor(), "Bo");
     EXPECT_EQ(Time::timeScale(), 0.0f);
