@@ -140,7 +140,10 @@ void UIGame::ExitInMenu() {
         Debug::LogWarning("UIGame: no UniversalYesNoPanel to confirm leaving", this);
         return;
     }
-    dialog->DisplayOffer("Exit game", "Are you sure?", [this] { ExitAction(); }, nullptr, false);
+    // A checked handle: the question may wait behind another one.
+    dialog->DisplayOffer("Exit game", "Are you sure?", [self = Ref<UIGame>(this)] {
+        if (UIGame* screen = self.Get()) screen->ExitAction();
+    }, nullptr, false);
 }
 
 void UIGame::ExitAction() {
