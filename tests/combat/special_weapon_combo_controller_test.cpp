@@ -188,3 +188,28 @@ TEST_F(ComboControllerTest, APlaceholderMovesItsObjectUnderTheComboManager) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ComboControllerTest, TheLevelsMeterShowsTheCountAndTheSpeedBurstFromTheThirdKill) {
+    GameObject* meter = Instantiate(runtime.LoadTemplate("UI/ComboMeter"));
+    Step();
+    manager = ComboManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    GameObject* buff = meter->transform()->Find("Buffs/SpeedBuff")->gameObject();
+    Wait(0.1f);
+    Kill();
+    Wait(0.1f);
+    Kill();
+    EXPECT_EQ(MeterText(), "X2 COMBO with Glock");
+    EXPECT_TRUE(MeterShown());
+    EXPECT_FALSE(buff->activeSelf());
+    Wait(0.1f);
+    Kill(WeaponNameList::Bat);
+    EXPECT_EQ(MeterText(), "X3 COMBO with Bat");
+    EXPECT_TRUE(buff->activeSelf());
+    Wait(8.1f);
+    EXPECT_FALSE(buff->activeSelf());
+}
+
+}  // namespace
