@@ -10,6 +10,8 @@ public:
     float PerKillExpMult = 0.05f;
     float MaxAdditionalExpMult = 1;
 
+    // Leaves the visual effect's own timing: this kind never starts it.
+    void Start() override {}
     // Starts no stack, timing or visual effect of its own.
     void StartEffect(const ComboManager::ComboInfo& comboInfo) override;
     void StopEffect(const ComboManager::ComboInfo&) override {}

@@ -75,6 +75,23 @@ TEST_F(ComboBuffTest, ABuffHoldsAtMostMaxStacksAndAppliesEachStackOnce) {
     EXPECT_FALSE(burst->IsActive());
 }
 
+TEST_F(ComboBuffTest, AtItsStartABuffGivesItsVisualEffectItsTimingButTheHealingKindsDoNot) {
+    const auto made = [this](auto* buff) {
+        buff->EffectDuration = 7;
+        buff->StackableDuration = true;
+        buff->VFX = buff->gameObject()->template AddComponent<BaseFX>();
+        buff->VFX->EffectDuration = 2;
+        Step();
+        return buff->VFX.Get();
+    };
+    const BaseFX* burst = made(GameObject::Create("Burst")->AddComponent<SpeedBurstCombo>());
+    EXPECT_FLOAT_EQ(burst->EffectDuration, 7);
+    EXPECT_TRUE(burst->StackableDuration);
+    const BaseFX* regen = made(GameObject::Create("Regen")->AddComponent<HPRegenCombo>());
+    EXPECT_FLOAT_EQ(regen->EffectDuration, 2);
+    EXPECT_FALSE(regen->StackableDuration);
+}
+
 TEST_F(ComboBuffTest, ABuffEndsItsDurationAfterTheLastStartOrAfterItsPreviousEnd) {
     struct Case {
         const char* what;
