@@ -29,6 +29,8 @@ namespace {
 constexpr int kAutoWindowSeconds = 90;
 // A window this close to its end counts as over.
 constexpr float kWindowEndSlack = 0.001f;
+// Room for "X<count> COMBO with <weapon>", made before the first kill.
+constexpr std::size_t kMeterTextRoom = 64;
 
 // The weapon in the hero's hand, None without one.
 WeaponNameList HeroWeapon() {
@@ -70,7 +72,9 @@ void ComboManager::Start() {
         deathToken = deaths->PlayerDiedEvent.Subscribe([this](float time) { OnPlayerDie(time); }, Ref<Object>(this));
     }
     maxTimeBetweenKills = WindowInForce();
+    meterText.reserve(kMeterTextRoom);
     if (MeterIsSet()) {
+        ComboMeterText->text.reserve(kMeterTextRoom);
         ShowMeterParts(false);
     } else {
         Debug::Log("Some components of ComboManager was NOT be seted. It's may cause some problems.", this);
