@@ -5,9 +5,12 @@
 #include "combat/experience_burst_combo.h"
 #include "combat/hp_regen_combo.h"
 #include "combat/imune_to_fall_combo.h"
+#include "combat/melee_damage_trigger.h"
+#include "combat/melee_weapon.h"
 #include "combat/special_weapon_combo_controller.h"
 #include "combat/speed_burst_combo.h"
 #include "hero/animation_controller.h"
+#include "hero/attack_state.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,7 @@ using Game::Character::ImuneToFallCombo;
 using Game::Character::SpecialWeaponComboController;
 using Game::Character::SpeedBurstCombo;
 using Game::Character::CharacterController::AnimationController;
+using Game::Character::CharacterController::MeleeAttackState;
 
 namespace {
 
@@ -131,6 +135,26 @@ TEST_F(ComboBuffTest, ABuffBuildsOnTheValuesAtItsFirstStartAndPutsThemBack) {
     EXPECT_FLOAT_EQ(gun->Damage, 88);
     burst->StopEffect();
     EXPECT_FLOAT_EQ(gun->Damage, 80);
+}
+
+TEST_F(ComboBuffTest, AMeleeWeaponsBurstReachesItsStrikeTriggers) {
+    GameObject* hand = GameObject::Create("Hand");
+    auto* trigger = GameObject::Create("SwingTrigger", hand->transform())->AddComponent<MeleeDamageTrigger>();
+    auto* bat = GameObject::Create("Bat", hand->transform())->AddComponent<MeleeWeapon>();
+    bat->MeleeAnimations.push_back({MeleeAttackState::DoubleArmHit1, trigger, 0.8f});
+    bat->SetDamage(20);
+    GameObject* object = GameObject::Create("Burst");
+    object->AddComponent<SpecialWeaponComboController>()->LinkedWeapon = bat;
+    auto* burst = object->AddComponent<DamageBurstCombo>();
+    burst->MaxStacks = 3;
+    Step();
+    burst->StartEffect();
+    burst->StartEffect();
+    EXPECT_FLOAT_EQ(bat->Damage, 24);
+    EXPECT_FLOAT_EQ(trigger->Damage, 24);
+    burst->StopEffect();
+    EXPECT_FLOAT_EQ(bat->Damage, 20);
+    EXPECT_FLOAT_EQ(trigger->Damage, 20);
 }
 
 TEST_F(ComboBuffTest, TheMultiplierAsStackCountStartsFromTheCombo) {
