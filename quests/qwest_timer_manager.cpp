@@ -98,6 +98,8 @@ bool QwestTimerManager::Step(Countdown& countdown) {
     } else {
         EndCountdown();
     }
+    // The other countdown of a failed quest ends with it.
+    QwestCanceled(failed);
     return false;
 }
 
