@@ -114,7 +114,8 @@ void GameEventManager::Start() {
     if (instance.Get() != this) return;
     const TextAsset* text = Resources::Load<TextAsset>(SerializedQwests);
     if (!text) {
-        Debug::LogError("GameEventManager: the quest file \"" + SerializedQwests + "\" was not found", this);
+        // A level may come without quests.
+        Debug::LogWarning("GameEventManager: the quest file \"" + SerializedQwests + "\" was not found; the level has no quests", this);
         return;
     }
     LoadQwests(ReadQwests(text->text(), SerializedQwests));
