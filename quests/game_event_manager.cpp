@@ -84,6 +84,17 @@ private:
 
 }  // namespace
 
+// Room made with the hub for the usual nesting and list lengths, so that no raise in play
+// allocates.
+constexpr std::size_t PassLevels = 4;
+constexpr std::size_t PassRoom = 32;
+
+GameEventManager::GameEvent::GameEvent(GameEventManager& owner)
+    : owner(owner), qwestCopies(PassLevels), achievementCopies(PassLevels) {
+    for (auto& copy : qwestCopies) copy.reserve(PassRoom);
+    for (auto& copy : achievementCopies) copy.reserve(PassRoom);
+}
+
 GameEventManager& GameEventManager::Instance() { return instance.Required(); }
 
 IEvent& GameEventManager::Raise() {
@@ -115,7 +126,7 @@ void GameEventManager::Start() {
     const TextAsset* text = Resources::Load<TextAsset>(SerializedQwests);
     if (!text) {
         // A level may come without quests.
-        Debug::LogWarning("GameEventManager: the quest file \"" + SerializedQwests + "\" was not found; the level has no quests", this);
+        Debug::Log("GameEventManager: the quest file \"" + SerializedQwests + "\" was not found; the level has no quests", this);
         return;
     }
     LoadQwests(ReadQwests(text->text(), SerializedQwests));

@@ -23,7 +23,7 @@ public:
     // Hands each event to the running quests' current tasks and to the achievements.
     class GameEvent final : public IEvent {
     public:
-        explicit GameEvent(GameEventManager& owner) : owner(owner) {}
+        explicit GameEvent(GameEventManager& owner);
 
         void PlayerDeadEvent(SuicideAchievment::DethType type) override;
         void NpcKilledEvent(engine::Vector3 position, Faction npcFaction, HitEntity* victim, HitEntity* killer) override;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -154,8 +155,9 @@ TEST_F(GameEventManagerTest, ChangesToTheListsDuringAPassApplyFromTheNextEvent) 
     Receiver first, second, late;
     Qwest q1({&first}), q2({&second}), q3({&late});
     hub->ActiveQwests = {&q1, &q2};
+    bool once = true;
     first.onEvent = [&] {
-        first.onEvent = nullptr;
+        if (!std::exchange(once, false)) return;
         hub->ActiveQwests = {&q3};
         hub->Event.GetLevelEvent(2);  // achievements only: nobody here
         hub->Event.BuyItemEvent(nullptr);
