@@ -163,6 +163,10 @@ void GameEventManager::StartQwest(Qwest* q) {
     if (!q || TimeQwestActive()) return;
     const auto offered = std::find(availableQwests.begin(), availableQwests.end(), q);
     if (offered == availableQwests.end()) return;
+    if (q->TasksList.empty()) {
+        Debug::LogError("GameEventManager: '" + q->Name + "' has no task and cannot start", this);
+        return;
+    }
     // The bookkeeping comes first: the first task may already resolve the quest inside Init.
     availableQwests.erase(offered);
     ToggleQwestMark(q, false);
