@@ -32,13 +32,6 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kRed{1, 0, 0, 1};
 
-// TEMP until the faction names land.
-std::string_view EnumNameTemp(Character::CharacterController::Faction f) {
-    constexpr std::string_view names[] = {"NoneFaction", "Player", "Civilian", "Gang", "Police", "Military",
-                                          "Rednecks", "Mafia", "Yakuza", "Transformer", "Boss"};
-    return names[static_cast<int>(f)];
-}
-
 bool VipActive() { return PlayerInfoManager::TryInstance() && PlayerInfoManager::VipLevel() > 0; }
 
 bool HeroIsTransformer() {
@@ -87,7 +80,7 @@ void QwestCompletePanel::ShowCompletedQwestInfo(std::string_view headerMessage, 
     }
     for (const FactionRelationReward& relation : reward.RelationRewards) {
         if (relation.ChangeRelationValue == 0) continue;
-        const std::string name(EnumNameTemp(relation.Faction));
+        const std::string name(EnumName(relation.Faction));
         if (relation.ChangeRelationValue > 0) {
             AddTextInfo("+" + name + " respect", kGreen);
         } else {

@@ -215,6 +215,21 @@ TEST_F(CompletePanelTest, TheCloseWaitsForTheFadeAtMostItsDelay) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
 }
 
+// A completed quest shows what it paid when its panel flag is set.
+TEST_F(CompletePanelTest, ACompletedQuestShowsItsRewardWhenItAsks) {
+    for (const bool asks : {false, true}) {
+        SCOPED_TRACE(asks);
+        BaseTask last;
+        Qwest quest({&last});
+        quest.QwestTitle = "First steps";
+        quest.Rewards.MoneyReward = 500;
+        quest.ShowQwestCompletePanel = asks;
+        quest.MoveToTask(nullptr);
+        EXPECT_EQ(panel->RewardShow(), asks);
+        if (asks) EXPECT_EQ(TextLines().front().text, "+500 $!");
+    }
+}
+
 // The quest list and the arrow, over a hub with a few quests.
 class QuestListTest : public reward_testing::RewardWorld {
 protected:
@@ -301,15 +316,19 @@ TEST_F(QuestListTest, AClickMarksTheLinesQuestUnlessAKillCountTaskRuns) {
     EXPECT_EQ(hub->MarkedQwest, &quests[1]) << "the free line marks nothing";
 }
 
-TEST_F(QuestListTest, GivingUpEndsOnlyThatQuestsCountdown) {
+// Giving up fails the line's quest, which is offered again, and ends only its own countdown.
+TEST_F(QuestListTest, GivingUpFailsTheQuestAndEndsOnlyItsCountdown) {
     auto* timer = GameObject::Create("Timer")->AddComponent<QwestTimerManager>();
     hub->ActiveQwests = {&quests[0], &quests[1]};
     Open();
     timer->StartCountdown(60, &quests[1]);
     Record(1)->CancelQwest();
     EXPECT_TRUE(timer->Running()) << "another quest's countdown";
+    EXPECT_EQ(hub->ActiveQwests, std::vector<Qwest*>{&quests[1]});
+    EXPECT_EQ(hub->availableQwests, std::vector<Qwest*>{&quests[0]});
     Record(2)->CancelQwest();
     EXPECT_FALSE(timer->Running());
+    EXPECT_TRUE(hub->ActiveQwests.empty());
 }
 
 TEST_F(QuestListTest, TheArrowSwitchStoresItsChoiceAndShowsIt) {
