@@ -226,7 +226,9 @@ TEST_F(CompletePanelTest, ACompletedQuestShowsItsRewardWhenItAsks) {
         quest.ShowQwestCompletePanel = asks;
         quest.MoveToTask(nullptr);
         EXPECT_EQ(panel->RewardShow(), asks);
-        if (asks) EXPECT_EQ(TextLines().front().text, "+500 $!");
+        if (asks) {
+            EXPECT_EQ(TextLines().front().text, "+500 $!");
+        }
     }
 }
 
