@@ -474,6 +474,7 @@ private:
         managers.components.push_back({{"type", "NavMeshLoader"}, {"Path", navMeshPath}});
         managers.components.push_back({{"type", "QualityManager"}});
         managers.components.push_back({{"type", "GameEventManager"}});
+        managers.components.push_back({{"type", "LevelManager"}});
         managers.components.push_back({{"type", "UnderwaterEffect"}, {"FogColor", Rgb(kWaterColor)}, {"FogStartDistance", kUnderwaterSight}});
         managers.Add(TrafficManager());
         Count("stashed", static_cast<int>(objects.size()));
