@@ -1,9 +1,9 @@
 #include "progression/player_info_manager.h"
 
+#include "combat/weapon_controller.h"
 #include "core/base_profile.h"
 #include "core/constants.h"
 #include "hero/player_manager.h"
-#include "combat/weapon_controller.h"
 #include "ui/ui_game.h"
 
 #include <algorithm>
@@ -149,7 +149,7 @@ void PlayerInfoManager::InitInfoDictionary() {
 }
 
 void PlayerInfoManager::SetInfoValue(PlayerInfoType type, int value) {
-    // In 64 bits: far targets (money from 0 to its maximum and back) do not fit an int difference.
+    // In 64 bits: the step to a far target (the lowest int from a positive value) does not fit an int.
     const long long difference = static_cast<long long>(value) - Item(type).Value();
     Change(type, static_cast<int>(std::clamp<long long>(difference, INT_MIN, INT_MAX)), false);
 }
