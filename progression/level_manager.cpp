@@ -58,7 +58,7 @@ void LevelManager::LevelUp() {
     info.ChangeInfoValue(PlayerInfoType::UpgradePoints, 1, false);
     info.ChangeInfoValue(PlayerInfoType::LvL, 1, false);
     const int level = info.GetInfoValue(PlayerInfoType::LvL);
-    if (auto* hub = GlobalComponent::Qwest::GameEventManager::TryInstance()) hub->Event.GetLevelEvent(level);
+    GlobalComponent::Qwest::GameEventManager::Raise().GetLevelEvent(level);
     // A failing listener must not leave the level raised with the experience not yet spent.
     Contain(this, [&] { OnLevelUpAction.Raise(); });
     if (Managers::GameManager::ShowDebugs) Debug::Log("new lvl: " + std::to_string(level), this);

@@ -4,6 +4,8 @@
 
 #include "core/profile_fixture.h"
 #include "hero/player_interactions_manager.h"
+#include "quests/base_task.h"
+#include "quests/game_event_manager.h"
 
 #include "platform/engine.h"
 
@@ -93,6 +95,23 @@ TEST_F(LevelManagerTest, AGainLevelsUpOncePerNeedItCrossesAndKeepsTheSurplus) {
         EXPECT_EQ(levelUps, c.levelUps) << c.what;
         EXPECT_EQ(PlayerInfoManager::UpgradePoints() - points, static_cast<int>(c.levelUps.size())) << c.what;
     }
+}
+
+// Hears the level events the hub passes on.
+struct LevelListener final : Game::GlobalComponent::Qwest::BaseTask {
+    std::vector<int> levels;
+    void GetLevelEvent(int level) override { levels.push_back(level); }
+};
+
+TEST_F(LevelManagerTest, EachLevelUpRaisesTheLevelEventOnTheHub) {
+    auto* hub = engine::GameObject::Create("Hub")->AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
+    hub->SerializedQwests = "NoQuestsHere";
+    LevelListener listener;
+    hub->activeAchievements.push_back(&listener);
+    LevelManager& levels = Wake();
+    levels.AddExperience(2400, false);
+    EXPECT_EQ(listener.levels, (std::vector<int>{2, 3}));
+    hub->activeAchievements.clear();
 }
 
 TEST_F(LevelManagerTest, ALevelUpStoresTheSpentExperienceAtOnce) {
