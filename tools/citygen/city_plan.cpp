@@ -493,6 +493,7 @@ private:
         managers.components.push_back({{"type", "StashManager"}, {"RootCity", {{"ref", "RootCity"}}}, {"ObjectsToManage", objects}});
         managers.components.push_back({{"type", "NavMeshLoader"}, {"Path", navMeshPath}});
         managers.components.push_back({{"type", "QualityManager"}});
+        managers.components.push_back({{"type", "LevelManager"}});
         managers.components.push_back({{"type", "UnderwaterEffect"}, {"FogColor", Rgb(kWaterColor)}, {"FogStartDistance", kUnderwaterSight}});
         managers.Add(TrafficManager());
         managers.Add(Instance("GameEventManager", kQuestHubTemplate));
