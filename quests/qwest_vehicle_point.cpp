@@ -1,0 +1,28 @@
+#include "quests/qwest_vehicle_point.h"
+
+#include "hero/character_source.h"
+#include "hero/player_interactions_manager.h"
+#include "platform/physics/sphere_collider.h"
+#include "quests/game_event_manager.h"
+
+using namespace engine;
+using Game::Character::PlayerInteractionsManager;
+
+namespace Game::GlobalComponent::Qwest {
+
+ENGINE_TYPE(QwestVehiclePoint, Behaviour)
+
+void QwestVehiclePoint::OnTriggerEnter(Collider* other) {
+    if (!Task || !other || !other->GetComponentInParent<CharacterSource>()) return;
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    if (!interactions || !interactions->IsDrivingAVehicle()) return;
+    if (GameEventManager* hub = GameEventManager::TryInstance()) {
+        hub->Event.PointReachedByVehicleEvent(transform()->position(), Task, interactions->LastDrivableVehicle.Get());
+    }
+}
+
+void QwestVehiclePoint::SetRadius(float radius) {
+    if (auto* sphere = GetComponent<SphereCollider>()) sphere->SetRadius(radius);
+}
+
+}  // namespace Game::GlobalComponent::Qwest
