@@ -71,6 +71,7 @@ void MassacreTask::Begin() {
     if (GameItemWeapon* item = WeaponItem(WeaponItemID); item && weapons) {
         const int slot = weapons->WeaponSet.FirstSlotOfType(WeaponController::GetTargetSlot(item->Weapon.Get()));
         if (slot >= 0) {
+            slotWeaponBefore = weapons->WeaponSet.Slots[static_cast<std::size_t>(slot)].WeaponPrefab;
             defaultWeaponID = weapons->EquipWeapon(item, slot, true);
             weaponSlot = slot;
             weapons->ChooseSlot(slot);
@@ -112,8 +113,15 @@ void MassacreTask::Finished() {
     if (WeaponController* weapons = players ? players->DefaultWeaponController.Get() : nullptr; weapons && weaponSlot >= 0) {
         weapons->UnlockWeponSet();
         weapons->UnEquipWeapon(weaponSlot);
-        if (GameItemWeapon* before = WeaponItem(defaultWeaponID)) weapons->EquipWeapon(before, weaponSlot, false);
+        if (GameItemWeapon* before = WeaponItem(defaultWeaponID)) {
+            weapons->EquipWeapon(before, weaponSlot, false);
+        } else if (slotWeaponBefore) {
+            // A body without a stored loadout: its own weapon goes back into the slot.
+            weapons->WeaponSet.Slots[static_cast<std::size_t>(weaponSlot)].WeaponPrefab = slotWeaponBefore;
+            weapons->UpdateWeaponSlotPlaceholder(weaponSlot);
+        }
     }
+    slotWeaponBefore = nullptr;
     weaponSlot = -1;
     defaultWeaponID = -1;
     currVictimsCount = 0;

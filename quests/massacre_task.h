@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace Game::Weapons {
+class Weapon;
+}
+
 namespace Game::GlobalComponent::Qwest {
 
 class MassacreTask : public BaseTask {
@@ -38,9 +42,11 @@ private:
 
     bool started = false;
     int currVictimsCount = 0;
-    // The slot the task's weapon went into, -1 when none; the item it held before.
+    // The slot the task's weapon went into, -1 when none; the item the loadout held there, and the
+    // weapon itself for a slot outside the loadout.
     int weaponSlot = -1;
     int defaultWeaponID = -1;
+    engine::Ref<Weapons::Weapon> slotWeaponBefore;
     engine::EventToken killToken = 0;
     engine::Coroutine waiting;
     engine::Ref<engine::GameObject> searchGo;

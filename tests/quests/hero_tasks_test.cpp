@@ -8,7 +8,10 @@
 #include "hero/hero_fixture.h"
 #include "hero/player_manager.h"
 #include "platform/temp_folder.h"
+#include "combat/weapon_controller.h"
 #include "progression/game_item.h"
+#include "progression/game_item_weapon.h"
+#include "progression/items_manager.h"
 #include "quests/task_world.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +100,33 @@ TEST_F(HeroTasksTest, AMassacreStartedInAnotherBodyBeginsOnceTheHeroIsBack) {
     EXPECT_EQ(massacre.VictimsCount(), 0);
     entities.PlayerKillEvent.Raise(person);
     EXPECT_EQ(massacre.VictimsCount(), 0) << "no longer listening";
+}
+
+// The task's weapon goes into the first slot of its kind for the task, chosen and locked; the
+// finish takes it out and gives the slot the hero's own weapon back.
+TEST_F(HeroTasksTest, AMassacreHandsOutItsWeaponForTheTaskOnly) {
+    AddHero();
+    auto* catalogue = GameObject::Create("Items")->AddComponent<Game::Items::ItemsManager>();
+    auto* minigun = runtime.LoadTemplate("Items/Weapon_Minigun")->GetComponent<Game::Items::GameItemWeapon>();
+    auto* own = runtime.LoadTemplate("Items/Weapon_PKM")->GetComponent<Game::Items::GameItemWeapon>();
+    ASSERT_TRUE(minigun && own);
+    catalogue->AddItem(minigun);
+    catalogue->AddItem(own);
+    auto* weapons = players->DefaultWeaponController.Get();
+    ASSERT_NE(weapons, nullptr);
+    const int slot = weapons->WeaponSet.FirstSlotOfType(Game::Weapons::WeaponController::GetTargetSlot(minigun->Weapon.Get()));
+    ASSERT_GE(slot, 0);
+    weapons->EquipWeapon(own, slot, false);
+
+    MassacreTask massacre;
+    massacre.WeaponItemID = minigun->ID;
+    StartAlone(massacre);
+    EXPECT_EQ(weapons->WeaponSet.Slots.at(slot).WeaponPrefab.Get(), minigun->Weapon.Get());
+    EXPECT_EQ(weapons->CurrentSlotIndex(), slot);
+    EXPECT_TRUE(weapons->WeaponSet.Locked);
+    qwest->MoveToTask(&done);
+    EXPECT_FALSE(weapons->WeaponSet.Locked);
+    EXPECT_EQ(weapons->WeaponSet.Slots.at(slot).WeaponPrefab.Get(), own->Weapon.Get());
 }
 
 TEST_F(HeroTasksTest, ABuyTaskCompletesOnAPurchaseOfItsItemEvenOutsideTheCatalogue) {
