@@ -12,6 +12,8 @@
 #include "progression/game_item.h"
 #include "progression/game_item_weapon.h"
 #include "progression/items_manager.h"
+#include "progression/player_info_manager.h"
+#include "progression/shop_manager.h"
 #include "quests/task_world.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +145,25 @@ TEST_F(HeroTasksTest, ABuyTaskCompletesOnAPurchaseOfItsItemEvenOutsideTheCatalog
     item->ID = 4242;
     buy.BuyItemEvent(item);
     EXPECT_EQ(Current(), &done);
+}
+
+// An item owned once and already bought skips the task before the money of its start is paid.
+TEST_F(HeroTasksTest, ABuyTaskForAnOwnedSingleItemIsSkippedWithoutItsMoney) {
+    auto* catalogue = GameObject::Create("Items")->AddComponent<Game::Items::ItemsManager>();
+    auto* glock = runtime.LoadTemplate("Items/Weapon_Glock")->GetComponent<Game::Items::GameItem>();
+    ASSERT_NE(glock, nullptr);
+    ASSERT_EQ(glock->ShopVariables.MaxAmount, 1);
+    catalogue->AddItem(glock);
+    Game::Shop::ShopManager::SetBIValue(glock->ID, 1);
+    GameObject::Create("Values")->AddComponent<Game::Character::PlayerInfoManager>();
+    const int money = Game::Character::PlayerInfoManager::Money();
+    BuyGameItemTask buy;
+    buy.ItemID = glock->ID;
+    buy.AddMoneyBeforeStartTask = 300;
+    StartAlone(buy);
+    EXPECT_EQ(Current(), &done);
+    EXPECT_EQ(Game::Character::PlayerInfoManager::Money(), money);
+    Game::Shop::ShopManager::ClearBI(false);
 }
 
 TEST_F(HeroTasksTest, ARaceTaskSaysRacesAreNotInTheGameAndWaits) {
