@@ -4,6 +4,7 @@
 #include "hero/player_interactions_manager.h"
 #include "platform/physics/sphere_collider.h"
 #include "quests/game_event_manager.h"
+#include "vehicles/drivable_vehicle.h"
 
 using namespace engine;
 using Game::Character::PlayerInteractionsManager;
@@ -13,9 +14,13 @@ namespace Game::GlobalComponent::Qwest {
 ENGINE_TYPE(QwestVehiclePoint, Behaviour)
 
 void QwestVehiclePoint::OnTriggerEnter(Collider* other) {
-    if (!Task || !other || !other->GetComponentInParent<CharacterSource>()) return;
+    if (!Task || !other) return;
     PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
     if (!interactions || !interactions->IsDrivingAVehicle()) return;
+    // The seated hero's own collider is off: the vehicle it drives brings it in.
+    const bool hero = other->GetComponentInParent<CharacterSource>() ||
+                      other->GetComponentInParent<Vehicle::DrivableVehicle>() == interactions->LastDrivableVehicle.Get();
+    if (!hero) return;
     if (GameEventManager* hub = GameEventManager::TryInstance()) {
         hub->Event.PointReachedByVehicleEvent(transform()->position(), Task, interactions->LastDrivableVehicle.Get());
     }

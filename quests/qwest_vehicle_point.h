@@ -1,5 +1,5 @@
-// The trigger point of a drive or leave task: the hero entering it while driving tells the hub,
-// with the vehicle. It stays where it is; its task sends it back to the pool.
+// The trigger point of a drive or leave task: the hero (or the vehicle it drives) entering it
+// while driving tells the hub, with the vehicle. It stays where it is; its task sends it back to the pool.
 #pragma once
 
 #include "platform/engine.h"
