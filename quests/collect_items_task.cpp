@@ -3,7 +3,6 @@
 #include "combat/humanoid_status_npc.h"
 #include "core/pool_manager.h"
 #include "platform/math/random.h"
-#include "quests/enum_names_bridge.h"
 #include "quests/game_event_manager.h"
 #include "quests/task_moves.h"
 #include "quests/task_search.h"

@@ -1,7 +1,6 @@
 #include "quests/drive_to_point_task.h"
 
 #include "hero/player_interactions_manager.h"
-#include "quests/enum_names_bridge.h"
 #include "quests/task_moves.h"
 #include "quests/task_point.h"
 #include "quests/vehicle_match.h"

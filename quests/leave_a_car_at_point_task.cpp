@@ -4,7 +4,6 @@
 #include "hero/player.h"
 #include "hero/player_interactions_manager.h"
 #include "quests/drive_to_point_task.h"
-#include "quests/enum_names_bridge.h"
 #include "quests/task_moves.h"
 #include "quests/task_point.h"
 #include "quests/vehicle_match.h"

@@ -1,6 +1,5 @@
 #include "quests/steal_a_vehicle_task.h"
 
-#include "quests/enum_names_bridge.h"
 #include "quests/task_moves.h"
 #include "quests/task_search.h"
 #include "quests/vehicle_match.h"

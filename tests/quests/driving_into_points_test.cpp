@@ -20,6 +20,7 @@ class DrivingIntoPointsTest : public CarWithHero {
 protected:
     DrivingIntoPointsTest() {
         hub = GameObject::Create("Hub")->AddComponent<GameEventManager>();
+        hub->SerializedQwests.clear();
         hub->QwestPointPrefab = runtime.LoadTemplate("Quests/QwestPoint");
         hub->QwestVehiclePointPrefab = runtime.LoadTemplate("Quests/QwestVehiclePoint");
     }

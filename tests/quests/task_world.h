@@ -24,6 +24,8 @@ class TaskWorld : public vehicles_testing::CarTest {
 protected:
     TaskWorld() {
         hub = GameObject::Create("Hub")->AddComponent<GameEventManager>();
+        // The quests are the test's own: the hub reads no quest file when it starts.
+        hub->SerializedQwests.clear();
         hub->QwestPointPrefab = runtime.CreateTemplate(
             Json::parse(R"({"name":"QwestPoint","components":[{"type":"BoxCollider","isTrigger":true},{"type":"QwestPoint"}]})"),
             "test");
