@@ -122,7 +122,7 @@ void GameEventManager::Awake() {
 
 // The quests are offered once every manager woke: the start points come from the pools.
 void GameEventManager::Start() {
-    if (instance.Get() != this) return;
+    if (instance.Get() != this || SerializedQwests.empty()) return;
     const TextAsset* text = Resources::Load<TextAsset>(SerializedQwests);
     if (!text) {
         // A level may come without quests.

@@ -138,10 +138,12 @@ TEST_F(CountingTasksTest, AComboAtOrAboveTheCountAsANewBestCompletes) {
         combo.RequiredWeapon = WeaponNameList::Glock;
         combo.RequiredComboCount = 10;
         StartAlone(combo);
-        for (int count : c.notices) combos->WeaponComboEvent.Raise({WeaponNameList::Glock, count});
+        for (int count : c.notices) combos->WeaponComboEvent.Raise({WeaponNameList::Glock, count, {}});
         EXPECT_EQ(Current() == &done, c.completes);
         EXPECT_EQ(combo.MaxComboAchieved(), c.best);
-        if (!c.completes) EXPECT_EQ(combo.TaskStatus(), "Chain kills\nMax combo achieved with Glock: X9/10");
+        if (!c.completes) {
+            EXPECT_EQ(combo.TaskStatus(), "Chain kills\nMax combo achieved with Glock: X9/10");
+        }
         qwest->MoveToTask(&done);
     }
 }
@@ -152,19 +154,19 @@ TEST_F(CountingTasksTest, AComboWithAnotherWeaponOrAfterTheTaskCountsNothing) {
     combo.RequiredWeapon = WeaponNameList::Glock;
     combo.RequiredComboCount = 3;
     StartAlone(combo);
-    combos->WeaponComboEvent.Raise({WeaponNameList::Uzi, 5});
-    combos->OverallComboEvent.Raise({WeaponNameList::Glock, 5});
+    combos->WeaponComboEvent.Raise({WeaponNameList::Uzi, 5, {}});
+    combos->OverallComboEvent.Raise({WeaponNameList::Glock, 5, {}});
     EXPECT_EQ(combo.MaxComboAchieved(), 0);
     qwest->MoveToTask(&done);
     combo.Init(qwest.get());
-    combos->WeaponComboEvent.Raise({WeaponNameList::Glock, 5});
+    combos->WeaponComboEvent.Raise({WeaponNameList::Glock, 5, {}});
     EXPECT_EQ(combo.MaxComboAchieved(), 0) << "unsubscribed at the finish";
 
     ComboTask anyWeapon;
     anyWeapon.WeaponDependent = false;
     anyWeapon.RequiredComboCount = 3;
     StartAlone(anyWeapon);
-    combos->OverallComboEvent.Raise({WeaponNameList::Uzi, 3});
+    combos->OverallComboEvent.Raise({WeaponNameList::Uzi, 3, {}});
     EXPECT_EQ(Current(), &done);
 }
 
