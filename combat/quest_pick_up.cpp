@@ -1,13 +1,28 @@
 #include "combat/quest_pick_up.h"
 
+#include "core/enum_names.h"
+#include "quests/game_event_manager.h"
+#include "ui/in_game_log_manager.h"
+
 using namespace engine;
+using Game::GlobalComponent::EnumName;
+using Game::GlobalComponent::InGameLogManager;
+using Game::GlobalComponent::MessageType;
+using Game::GlobalComponent::Qwest::GameEventManager;
 
 namespace Game::PickUps {
 
-ENGINE_TYPE(QuestPickUp, PickUp)
+void QuestPickUp::TakePickUp() {
+    // Read before the return to the pool, which detaches the task.
+    const Vector3 position = transform()->position();
+    GlobalComponent::Qwest::BaseTask* task = RelatedTask;
+    if (InGameLogManager* log = InGameLogManager::TryInstance()) log->RegisterNewMessage(MessageType::QuestItem, EnumName(type));
+    if (GameEventManager* hub = GameEventManager::TryInstance()) hub->Event.PickedQwestItemEvent(position, type, task);
+    PickUp::TakePickUp();
+}
 
-void QuestPickUp::TakePickUp() { PickUp::TakePickUp(); }
-
-void QuestPickUp::Describe(TypeBuilder<QuestPickUp>&) {}
+void QuestPickUp::Describe(TypeBuilder<QuestPickUp>& t) { t.Field("type", &QuestPickUp::type); }
 
 }  // namespace Game::PickUps
+
+ENGINE_TYPE(Game::PickUps::QuestPickUp, Game::PickUps::PickUp)
