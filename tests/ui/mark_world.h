@@ -1,5 +1,6 @@
 // A mark manager on a canvas with a camera at the origin looking along +z, a mark list of
-// "None" (green, never hides) and "Kill" (red, hides nearer than 3 m), and a labelled static view.
+// "None" (green, never hides), "Kill" (red, hides nearer than 3 m) and "Pickup", and a labelled
+// static view.
 #pragma once
 
 #include "platform/engine.h"
@@ -47,6 +48,7 @@ protected:
         list = listObject->AddComponent<MarkListBase>();
         list->m_Details.push_back(MarkDetails{"None", nullptr, NoneColor, {1, 1, 1}, {}, 0});
         list->m_Details.push_back(MarkDetails{"Kill", nullptr, KillColor, {2, 2, 2}, {0, 1}, 3});
+        list->m_Details.push_back(MarkDetails{"Pickup", nullptr, NoneColor, {1, 1, 1}, {}, 0});
 
         GameObject* managerObject = GameObject::Create("MarkManager", canvas->transform());
         managerObject->AddComponent<RectTransform>();
