@@ -21,7 +21,9 @@ void QuestPickUp::TakePickUp() {
     PickUp::TakePickUp();
 }
 
-void QuestPickUp::Describe(TypeBuilder<QuestPickUp>& t) { t.Field("type", &QuestPickUp::type); }
+// Stored as "PickupType", as the collect task stores its kind: "type" names the component itself
+// in a template.
+void QuestPickUp::Describe(TypeBuilder<QuestPickUp>& t) { t.Field("PickupType", &QuestPickUp::type); }
 
 }  // namespace Game::PickUps
 
