@@ -43,13 +43,14 @@ void UIMarkManager::OnDestroy() {
 bool UIMarkManager::IsCanViewMark() const { return !m_DialogWindow || !m_DialogWindow->activeInHierarchy(); }
 
 void UIMarkManager::ActivateStaticMark(bool value) {
+    staticMarkActive = value;
     UIMarkViewBase* view = m_StaticMark.mark.Get();
     if (view && view->gameObject()->activeSelf() != value) view->gameObject()->SetActive(value);
 }
 
 bool UIMarkManager::StaticMarkActive() const {
     const UIMarkViewBase* view = m_StaticMark.mark.Get();
-    return view && view->gameObject()->activeSelf();
+    return view ? view->gameObject()->activeSelf() : staticMarkActive;
 }
 
 MarkContainer* UIMarkManager::AddDinamicMark(Transform* target, std::string_view typeMark) {

@@ -37,6 +37,7 @@ public:
     void SetTargetStaticMark(engine::Transform* target) { m_StaticMark.Target = target; }
     // Touches the view's object only when its state differs.
     void ActivateStaticMark(bool value);
+    // The view's state; without a view, what was asked last.
     bool StaticMarkActive() const;
 
     // A new view under `m_MarkParent` with the type's look; an unknown type is logged and becomes
@@ -71,6 +72,7 @@ private:
     engine::Camera* ViewCamera() const;
 
     std::vector<std::unique_ptr<MarkContainer>> m_DinamicMarks;
+    bool staticMarkActive = false;
 
     static inline SceneSingleton<UIMarkManager> instance{"UIMarkManager", SingletonWins::Last};
 };

@@ -213,6 +213,13 @@ TEST_F(UIMarkManagerTest, TheStaticMarkIsSwitchedOnlyWhenItsStateDiffers) {
     Transform* target = MakeTarget({1, 2, 3});
     manager->SetTargetStaticMark(target);
     EXPECT_EQ(manager->TargetStaticMark(), target);
+
+    // A manager without a view keeps what it was asked.
+    manager->m_StaticMark.mark = nullptr;
+    manager->ActivateStaticMark(false);
+    EXPECT_FALSE(manager->StaticMarkActive());
+    manager->ActivateStaticMark(true);
+    EXPECT_TRUE(manager->StaticMarkActive());
 }
 
 TEST_F(UIMarkManagerTest, TheStaticMarkPulsesInRealTimeWhilePaused) {
