@@ -52,6 +52,7 @@ public:
         m_Founded.assign(C_ARRAY_SIZE, nullptr);
         containersMarks.clear();
         UI::UIMarkManager* marks = UI::UIMarkManager::Instance();
+        owner = marks;
         if (!marks) return;
         containersMarks.reserve(static_cast<std::size_t>(std::max(countMarks, 0)));
         for (int i = 0; i < countMarks; ++i) {
@@ -60,8 +61,8 @@ public:
     }
 
     void Processing() override {
-        // The marks belong to the manager; without it they are gone.
-        if (!UI::UIMarkManager::InstanceExist()) return;
+        // The marks belong to their manager; without it they are gone.
+        if (!owner) return;
         const PoolManager* pools = PoolManager::TryInstance();
         const int found = pools ? pools->GetItemInUse<T>(std::span<T*>(m_Founded)) : 0;
         const auto first = m_Founded.begin();
@@ -79,9 +80,9 @@ public:
         for (; given < containersMarks.size(); ++given) containersMarks[given]->Target = nullptr;
     }
 
-    // Gives the marks back while a mark manager still exists.
+    // Gives the marks back while their manager still exists.
     void Release() override {
-        if (UI::UIMarkManager* marks = UI::UIMarkManager::Instance()) {
+        if (UI::UIMarkManager* marks = owner.Get()) {
             for (UI::MarkContainer* mark : containersMarks) marks->RemoveDinamicMarks(mark);
         }
         containersMarks.clear();
@@ -96,6 +97,7 @@ public:
 private:
     std::vector<T*> m_Founded;
     std::vector<UI::MarkContainer*> containersMarks;
+    engine::Ref<UI::UIMarkManager> owner;
     DistanceComparer<T> comparer;
 };
 

@@ -131,17 +131,25 @@ TEST_F(SearchProcessingTest, ASteadyTickAndTheMarksFrameAllocateNothing) {
     EXPECT_NE(search->Marks().back()->Target.Get(), nullptr) << "all ten marks in use";
 }
 
-// The manager's marks die with it; the search's ticks and its release touch none of them (the
-// sanitizer build catches a touch).
-TEST_F(SearchProcessingTest, ASearchOutlivingTheMarkManagerLeavesItsMarksAlone) {
+// The manager's marks die with it; the search's ticks and its release touch none of them, nor
+// the marks of a manager made after it (the sanitizer build catches a touch of a dead mark).
+TEST_F(SearchProcessingTest, ASearchOutlivingItsMarkManagerLeavesEveryMarkAlone) {
     Drop(phone, 5);
     Search(2);
     Step();
+    UIMarkViewBase* viewTemplate = manager->m_UIMarkSimplePrefab.Get();
     Destroy(manager->gameObject());
     Step(20);
+
+    auto* next = GameObject::Create("NextMarkManager")->AddComponent<UIMarkManager>();
+    next->m_UIMarkSimplePrefab = viewTemplate;
+    MarkContainer* kept = next->AddDinamicMark(nullptr, "None");
+    Step(20);
     Destroy(searchObject);
-    Step();
-    EXPECT_FALSE(Game::UI::UIMarkManager::InstanceExist());
+    Step(2);
+    ASSERT_EQ(next->DinamicMarks().size(), 1u);
+    EXPECT_EQ(next->DinamicMarks()[0].get(), kept);
+    EXPECT_EQ(kept->Target.Get(), nullptr) << "the old search hangs nothing on the new manager's marks";
 }
 
 }  // namespace
