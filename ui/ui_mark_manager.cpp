@@ -1,6 +1,7 @@
 #include "ui/ui_mark_manager.h"
 
 #include "hero/player_interactions_manager.h"
+#include "quests/dialog_manager.h"
 #include "ui/selective_string_tags_container.h"
 
 #include <algorithm>
@@ -31,6 +32,12 @@ bool Crossing(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Vector2& at) {
 }  // namespace
 
 void UIMarkManager::Awake() { instance.Register(this); }
+
+void UIMarkManager::Start() {
+    if (m_DialogWindow) return;
+    const auto* dialogs = Game::DialogSystem::DialogManager::TryInstance();
+    if (dialogs && dialogs->DialogPanel) m_DialogWindow = dialogs->DialogPanel->gameObject();
+}
 
 void UIMarkManager::OnDestroy() {
     instance.Clear(this);

@@ -27,6 +27,8 @@ public:
     static bool InstanceExist() { return instance.Get() != nullptr; }
 
     void Awake() override;
+    // Without a dialog window of its own, the level's dialog panel is the window.
+    void Start() override;
     void OnDestroy() override;
     // The static mark, the dynamic marks, then the freed slots leave the list.
     void Update() override;

@@ -1,5 +1,8 @@
 #include "ui/mark_world.h"
 
+#include "platform/animation.h"
+#include "quests/dialog_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -178,6 +181,23 @@ TEST_F(UIMarkManagerTest, AnOpenDialogWindowHidesEveryMarkUntilItCloses) {
     EXPECT_TRUE(manager->IsCanViewMark());
     EXPECT_FALSE(staticView->Hidden());
     EXPECT_FALSE(mark->mark->Hidden());
+}
+
+TEST_F(UIMarkManagerTest, WithoutAWindowOfItsOwnTheLevelsDialogPanelHidesTheMarks) {
+    GameObject* dialogs = GameObject::Create("Dialogs");
+    dialogs->SetActive(false);
+    auto* dialogManager = dialogs->AddComponent<Game::DialogSystem::DialogManager>();
+    GameObject* panel = GameObject::Create("DialogPanel", dialogs->transform());
+    dialogManager->DialogPanel = panel->AddComponent<Animator>();
+    dialogs->SetActive(true);
+    GameObject* other = Instantiate(manager->gameObject());
+    Step();
+    auto* fresh = other->GetComponent<UIMarkManager>();
+    ASSERT_EQ(UIMarkManager::Instance(), fresh);
+    EXPECT_EQ(fresh->m_DialogWindow.Get(), panel);
+    EXPECT_FALSE(fresh->IsCanViewMark());
+    panel->SetActive(false);
+    EXPECT_TRUE(fresh->IsCanViewMark());
 }
 
 TEST_F(UIMarkManagerTest, ARemovedMarkLosesItsViewAtOnceAndItsSlotAfterTheNextStep) {
