@@ -272,6 +272,7 @@ constexpr float kGuardRespawnTime = 90, kPeopleRespawnTime = 60, kCarRespawnTime
 constexpr const char* kRagdollTemplate = "Ragdolls/HeroRagdoll";
 constexpr const char* kManagersTemplate = "Managers/GameManagers";
 constexpr const char* kMusicTemplate = "Managers/BackgroundMusic";
+constexpr const char* kQuestHubTemplate = "Quests/GameEventManager";
 // Where the hero comes back after a death.
 constexpr const char* kHospitalPoint = "HospitalRessurectPoint";
 constexpr const char* kPolicePoint = "PoliceRessurectPoint";
@@ -466,6 +467,13 @@ private:
         return kept;
     }
 
+    // A template's copy, as it is.
+    SceneNode Instance(const char* name, const char* templatePath) {
+        SceneNode copy = Container(name);
+        copy.templatePath = templatePath;
+        return copy;
+    }
+
     SceneNode Sun() {
         SceneNode sun = Point("Sun", {0, 200, 0});
         sun.rotation = {50, -30, 0};
@@ -485,9 +493,9 @@ private:
         managers.components.push_back({{"type", "StashManager"}, {"RootCity", {{"ref", "RootCity"}}}, {"ObjectsToManage", objects}});
         managers.components.push_back({{"type", "NavMeshLoader"}, {"Path", navMeshPath}});
         managers.components.push_back({{"type", "QualityManager"}});
-        managers.components.push_back({{"type", "GameEventManager"}});
         managers.components.push_back({{"type", "UnderwaterEffect"}, {"FogColor", Rgb(kWaterColor)}, {"FogStartDistance", kUnderwaterSight}});
         managers.Add(TrafficManager());
+        managers.Add(Instance("GameEventManager", kQuestHubTemplate));
         Count("stashed", static_cast<int>(objects.size()));
         return managers;
     }
