@@ -17,7 +17,7 @@ void QuestPickUp::TakePickUp() {
     const Vector3 position = transform()->position();
     GlobalComponent::Qwest::BaseTask* task = RelatedTask;
     if (InGameLogManager* log = InGameLogManager::TryInstance()) log->RegisterNewMessage(MessageType::QuestItem, EnumName(type));
-    if (GameEventManager* hub = GameEventManager::TryInstance()) hub->Event.PickedQwestItemEvent(position, type, task);
+    GameEventManager::Raise().PickedQwestItemEvent(position, type, task);
     PickUp::TakePickUp();
 }
 
