@@ -3,6 +3,7 @@
 #include "quests/base_task.h"
 #include "quests/dialog_manager.h"
 #include "quests/game_event_manager.h"
+#include "quests/qwest_complete_panel.h"
 #include "quests/qwest_timer_manager.h"
 #include "ui/in_game_log_manager.h"
 
@@ -73,6 +74,9 @@ void Qwest::MoveToTask(BaseTask* task) {
             if (QwestTimerManager* timer = Timer()) timer->EndCountdown();
         }
         Rewards.GiveReward();
+        if (QwestCompletePanel* panel = QwestCompletePanel::TryInstance(); panel && ShowQwestCompletePanel) {
+            panel->ShowCompletedQwestInfo(QwestCompletePanel::CompleteHeader, Rewards);
+        }
         if (GameEventManager* hub = GameEventManager::TryInstance()) hub->QwestResolved(this);
     }
     --moveDepth;
