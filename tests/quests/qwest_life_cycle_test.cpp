@@ -59,7 +59,11 @@ struct StepTask final : BaseTask {
 
 class QwestLifeCycleTest : public engine::testing::EngineTest {
 protected:
-    QwestLifeCycleTest() { Prefs::SetStore(std::make_unique<MemoryPrefsStore>()); }
+    // The list is the test's own: the hub reads no quest file when it starts.
+    QwestLifeCycleTest() {
+        Prefs::SetStore(std::make_unique<MemoryPrefsStore>());
+        hub->SerializedQwests.clear();
+    }
     ~QwestLifeCycleTest() override { Prefs::SetStore(nullptr); }
 
     // A quest of `tasks` chained in order.

@@ -23,6 +23,8 @@ class QwestTimerTest : public engine::testing::EngineTest {
 protected:
     QwestTimerTest() {
         Prefs::SetStore(std::make_unique<MemoryPrefsStore>());
+        // The list is the test's own: the hub reads no quest file when it starts.
+        hub->SerializedQwests.clear();
         GameObject* shown = GameObject::Create("TimerText");
         text = shown->AddComponent<Text>();
         shown->SetActive(false);

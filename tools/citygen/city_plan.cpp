@@ -1,6 +1,7 @@
 #include "tools/citygen/city_plan.h"
 
 #include "platform/files.h"
+#include "tools/citygen/quest_starts.h"
 #include "tools/citygen/road_map_writer.h"
 
 #include <algorithm>
@@ -293,8 +294,10 @@ Area PitArea(const Station& s) {
 
 class CityBuilder {
 public:
-    CityBuilder(std::uint32_t seed, std::string navMeshPath, SceneNode cameraRig, SceneNode ragdoll)
-        : random(seed), navMeshPath(std::move(navMeshPath)), cameraRig(std::move(cameraRig)), ragdoll(std::move(ragdoll)) {}
+    CityBuilder(std::uint32_t seed, std::string navMeshPath, SceneNode cameraRig, SceneNode ragdoll,
+                std::vector<QuestStart> questStarts)
+        : random(seed), navMeshPath(std::move(navMeshPath)), cameraRig(std::move(cameraRig)), ragdoll(std::move(ragdoll)),
+          questStarts(std::move(questStarts)) {}
 
     City Build() {
         root.name = "RootCity";
@@ -493,6 +496,7 @@ private:
         managers.components.push_back({{"type", "StashManager"}, {"RootCity", {{"ref", "RootCity"}}}, {"ObjectsToManage", objects}});
         managers.components.push_back({{"type", "NavMeshLoader"}, {"Path", navMeshPath}});
         managers.components.push_back({{"type", "QualityManager"}});
+        managers.components.push_back({{"type", "LevelManager"}});
         managers.components.push_back({{"type", "UnderwaterEffect"}, {"FogColor", Rgb(kWaterColor)}, {"FogStartDistance", kUnderwaterSight}});
         managers.Add(TrafficManager());
         managers.Add(Instance("GameEventManager", kQuestHubTemplate));
@@ -898,12 +902,10 @@ private:
         SceneNode ports = Container("Ports");
         for (int i = 0; i < kPortCount; ++i) ports.Add(Named(Point(PortName(i), {-300.0f + 300.0f * static_cast<float>(i), 0.1f, -416}, 0)));
         points.Add(std::move(ports));
-        // Quest start places on sidewalks, one per mark on the map.
-        const std::array<Vector3, 9> quests = {{{-141, 0, -159}, {-59, 0, -41}, {141, 0, 59}, {-241, 0, 241}, {259, 0, 341},
-                                                {-341, 0, 259}, {259, 0, -259}, {-159, 0, -241}, {41, 0, 241}}};
+        // Quest start places on sidewalks, one per mark on the map, where the quest file puts them.
         SceneNode starts = Container("QwestStartPoints");
-        for (std::size_t i = 0; i < quests.size(); ++i) {
-            starts.Add(Point("QwestStart_" + std::to_string(i), quests[i] + Vector3(0, kSidewalkHeight, 0)));
+        for (std::size_t i = 0; i < questStarts.size(); ++i) {
+            starts.Add(Point("QwestStart_" + std::to_string(i), questStarts[i].position + Vector3(0, kSidewalkHeight, 0)));
         }
         points.Add(std::move(starts));
         // The pad is a flat disc on the tallest roof.
@@ -912,7 +914,7 @@ private:
         pad.scale = {12, 0.05f, 12};
         helipad.Add(Painted(std::move(pad), kHelipad, "Cylinder"));
         points.Add(std::move(helipad));
-        Count("questStarts", static_cast<int>(quests.size()));
+        Count("questStarts", static_cast<int>(questStarts.size()));
         Count("ports", kPortCount);
         return points;
     }
@@ -1592,6 +1594,7 @@ private:
     std::string navMeshPath;
     SceneNode cameraRig;
     SceneNode ragdoll;
+    std::vector<QuestStart> questStarts;
     SceneNode root;
     Json counts = Json::object();
     std::vector<NavMeshBuildSource> navigation;
@@ -1619,7 +1622,7 @@ SceneNode ReadTemplate(const std::filesystem::path& content, const char* name, c
 
 City BuildCity(std::uint32_t seed, const std::string& navMeshPath, const std::filesystem::path& content) {
     return CityBuilder(seed, navMeshPath, ReadTemplate(content, kCameraRigTemplate, "the camera rig's template"),
-                       ReadTemplate(content, kRagdollTemplate, "the hero's ragdoll template"))
+                       ReadTemplate(content, kRagdollTemplate, "the hero's ragdoll template"), ReadQuestStarts(content))
         .Build();
 }
 
