@@ -1268,7 +1268,12 @@ private:
             place("Maniac", {-420, kSidewalkHeight, z}, 0, Respawner(std::string(kNpcFolder) + "Redneck", kEntity, kGuardRespawnTime, false, true));
         }
         Count("maniacs", 2);
-        place("Boss", {362, kSidewalkHeight, 100}, 270);
+        // q_boss's boss, kept out until its quest reaches the fight.
+        Json boss = Respawner(std::string(kNpcFolder) + "Boss", kEntity, kGuardRespawnTime, true);
+        boss["type"] = "ObjectBossRespawner";
+        boss["QuestName"] = "q_boss";
+        boss["TaskName"] = "Defeat the boss";
+        place("Boss", {362, kSidewalkHeight, 100}, 270, std::move(boss));
         for (const Walker& walker : kWalkers) {
             place("Civilian", walker.at, 0, Respawner(std::string(kNpcFolder) + walker.npc, kEntity, kPeopleRespawnTime));
         }
