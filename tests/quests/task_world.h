@@ -38,6 +38,8 @@ protected:
 
     // The tasks follow one another in the order given; the last one leads to `done`.
     Qwest& Quest(std::initializer_list<BaseTask*> tasks) {
+        // A case that follows another replaces its quest: the hub must not hold the old one.
+        if (qwest) std::erase(hub->ActiveQwests, qwest.get());
         qwest = std::make_unique<Qwest>(std::vector<BaseTask*>(tasks));
         for (std::size_t i = 0; i + 1 < qwest->TasksList.size(); ++i) qwest->TasksList[i]->NextTask = qwest->TasksList[i + 1];
         qwest->TasksList.back()->NextTask = &done;
