@@ -3,10 +3,14 @@
 // while a door animation plays.
 #pragma once
 
+#include "core/enum_names.h"
 #include "platform/engine.h"
 #include "platform/math.h"
 
+#include <array>
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 namespace Game::Vehicle {
 
@@ -63,3 +67,21 @@ public:
 };
 
 }  // namespace Game::Vehicle
+
+// Model names travel in the quest file by name.
+template <>
+struct Game::GlobalComponent::EnumNames<Game::Vehicle::VehicleList> {
+    using V = Game::Vehicle::VehicleList;
+    static constexpr std::string_view typeName = "Game.Vehicle.VehicleList";
+    static constexpr std::array<std::pair<V, std::string_view>, 32> values{{
+        {V::None, "None"}, {V::F80Guard, "F80Guard"}, {V::Pregunta, "Pregunta"}, {V::Alpine, "Alpine"},
+        {V::SteelSnake, "SteelSnake"}, {V::ZBird, "ZBird"}, {V::Arancione, "Arancione"}, {V::SkyRay, "SkyRay"},
+        {V::Cervo, "Cervo"}, {V::Bike, "Bike"}, {V::MamasCar, "MamasCar"}, {V::Jeep, "Jeep"}, {V::Van, "Van"},
+        {V::Universal, "Universal"}, {V::Ambulance, "Ambulance"}, {V::Police, "Police"},
+        {V::Helicopter, "Helicopter"}, {V::MotoCrosser, "MotoCrosser"}, {V::ShadowFighter, "ShadowFighter"},
+        {V::RateSpacer, "RateSpacer"}, {V::Avalanche, "Avalanche"}, {V::Longcarr, "Longcarr"},
+        {V::Hammster, "Hammster"}, {V::Taxi, "Taxi"}, {V::Bigfoot, "Bigfoot"}, {V::Spider, "Spider"},
+        {V::Steam, "Steam"}, {V::Skull, "Skull"}, {V::NimbusOver9K, "NimbusOver9K"},
+        {V::HoneyBadger, "HoneyBadger"}, {V::Tesla, "Tesla"}, {V::MisterSmall, "MisterSmall"},
+    }};
+};

@@ -1,0 +1,140 @@
+#include "app/quester_bot.h"
+
+#include "app/bot_steering.h"
+#include "app/quest_task_fields.h"
+#include "hero/player.h"
+#include "quests/base_task.h"
+#include "quests/game_event_manager.h"
+#include "quests/qwest.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+using namespace engine;
+using Game::GlobalComponent::Qwest::BaseTask;
+using Game::GlobalComponent::Qwest::GameEventManager;
+using Game::GlobalComponent::Qwest::Qwest;
+
+namespace app {
+
+namespace {
+
+using enum QuesterBot::Goal;
+
+// q_combo's task listens to the kill combos themselves, so its kills count while q_delivery's
+// countdown, which holds every other event back, runs out; the hero meanwhile walks to the start
+// of q_intro, whose follow-up q_taxi starts a few steps from where q_intro ends.
+constexpr QuesterBot::Step kPlan[] = {
+    {"q_combo", Start}, {"q_delivery", Start}, {"q_delivery", Complete},
+    {"q_intro", Complete}, {"q_taxi", Complete}, {"q_combo", Finish},
+};
+
+bool Running(const GameEventManager& hub, const Qwest* quest) {
+    return std::find(hub.ActiveQwests.begin(), hub.ActiveQwests.end(), quest) != hub.ActiveQwests.end();
+}
+
+}  // namespace
+
+std::span<const QuesterBot::Step> QuesterBot::Plan() { return kPlan; }
+
+Qwest* QuesterBot::Find(const char* name) const {
+    const GameEventManager* hub = GameEventManager::TryInstance();
+    if (!hub) return nullptr;
+    for (Qwest* quest : hub->AllQwests()) {
+        if (quest->Name == name) return quest;
+    }
+    return nullptr;
+}
+
+void QuesterBot::Next() {
+    ++step;
+    current = step < std::size(kPlan) ? Phase::ToStart : Phase::Done;
+    seenIdle = false;
+    moves.Reset();
+}
+
+void QuesterBot::GoTo(InputSystem& input, Vector3 start, float reached, double time) {
+    if (moves.Driving()) {
+        // A car the hero sits in takes it most of a long way.
+        const auto* hero = BotHero();
+        const bool far = hero && Flat(start - hero->transform()->position()).magnitude() > DriveOnFrom;
+        if (!far || moves.DriveTo(input, start, DriveOnFrom / 2, true, time)) moves.GetOut();
+        return;
+    }
+    if (!moves.GetOut()) return;
+    moves.WalkTo(input, start, reached, time);
+}
+
+bool QuesterBot::PlayCombo(InputSystem& input, double time) {
+    const GameEventManager* hub = GameEventManager::TryInstance();
+    if (!hub) return false;
+    for (Qwest* quest : hub->ActiveQwests) {
+        BaseTask* task = quest->GetCurrentTask();
+        if (!task || QuestTaskFields::Of(*task).kind != "ComboTask") continue;
+        if (moves.GetOut()) moves.ShootPeople(input, time);
+        return true;
+    }
+    return false;
+}
+
+void QuesterBot::PlayTask(InputSystem& input, Qwest& quest, double time) {
+    BaseTask* task = quest.GetCurrentTask();
+    if (!task) return;
+    const QuestTaskFields fields = QuestTaskFields::Of(*task);
+    if (fields.kind == "ReachPointTask") {
+        if (moves.GetOut()) moves.WalkTo(input, fields.point, StartReached, time);
+    } else if (fields.kind == "StealAVehicleTask") {
+        moves.TakeCar(input, fields.car, time);
+    } else if (fields.kind == "DriveToPointTask") {
+        // Driving through the point's middle: its trigger moves the quest on.
+        if (moves.TakeCar(input, fields.car, time)) moves.DriveTo(input, fields.point, 0, false, time);
+    } else if (fields.kind == "LeaveACarAtPointTask") {
+        if (moves.TakeCar(input, fields.car, time) && moves.DriveTo(input, fields.point, LeaveReached, true, time)) moves.GetOut();
+    } else if (fields.kind == "ComboTask") {
+        if (moves.GetOut()) moves.ShootPeople(input, time);
+    }
+}
+
+void QuesterBot::Drive(InputSystem& input, double time) {
+    moves.Begin(input);
+    const GameEventManager* hub = GameEventManager::TryInstance();
+    Qwest* quest = current == Phase::Done ? nullptr : Find(kPlan[step].quest);
+    if (time < StartDelay || !hub || !quest || !BotHero()) {
+        moves.Apply(input, time);
+        return;
+    }
+    const Goal goal = kPlan[step].goal;
+    const bool running = Running(*hub, quest);
+    seenIdle = seenIdle || !running;
+    switch (current) {
+        case Phase::ToStart:
+            if (goal == Finish) {
+                current = Phase::Playing;
+            } else if (running && seenIdle) {
+                if (goal == Start) {
+                    Next();
+                } else {
+                    current = Phase::Playing;
+                }
+            } else if (hub->TimeQwestActive()) {
+                // Another quest's countdown holds every start back: wait beside this one.
+                if (!PlayCombo(input, time)) GoTo(input, quest->StartPosition, WaitShort, time);
+            } else {
+                GoTo(input, quest->StartPosition, StartReached, time);
+            }
+            break;
+        case Phase::Playing:
+            if (running) {
+                PlayTask(input, *quest, time);
+            } else {
+                Next();
+            }
+            break;
+        case Phase::Done:
+            break;
+    }
+    moves.Apply(input, time);
+}
+
+}  // namespace app
