@@ -96,6 +96,18 @@ SceneNode Point(std::string name, Vector3 position, float yaw = 0) {
     return node;
 }
 
+// The cutscenes that the subway and the races play, each a copy of its template at a named point.
+constexpr const char* kStationEnterCutscene = "Cutscenes/StationEnter";
+constexpr const char* kStationExitCutscene = "Cutscenes/StationExit";
+constexpr const char* kRaceEnterCutscene = "Cutscenes/RaceEnter";
+constexpr const char* kRaceExitCutscene = "Cutscenes/RaceExit";
+
+SceneNode Cutscene(std::string name, const char* templatePath, Vector3 position, float yaw = 0) {
+    SceneNode node = Point(std::move(name), position, yaw);
+    node.templatePath = templatePath;
+    return node;
+}
+
 // [r, g, b] rounded to thousandths, so that the text does not carry float noise.
 Json Rgb(Color c) {
     const auto round = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
@@ -799,8 +811,8 @@ private:
             death.scale = {10, 4, 10};
             station.Add(std::move(death));
             station.Add(Point("MetroMarkForMiniMap", Vector3::zero));
-            station.Add(Point("EnterCutscene", {0, 2, -kPitLength / 2 - 8}));
-            station.Add(Point("ExitCutscene", {0, 2, -kPitLength / 2 - 8}, 180));
+            station.Add(Cutscene("EnterCutscene", kStationEnterCutscene, {0, 2, -kPitLength / 2 - 8}));
+            station.Add(Cutscene("ExitCutscene", kStationExitCutscene, {0, 2, -kPitLength / 2 - 8}, 180));
             SceneNode camera = Box("CameraEvent", "Triggers", {0, -1, 0}, {kPitWidth, 4, kPitLength}, true);
             camera.components.push_back(StairsCameraEvent());
             station.Add(std::move(camera));
@@ -1011,8 +1023,11 @@ private:
 
     SceneNode Races() {
         SceneNode manager = Container("RaceManager");
-        manager.Add(Point("Race_0", {-300, 0, -52}, 90));
-        manager.Add(Point("Race_1", {-448, 0, -300}, 0));
+        for (SceneNode race : {Point("Race_0", {-300, 0, -52}, 90), Point("Race_1", {-448, 0, -300}, 0)}) {
+            race.Add(Cutscene("EnterCutscene", kRaceEnterCutscene, Vector3::zero));
+            race.Add(Cutscene("ExitCutscene", kRaceExitCutscene, Vector3::zero));
+            manager.Add(std::move(race));
+        }
         SceneNode nodes = Container("RaceNodes");
         const std::vector<std::vector<Vector3>> checkpoints = {
             {{-50, 0, -50}, {250, 0, -50}, {250, 0, 250}, {-250, 0, 250}, {-250, 0, -50}},
