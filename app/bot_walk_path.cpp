@@ -44,6 +44,15 @@ bool BotWalkPath::Walk(InputSystem& input, Vector3 goal, float reached, double t
         while (corner < corners.size() && Flat(corners[corner] - from).magnitude() < CornerReached) ++corner;
         if (corner < corners.size()) heading = corners[corner];
     }
+    // Round a point to keep clear of, on the side the way already leans to.
+    for (const Vector3 point : clear) {
+        const Vector3 off = Flat(from - point);
+        if (off.magnitude() >= clearRadius || Flat(goal - point).magnitude() < clearRadius) continue;
+        const Vector3 way = Flat(heading - from).normalized();
+        Vector3 side(way.z, 0, -way.x);
+        if (Vector3::Dot(side, off) < 0) side = side * -1.0f;
+        heading = from + (way + side * 1.5f).normalized() * 2.0f;
+    }
     StickTowards(input, *camera, from, heading);
     return false;
 }

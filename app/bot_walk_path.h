@@ -7,6 +7,7 @@
 #include "platform/navigation/nav_mesh.h"
 
 #include <cstddef>
+#include <span>
 
 namespace app {
 
@@ -24,8 +25,11 @@ public:
     // True once the hero is within `reached` of `goal` (flat), or when there is no hero or camera;
     // until then it sets the stick. Without a path it walks straight at the goal.
     bool Walk(engine::InputSystem& input, engine::Vector3 goal, float reached, double time);
-    // The next place the hero walks to, for a caller that looks where it goes.
-    engine::Vector3 Heading() const { return heading; }
+    // Points the hero keeps `radius` away from on its way (a goal among them excepted).
+    void KeepClear(std::span<const engine::Vector3> points, float radius) {
+        clear = points;
+        clearRadius = radius;
+    }
 
 private:
     void FindPath(engine::Vector3 from, engine::Vector3 goal, double time);
@@ -37,6 +41,8 @@ private:
     engine::Vector3 pathGoal;
     double foundAt = -1e9;
     engine::Vector3 heading;
+    std::span<const engine::Vector3> clear;
+    float clearRadius = 0;
 };
 
 }  // namespace app

@@ -3,12 +3,13 @@
 #include "app/bot_steering.h"
 #include "app/quest_task_fields.h"
 #include "hero/player.h"
+#include "platform/ui.h"
 #include "quests/base_task.h"
+#include "quests/dialog_manager.h"
 #include "quests/game_event_manager.h"
 #include "quests/qwest.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 using namespace engine;
@@ -55,24 +56,39 @@ void QuesterBot::Next() {
 }
 
 void QuesterBot::GoTo(InputSystem& input, Vector3 start, float reached, double time) {
+    const auto* hero = BotHero();
+    const float away = hero ? Flat(start - hero->transform()->position()).magnitude() : 0;
+    // A car at hand takes the hero most of a long way; the trigger is walked into.
+    const WantedCar anyCar{Game::Vehicle::VehicleList::None, VehicleType::Car};
     if (moves.Driving()) {
-        // A car the hero sits in takes it most of a long way.
-        const auto* hero = BotHero();
-        const bool far = hero && Flat(start - hero->transform()->position()).magnitude() > DriveOnFrom;
-        if (!far || moves.DriveTo(input, start, DriveOnFrom / 2, true, time)) moves.GetOut();
+        if (away <= DriveReached || moves.DriveTo(input, start, DriveReached, true, time)) moves.GetOut();
         return;
     }
-    if (!moves.GetOut()) return;
-    moves.WalkTo(input, start, reached, time);
+    if (away > DriveOnFrom && (moves.Car() || moves.CarWithin(anyCar, CarNear))) {
+        moves.TakeCar(input, anyCar, time);
+        return;
+    }
+    if (moves.GetOut()) moves.WalkTo(input, start, reached, time);
 }
 
-bool QuesterBot::PlayCombo(InputSystem& input, double time) {
+void QuesterBot::KeepClearOfStarts(const Qwest* quest) {
+    const GameEventManager* hub = GameEventManager::TryInstance();
+    std::size_t count = 0;
+    if (hub) {
+        for (const Qwest* offered : hub->availableQwests) {
+            if (offered != quest && count < starts.size()) starts[count++] = offered->StartPosition;
+        }
+    }
+    moves.KeepClear(std::span(starts).first(count), StartClear);
+}
+
+bool QuesterBot::PlayCombo(InputSystem& input, Vector3 towards, double time) {
     const GameEventManager* hub = GameEventManager::TryInstance();
     if (!hub) return false;
     for (Qwest* quest : hub->ActiveQwests) {
         BaseTask* task = quest->GetCurrentTask();
         if (!task || QuestTaskFields::Of(*task).kind != "ComboTask") continue;
-        if (moves.GetOut()) moves.ShootPeople(input, time);
+        if (moves.GetOut()) moves.ShootPeople(input, towards, time);
         return true;
     }
     return false;
@@ -92,12 +108,24 @@ void QuesterBot::PlayTask(InputSystem& input, Qwest& quest, double time) {
     } else if (fields.kind == "LeaveACarAtPointTask") {
         if (moves.TakeCar(input, fields.car, time) && moves.DriveTo(input, fields.point, LeaveReached, true, time)) moves.GetOut();
     } else if (fields.kind == "ComboTask") {
-        if (moves.GetOut()) moves.ShootPeople(input, time);
+        PlayCombo(input, quest.StartPosition, time);
     }
+}
+
+bool QuesterBot::ClickThrough(InputSystem& input, double time) {
+    // A dialog stops the game until it is tapped through; the completion panel until it is closed.
+    const auto* dialogs = Game::DialogSystem::DialogManager::TryInstance();
+    if (dialogs && dialogs->IsPlaying() && moves.Click(input, dialogs->GetComponentInChildren<Button>(), time)) return true;
+    const GameObject* panel = GameObject::Find(CompletePanel);
+    return panel && moves.Click(input, panel->GetComponentInChildren<Button>(), time);
 }
 
 void QuesterBot::Drive(InputSystem& input, double time) {
     moves.Begin(input);
+    if (ClickThrough(input, time)) {
+        moves.Apply(input, time);
+        return;
+    }
     const GameEventManager* hub = GameEventManager::TryInstance();
     Qwest* quest = current == Phase::Done ? nullptr : Find(kPlan[step].quest);
     if (time < StartDelay || !hub || !quest || !BotHero()) {
@@ -106,6 +134,7 @@ void QuesterBot::Drive(InputSystem& input, double time) {
     }
     const Goal goal = kPlan[step].goal;
     const bool running = Running(*hub, quest);
+    KeepClearOfStarts(quest);
     seenIdle = seenIdle || !running;
     switch (current) {
         case Phase::ToStart:
@@ -119,7 +148,7 @@ void QuesterBot::Drive(InputSystem& input, double time) {
                 }
             } else if (hub->TimeQwestActive()) {
                 // Another quest's countdown holds every start back: wait beside this one.
-                if (!PlayCombo(input, time)) GoTo(input, quest->StartPosition, WaitShort, time);
+                if (!PlayCombo(input, quest->StartPosition, time)) GoTo(input, quest->StartPosition, WaitShort, time);
             } else {
                 GoTo(input, quest->StartPosition, StartReached, time);
             }

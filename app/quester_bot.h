@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/math.h"
 
+#include <array>
 #include <cstddef>
 #include <span>
 
@@ -44,8 +45,14 @@ public:
     static constexpr float StartReached = 0.5f;
     static constexpr float WaitShort = 8.0f;
     // A car stops this close to where the hero leaves it; beyond this the hero gets out and walks.
-    static constexpr float LeaveReached = 3.0f;
+    static constexpr float LeaveReached = 6.0f;
+    // A start farther than this is driven to in a car standing this near, left this far from it.
     static constexpr float DriveOnFrom = 60.0f;
+    static constexpr float CarNear = 20.0f;
+    static constexpr float DriveReached = 12.0f;
+
+    // The level interface's completion panel, whose close button shows while it shows a reward.
+    static constexpr const char* CompletePanel = "QwestCompletePanel";
 
     static std::span<const Step> Plan();
 
@@ -61,11 +68,21 @@ private:
     void GoTo(engine::InputSystem& input, engine::Vector3 start, float reached, double time);
     // Plays the quest's current task.
     void PlayTask(engine::InputSystem& input, Game::GlobalComponent::Qwest::Qwest& quest, double time);
-    // Plays a combo task of another running quest, if there is one; true when it did.
-    bool PlayCombo(engine::InputSystem& input, double time);
+    // Plays a combo task of a running quest among the people around, walking towards `towards`
+    // while nobody is near, if there is one; true when it did.
+    bool PlayCombo(engine::InputSystem& input, engine::Vector3 towards, double time);
+    // The start points of the offered quests other than `quest`, for the walk to keep clear of.
+    void KeepClearOfStarts(const Game::GlobalComponent::Qwest::Qwest* quest);
     void Next();
+    // Taps through a dialog and closes the completion panel; true while one is shown.
+    bool ClickThrough(engine::InputSystem& input, double time);
+
+    // A start trigger is this far across from its middle to a corner, with a step to spare.
+    static constexpr float StartClear = 4.0f;
+    static constexpr std::size_t StartRoom = 32;
 
     QuesterMoves moves;
+    std::array<engine::Vector3, StartRoom> starts{};
     std::size_t step = 0;
     Phase current = Phase::ToStart;
     // The quest was seen not running since this step began, so that its start is this step's.

@@ -4,6 +4,7 @@
 #include "combat/base_status_npc.h"
 #include "combat/weapon_controller.h"
 #include "core/pool_manager.h"
+#include "hero/faction.h"
 #include "hero/player.h"
 #include "hero/player_interactions_manager.h"
 #include "hero/target_manager.h"
@@ -19,6 +20,7 @@
 
 using namespace engine;
 using Game::Character::PlayerInteractionsManager;
+using Game::Character::CharacterController::Faction;
 using Game::Character::CharacterController::TargetManager;
 using Game::Enemy::BaseStatusNPC;
 using Game::GlobalComponent::PoolManager;
@@ -64,6 +66,16 @@ void QuesterMoves::Tap(const Button* button) {
     buttons.tap = buttons.tap || (button && button->gameObject()->activeInHierarchy() && button->IsInteractable());
 }
 
+bool QuesterMoves::Click(InputSystem& input, const Button* button, double time) {
+    if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable()) return false;
+    const auto* rect = button->GetComponent<RectTransform>();
+    if (!rect) return false;
+    input.MouseMoveEvent(rect->screenRect().center());
+    const bool down = std::fmod(time, 2 * TapLength) < TapLength;
+    if (down != input.GetMouseButton(0)) input.MouseButtonEvent(0, down);
+    return true;
+}
+
 bool QuesterMoves::Driving() const {
     const PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
     return interactions && interactions->IsDrivingAVehicle();
@@ -74,14 +86,16 @@ bool QuesterMoves::WalkTo(InputSystem& input, Vector3 goal, float reached, doubl
     return walk.Walk(input, goal, reached, time);
 }
 
-DrivableVehicle* QuesterMoves::NearestCar(const WantedCar& wanted) {
+bool QuesterMoves::CarWithin(const WantedCar& wanted, float radius) { return NearestCar(wanted, radius) != nullptr; }
+
+DrivableVehicle* QuesterMoves::NearestCar(const WantedCar& wanted, float radius) {
     auto* pools = PoolManager::TryInstance();
     const auto* hero = BotHero();
     if (!pools || !hero) return nullptr;
     const Vector3 from = hero->transform()->position();
     const int count = pools->GetItemInUse<DrivableVehicle>(vehicles);
     DrivableVehicle* best = nullptr;
-    float bestDistance = CarSearch;
+    float bestDistance = radius;
     for (DrivableVehicle* vehicle : std::span(vehicles).first(static_cast<std::size_t>(count))) {
         const auto* status = vehicle->GetVehicleStatus();
         if (!vehicle->gameObject()->activeInHierarchy() || (status && status->IsDead()) || !wanted.Matches(*vehicle)) continue;
@@ -113,7 +127,7 @@ bool QuesterMoves::TakeCar(InputSystem& input, const WantedCar& wanted, double t
     DrivableVehicle* wantedCar = car.Get();
     const auto* status = wantedCar ? wantedCar->GetVehicleStatus() : nullptr;
     if (!wantedCar || !wantedCar->gameObject()->activeInHierarchy() || (status && status->IsDead()) || !wanted.Matches(*wantedCar)) {
-        car = wantedCar = NearestCar(wanted);
+        car = wantedCar = NearestCar(wanted, CarSearch);
     }
     if (!wantedCar) return false;
     // On its way to the door the hero walks by itself.
@@ -133,7 +147,12 @@ bool QuesterMoves::DriveTo(InputSystem& input, Vector3 goal, float reached, bool
     const Transform* body = driven->transform();
     const Vector3 position = body->position();
     const float speed = driven->Speed();
-    if (Flat(goal - position).magnitude() < reached && (!stop || std::abs(speed) < StalledSpeed)) return true;
+    if (Flat(goal - position).magnitude() < reached) {
+        if (!stop || std::abs(speed) < StalledSpeed) return true;
+        // There: the brakes, not another turn round the point.
+        input.SetAxis("Vertical", speed > 0 ? -1.0f : 1.0f);
+        return false;
+    }
     if (!road.Planned() || Flat(goal - routeGoal).magnitude() > 1) {
         routeGoal = goal;
         if (!road.Plan(position, goal)) return false;
@@ -181,7 +200,7 @@ BaseStatusNPC* QuesterMoves::NearestPerson() {
     float bestDistance = PeopleSearch;
     for (BaseStatusNPC* npc : std::span(people).first(static_cast<std::size_t>(count))) {
         // A knocked-down person's own object waits switched off while its ragdoll lies.
-        if (npc->IsDead() || !npc->gameObject()->activeInHierarchy()) continue;
+        if (npc->IsDead() || !npc->gameObject()->activeInHierarchy() || npc->Faction == Faction::Police) continue;
         const float distance = Flat(npc->transform()->position() - from).magnitude();
         if (distance < bestDistance) {
             best = npc;
@@ -198,7 +217,7 @@ void QuesterMoves::ChooseSlot(int wanted) {
     weapons->ChooseSlot(wanted);
 }
 
-void QuesterMoves::ShootPeople(InputSystem& input, double time) {
+void QuesterMoves::ShootPeople(InputSystem& input, Vector3 towards, double time) {
     const auto* hero = BotHero();
     const TargetManager* aiming = TargetManager::Instance();
     if (!hero || !aiming) return;
@@ -209,7 +228,10 @@ void QuesterMoves::ShootPeople(InputSystem& input, double time) {
         held = nullptr;
     }
     if (!held) target = held = NearestPerson();
-    if (!held) return;
+    if (!held) {
+        WalkTo(input, towards, WalkReached, time);
+        return;
+    }
     const Vector3 at = held->transform()->position();
     if (Flat(at - hero->transform()->position()).magnitude() > PistolRange) {
         WalkTo(input, at, PistolRange / 2, time);

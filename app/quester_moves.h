@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 
 namespace Game::Enemy {
 class BaseStatusNPC;
@@ -40,7 +41,7 @@ class QuesterMoves {
 public:
     // Cars and people are looked for this far from the hero.
     static constexpr float CarSearch = 250.0f;
-    static constexpr float PeopleSearch = 60.0f;
+    static constexpr float PeopleSearch = 50.0f;
     static constexpr float WalkReached = 1.0f;
     // The pistol is fired from no farther than this, when the crosshair is this close to the chest.
     static constexpr float PistolRange = 18.0f;
@@ -77,10 +78,19 @@ public:
     bool DriveTo(engine::InputSystem& input, engine::Vector3 goal, float reached, bool stop, double time);
     // True once the hero is out of every vehicle and on its feet.
     bool GetOut();
-    // Walks up to the nearest living person and shoots it with the pistol, then the next.
-    void ShootPeople(engine::InputSystem& input, double time);
+    // Walks up to the nearest living person within `PeopleSearch` of the hero and shoots it with
+    // the pistol, then the next; the police are left alone (their station is armed). With nobody
+    // near, the hero walks on towards `towards`.
+    void ShootPeople(engine::InputSystem& input, engine::Vector3 towards, double time);
+    // Points the walk keeps clear of, by `radius`: the start triggers of quests it is not after.
+    void KeepClear(std::span<const engine::Vector3> points, float radius) { walk.KeepClear(points, radius); }
+    // Clicks `button` with the mouse, pressed and let go in turns of `TapLength`; false, doing
+    // nothing, when it is not shown.
+    bool Click(engine::InputSystem& input, const engine::Button* button, double time);
 
     bool Driving() const;
+    // A car the wanted one matches stands within `radius` of the hero.
+    bool CarWithin(const WantedCar& wanted, float radius);
     Game::Vehicle::DrivableVehicle* Car() const { return car.Get(); }
     // People shot dead by the hero, as this skill counts them.
     int Shot() const { return shot; }
@@ -88,7 +98,7 @@ public:
 private:
     static constexpr std::size_t Room = 256;
 
-    Game::Vehicle::DrivableVehicle* NearestCar(const WantedCar& wanted);
+    Game::Vehicle::DrivableVehicle* NearestCar(const WantedCar& wanted, float radius);
     Game::Enemy::BaseStatusNPC* NearestPerson();
     // Taps "GetInOut" while `button` is shown and can be pressed.
     void Tap(const engine::Button* button);
