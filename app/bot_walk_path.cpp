@@ -51,7 +51,7 @@ bool BotWalkPath::Walk(InputSystem& input, Vector3 goal, float reached, double t
         const Vector3 way = Flat(heading - from).normalized();
         Vector3 side(way.z, 0, -way.x);
         if (Vector3::Dot(side, off) < 0) side = side * -1.0f;
-        heading = from + (way + side * 1.5f).normalized() * 2.0f;
+        heading = from + (way + side * 3.0f).normalized() * 2.0f;
     }
     StickTowards(input, *camera, from, heading);
     return false;

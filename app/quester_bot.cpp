@@ -108,7 +108,7 @@ void QuesterBot::PlayTask(InputSystem& input, Qwest& quest, double time) {
     } else if (fields.kind == "LeaveACarAtPointTask") {
         if (moves.TakeCar(input, fields.car, time) && moves.DriveTo(input, fields.point, LeaveReached, true, time)) moves.GetOut();
     } else if (fields.kind == "ComboTask") {
-        PlayCombo(input, quest.StartPosition, time);
+        PlayCombo(input, crowd, time);
     }
 }
 
@@ -128,7 +128,12 @@ void QuesterBot::Drive(InputSystem& input, double time) {
     }
     const GameEventManager* hub = GameEventManager::TryInstance();
     Qwest* quest = current == Phase::Done ? nullptr : Find(kPlan[step].quest);
-    if (time < StartDelay || !hub || !quest || !BotHero()) {
+    if (BotHero() && !routeRead) {
+        routeRead = true;
+        constexpr const char* names[] = {"Crowd"};
+        routeOk = ReadRoutePoints("quester", RoutePath, names, std::span(&crowd, 1));
+    }
+    if (time < StartDelay || !hub || !quest || !BotHero() || !routeOk) {
         moves.Apply(input, time);
         return;
     }
@@ -148,7 +153,7 @@ void QuesterBot::Drive(InputSystem& input, double time) {
                 }
             } else if (hub->TimeQwestActive()) {
                 // Another quest's countdown holds every start back: wait beside this one.
-                if (!PlayCombo(input, quest->StartPosition, time)) GoTo(input, quest->StartPosition, WaitShort, time);
+                if (!PlayCombo(input, crowd, time)) GoTo(input, quest->StartPosition, WaitShort, time);
             } else {
                 GoTo(input, quest->StartPosition, StartReached, time);
             }

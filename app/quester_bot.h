@@ -39,6 +39,7 @@ public:
     };
     enum class Phase { ToStart, Playing, Done };
 
+    static constexpr const char* RoutePath = "BotRoutes/Quester";
     static constexpr float StartDelay = 1.0f;
     // The start trigger is walked into this close to its middle; a start point waited at is
     // stopped short of by this much, outside its trigger.
@@ -77,12 +78,17 @@ private:
     // Taps through a dialog and closes the completion panel; true while one is shown.
     bool ClickThrough(engine::InputSystem& input, double time);
 
-    // A start trigger is this far across from its middle to a corner, with a step to spare.
-    static constexpr float StartClear = 4.0f;
+    // A start trigger reaches this far from its middle to a corner, with the hero's sensor and a
+    // stride to spare.
+    static constexpr float StartClear = 6.0f;
     static constexpr std::size_t StartRoom = 32;
 
     QuesterMoves moves;
     std::array<engine::Vector3, StartRoom> starts{};
+    // Where a combo finds people close together.
+    engine::Vector3 crowd;
+    bool routeRead = false;
+    bool routeOk = false;
     std::size_t step = 0;
     Phase current = Phase::ToStart;
     // The quest was seen not running since this step began, so that its start is this step's.

@@ -15,7 +15,7 @@ namespace {
 
 // The countdown holds every other quest back for its 120 s, in which only the combo's kills and
 // the walk to the next start can be done; the rest of the plan needs this much more.
-constexpr double kQuesterSeconds = 560;
+constexpr double kQuesterSeconds = 640;
 constexpr double kReferenceFps = 60;
 
 const Json& QuesterRun(double fps) {
