@@ -9,6 +9,7 @@
 #include "app/quester_bot.h"
 #include "app/walker_bot.h"
 #include "platform/input.h"
+#include "quests/game_event_manager.h"
 #include "platform/notifications.h"
 
 #include <cstdio>
@@ -40,6 +41,11 @@ bool StartGame(engine::Runtime& runtime, const Options& options, double dt) {
         return false;
     }
     if (options.bot == "fly-over") engine::GameObject::Create("FlyOverBot")->AddComponent<FlyOverBot>();
+    // The scene has woken and starts with the next frame. A bot of another capability walks its
+    // route through a city without quest offers: a start dialog would stop the game under it.
+    if (!options.bot.empty() && options.bot != "quester") {
+        if (auto* hub = Game::GlobalComponent::Qwest::GameEventManager::TryInstance()) hub->SerializedQwests.clear();
+    }
     return true;
 }
 

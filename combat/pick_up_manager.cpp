@@ -5,6 +5,7 @@
 #include "combat/health_pickup.h"
 #include "combat/money_pickup.h"
 #include "combat/pick_up.h"
+#include "combat/quest_pick_up.h"
 #include "core/point_sound_manager.h"
 #include "core/pool_manager.h"
 #include "platform/math.h"
@@ -131,6 +132,7 @@ void PickUpManager::PickupSound(PickUp* pickup) {
     if (pickup->GetComponent<MoneyPickup>()) clip = MoneyPickupSound.Get();
     else if (pickup->GetComponent<BulletsPickup>()) clip = BulletsPickupSound.Get();
     else if (pickup->GetComponent<HealthPickup>()) clip = HealthPackPickupSound.Get();
+    else if (pickup->GetComponent<QuestPickUp>()) clip = QuestItemPickupSound.Get();
     if (!clip) return;
     if (auto* sounds = PointSoundManager::Instance()) sounds->PlayCustomClipAtPoint(pickup->transform()->position(), clip, nullptr);
 }

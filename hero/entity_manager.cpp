@@ -6,6 +6,7 @@
 #include "hero/factions_manager.h"
 #include "hero/human.h"
 #include "hero/player_manager.h"
+#include "progression/level_manager.h"
 
 #include <algorithm>
 
@@ -98,9 +99,19 @@ void EntityManager::UnregisterRagdoll(RagdollStatus* ragdoll) {
 
 void EntityManager::OnDeath(HitEntity* enemy) {
     HitEntity* hero = Player();
-    if (hero && enemy->LastHitOwner == hero) PlayerKillEvent.Raise(enemy);
+    if (hero && enemy->LastHitOwner == hero) {
+        GrantKillExperience(*hero, *enemy);
+        PlayerKillEvent.Raise(enemy);
+    }
     killedEntities.Add(enemy);
     enemies.Remove(enemy);
+}
+
+void EntityManager::GrantKillExperience(const HitEntity& hero, const HitEntity& enemy) {
+    if (FactionsManager::HasInstance() && FactionsManager::Instance().GetRelations(hero.Faction, enemy.Faction) == Relations::Friendly) return;
+    if (auto* levels = Game::Character::Stats::LevelManager::Instance()) {
+        levels->AddExperience(Mathf::TruncateToInt(enemy.ExperienceForAKill), true);
+    }
 }
 
 bool EntityManager::EntityWasKilled(HitEntity* entity) const {

@@ -58,6 +58,9 @@ public:
     void ReturnAllLivingRagdollsAroundPoint(engine::Vector3 point, float radius);
 
 private:
+    // The level system's experience for a kill of anyone the hero is not friendly with.
+    static void GrantKillExperience(const HitEntity& hero, const HitEntity& enemy);
+
     // A set of weak handles in registration order. Entries whose object is gone are dropped on
     // every change: an address freed by a destroyed object can come back as a new object, which is
     // then a new registration at the end, not the old entry's place.

@@ -1,6 +1,12 @@
 // Who an entity sides with, and how two sides stand to each other.
 #pragma once
 
+#include "core/enum_names.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
 namespace Game::Character::CharacterController {
 
 enum class Faction {
@@ -24,3 +30,15 @@ enum class Relations {
 };
 
 }  // namespace Game::Character::CharacterController
+
+// Faction names travel in the quest file (targets and relation rewards).
+template <>
+struct Game::GlobalComponent::EnumNames<Game::Character::CharacterController::Faction> {
+    using F = Game::Character::CharacterController::Faction;
+    static constexpr std::string_view typeName = "Game.Character.CharacterController.Faction";
+    static constexpr std::array<std::pair<F, std::string_view>, 11> values{{
+        {F::NoneFaction, "NoneFaction"}, {F::Player, "Player"}, {F::Civilian, "Civilian"}, {F::Gang, "Gang"},
+        {F::Police, "Police"}, {F::Military, "Military"}, {F::Rednecks, "Rednecks"}, {F::Mafia, "Mafia"},
+        {F::Yakuza, "Yakuza"}, {F::Transformer, "Transformer"}, {F::Boss, "Boss"},
+    }};
+};

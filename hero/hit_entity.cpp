@@ -3,6 +3,7 @@
 #include "combat/blood_hit_effect.h"
 #include "combat/sparks_hit_effect.h"
 #include "hero/entity_manager.h"
+#include "quests/game_event_manager.h"
 
 using namespace engine;
 
@@ -88,6 +89,7 @@ void HitEntity::OnDie() {
     Dead = true;
     Extras::EntityManager::Instance().OnDeath(this);
     DiedEvent.Raise();
+    GlobalComponent::Qwest::GameEventManager::Raise().NpcKilledEvent(transform()->position(), Faction, this, LastHitOwner.Get());
 }
 
 void HitEntity::Describe(TypeBuilder<HitEntity>& t) {

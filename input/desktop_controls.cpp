@@ -22,11 +22,14 @@ const char* DesktopControls::AxisName(std::size_t i) {
 }
 
 const char* DesktopControls::ButtonName(std::size_t i) {
-    return i < Buttons.size() ? Buttons[i] : WeaponSlotButtons[i - Buttons.size()];
+    if (i < Buttons.size()) return Buttons[i];
+    if (i < Buttons.size() + WeaponSlotButtons.size()) return WeaponSlotButtons[i - Buttons.size()];
+    return PauseButton;
 }
 
 bool DesktopControls::Held(std::size_t i) {
     if (i < Buttons.size()) return Input::GetButton(Buttons[i]);
+    if (i == kButtons - 1) return Input::GetKey(PauseKey);
     const int slot = static_cast<int>(i - Buttons.size());
     return Input::GetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + slot));
 }

@@ -30,6 +30,9 @@ public:
     // The number keys 1 to 6 stand for the weapon slot buttons.
     static constexpr std::array<const char*, 6> WeaponSlotButtons = {"Weapon1", "Weapon2", "Weapon3",
                                                                      "Weapon4", "Weapon5", "Weapon6"};
+    // P opens and closes the level screen's pause panel (Escape stays the cursor's and the back key's).
+    static constexpr const char* PauseButton = "Pause";
+    static constexpr engine::KeyCode PauseKey = engine::KeyCode::P;
 
     // The names are registered while enabled; those that were registered already stay.
     void OnEnable() override;
@@ -44,7 +47,7 @@ public:
 
 private:
     static constexpr std::size_t kAxes = MoveAxes.size() + MouseAxes.size() + KeyAxes.size() + 1;
-    static constexpr std::size_t kButtons = Buttons.size() + WeaponSlotButtons.size();
+    static constexpr std::size_t kButtons = Buttons.size() + WeaponSlotButtons.size() + 1;
 
     static const char* AxisName(std::size_t i);
     static const char* ButtonName(std::size_t i);

@@ -1,8 +1,13 @@
 #include "progression/player_info_manager.h"
 
+#include "combat/weapon_controller.h"
 #include "core/base_profile.h"
+#include "core/constants.h"
+#include "hero/player_manager.h"
+#include "ui/ui_game.h"
 
 #include <algorithm>
+#include <climits>
 
 using namespace engine;
 
@@ -24,6 +29,11 @@ PlayerInfoManager::InfoItem DefaultItem(PlayerInfoType type) {
         default: return {};
     }
 }
+
+// The scenes whose load wires the running totals and whose unload saves everything.
+bool IsScene(const Scene& scene, Constants::Scenes which) { return scene.name() == Constants::SceneName(which); }
+
+bool IsPlayScene(const Scene& scene) { return IsScene(scene, Constants::Scenes::Game) || IsScene(scene, Constants::Scenes::Menu); }
 
 // The running totals survive a progress reset.
 bool IsNotCleared(PlayerInfoType type) {
@@ -57,7 +67,7 @@ void PlayerInfoManager::InfoItem::ChangeCurrentValue(int amount, bool useVipMult
     if (useVipMultipler) {
         // In single precision and in this order, truncated toward zero.
         const float vipPercent = vipMultipler * static_cast<float>(VipLevel());
-        amount = static_cast<int>(vipPercent * static_cast<float>(amount) / 100.0f + static_cast<float>(amount));
+        amount = Mathf::TruncateToInt(vipPercent * static_cast<float>(amount) / 100.0f + static_cast<float>(amount));
     }
     lastValueChange = amount;
     const long long sum = static_cast<long long>(currentValue) + amount;
@@ -71,11 +81,56 @@ void PlayerInfoManager::Awake() {
         Destroy(gameObject());
         return;
     }
+    SceneManager::sceneLoaded().Subscribe([this](Scene& scene, LoadSceneMode) { OnSceneLoaded(scene); }, this);
+    SceneManager::sceneUnloaded().Subscribe([this](Scene& scene) { OnSceneUnloaded(scene); }, this);
     InitInfoDictionary();
     DontDestroyOnLoad(gameObject());
 }
 
 void PlayerInfoManager::OnDestroy() { instance.Clear(this); }
+
+void PlayerInfoManager::OnApplicationPause(bool paused) {
+    if (paused) SaveAllInfoValues();
+}
+
+void PlayerInfoManager::OnApplicationQuit() {
+    if (auto* players = CharacterController::PlayerManager::Instance()) {
+        if (players->DefaultWeaponController) players->DefaultWeaponController->Deinitialization();
+    }
+    SaveAllInfoValues();
+}
+
+void PlayerInfoManager::OnSceneLoaded(Scene& scene) {
+    if (!IsPlayScene(scene)) return;
+    AddOnValueChangedEvent(PlayerInfoType::Gems, [this](int) { SaveRecievedGems(); });
+    AddOnValueChangedEvent(PlayerInfoType::Money, [this](int) { AddReceivedMoney(); });
+    if (!IsScene(scene, Constants::Scenes::Game)) return;
+    if (UI::UIGame* screen = UI::UIGame::Instance()) screen->OnPausePanelOpen.Subscribe([this] { OnPausePanelOpen(); }, this);
+}
+
+void PlayerInfoManager::OnSceneUnloaded(Scene& scene) {
+    if (!IsPlayScene(scene)) return;
+    // The displays and other listeners of that scene went with it.
+    for (auto& callbacks : infoEvents) callbacks.clear();
+    SaveAllInfoValues();
+}
+
+void PlayerInfoManager::SaveRecievedGems() {
+    const int gained = Item(PlayerInfoType::Gems).GetLastValueChange();
+    if (gained >= 1) Change(PlayerInfoType::AllReceivedGems, gained, false);
+}
+
+void PlayerInfoManager::AddReceivedMoney() {
+    const int gained = Item(PlayerInfoType::Money).GetLastValueChange();
+    if (gained >= 0) Change(PlayerInfoType::TotalReceivedMoney, gained, false);
+}
+
+void PlayerInfoManager::AddSpendMoney(int money) { Change(PlayerInfoType::TotalSpentMoney, money, false); }
+
+void PlayerInfoManager::SaveAllInfoValues() {
+    if (instance.Get() != this) return;
+    for (const auto& [type, name] : EnumNames<PlayerInfoType>::values) BaseProfile::StoreValue(Item(type).Value(), StoredKey(type));
+}
 
 std::string PlayerInfoManager::StoredKey(PlayerInfoType type) {
     return std::string(GlobalComponent::EnumName(type)) + std::string(SavedInfoSubstring);
@@ -94,22 +149,28 @@ void PlayerInfoManager::InitInfoDictionary() {
 }
 
 void PlayerInfoManager::SetInfoValue(PlayerInfoType type, int value) {
-    Item(type).ChangeCurrentValue(value - Item(type).Value(), false);
-    CallChangeEvents(type);
+    // In 64 bits: the step to a far target (the lowest int from a positive value) does not fit an int.
+    const long long difference = static_cast<long long>(value) - Item(type).Value();
+    Change(type, static_cast<int>(std::clamp<long long>(difference, INT_MIN, INT_MAX)), false);
 }
 
 void PlayerInfoManager::ChangeInfoValue(PlayerInfoType type, int amount, bool useVipMultipler) {
+    Change(type, amount, useVipMultipler);
+}
+
+void PlayerInfoManager::Change(PlayerInfoType type, int amount, bool useVipMultipler) {
+    const int before = Item(type).Value();
     Item(type).ChangeCurrentValue(amount, useVipMultipler);
-    CallChangeEvents(type);
+    CallChangeEvents(type, Item(type).Value() < before);
 }
 
 void PlayerInfoManager::AddOnValueChangedEvent(PlayerInfoType type, OnInfoValueChanged callback) {
     infoEvents[static_cast<std::size_t>(type)].push_back(std::move(callback));
 }
 
-void PlayerInfoManager::CallChangeEvents(PlayerInfoType type) {
+void PlayerInfoManager::CallChangeEvents(PlayerInfoType type, bool lowered) {
     InfoItem& item = Item(type);
-    if (item.AvaibleToSave()) {
+    if (lowered || item.AvaibleToSave()) {
         BaseProfile::StoreValue(item.Value(), StoredKey(type));
         item.OnValueSave();
     }
@@ -122,12 +183,15 @@ void PlayerInfoManager::CallChangeEvents(PlayerInfoType type) {
 }
 
 void PlayerInfoManager::ClearPlayerInfo() {
+    PlayerInfoManager* manager = instance.Get();
+    // The totals the reset keeps are read back from the store: it must hold the latest ones.
+    if (manager) manager->SaveAllInfoValues();
     for (const auto& [type, name] : EnumNames<PlayerInfoType>::values) {
         if (!IsNotCleared(type)) BaseProfile::ClearValue(StoredKey(type));
     }
     BaseProfile::StoreValue(BaseProfile::ResolveValue(StoredKey(PlayerInfoType::AllReceivedGems), 0),
                             StoredKey(PlayerInfoType::Gems));
-    if (PlayerInfoManager* manager = instance.Get()) manager->InitInfoDictionary();
+    if (manager) manager->InitInfoDictionary();
 }
 
 namespace {

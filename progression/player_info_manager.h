@@ -2,8 +2,10 @@
 // run on an object that survives scene loads; the first copy that wakes wins.
 //
 // Each value has its own bounds, VIP multiplier and save step. A change clamps the value, stores
-// it at once when it grew by at least the save step since the last such save (a decrease waits
-// for a full save), then calls the type's listeners with the new value.
+// it at once when it grew by at least the save step since the last such save or when it went
+// down (a spend or a level-up must not come back after a crash), then calls the type's listeners
+// with the new value. Everything is stored on pause, on quit, when the level screen's pause panel
+// opens and when "Game" or "Menu" is unloaded.
 #pragma once
 
 #include "core/enum_names.h"
@@ -99,9 +101,23 @@ public:
     static void SetGems(int value) { Instance().SetInfoValue(PlayerInfoType::Gems, value); }
     static int VipLevel() { return Instance().GetInfoValue(PlayerInfoType::VipLvL); }
     static void SetVipLevel(int value) { Instance().SetInfoValue(PlayerInfoType::VipLvL, value); }
+    static int Experience() { return Instance().GetInfoValue(PlayerInfoType::Experience); }
+    static void SetExperience(int value) { Instance().SetInfoValue(PlayerInfoType::Experience, value); }
+    static int Level() { return Instance().GetInfoValue(PlayerInfoType::LvL); }
+    static void SetLevel(int value) { Instance().SetInfoValue(PlayerInfoType::LvL, value); }
+    static int UpgradePoints() { return Instance().GetInfoValue(PlayerInfoType::UpgradePoints); }
+    static void SetUpgradePoints(int value) { Instance().SetInfoValue(PlayerInfoType::UpgradePoints, value); }
+    static int TotalTimeInGame() { return Instance().GetInfoValue(PlayerInfoType::TotalTimeInGame); }
+    static void SetTotalTimeInGame(int value) { Instance().SetInfoValue(PlayerInfoType::TotalTimeInGame, value); }
+    // The running totals are written by the manager only.
+    static int AllRecievedGems() { return Instance().GetInfoValue(PlayerInfoType::AllReceivedGems); }
+    static int TotalReceivedMoney() { return Instance().GetInfoValue(PlayerInfoType::TotalReceivedMoney); }
+    static int TotalSpentMoney() { return Instance().GetInfoValue(PlayerInfoType::TotalSpentMoney); }
 
     void Awake() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     int GetInfoValue(PlayerInfoType type) const { return Item(type).Value(); }
     int GetMaxValue(PlayerInfoType type) const { return Item(type).GetMaxValue(); }
@@ -109,6 +125,10 @@ public:
     void SetInfoValue(PlayerInfoType type, int value);
     void ChangeInfoValue(PlayerInfoType type, int amount, bool useVipMultipler);
     void AddOnValueChangedEvent(PlayerInfoType type, OnInfoValueChanged callback);
+    // The shop passes the negated price: the total spent is kept as a negative number.
+    void AddSpendMoney(int money);
+    // Stores every value, when this is the registered manager; the save marks stay.
+    void SaveAllInfoValues();
 
     // The progress reset: every value but the running totals goes back to its start, and the
     // gems become every gem ever received.
@@ -123,7 +143,15 @@ private:
     const InfoItem& Item(PlayerInfoType type) const { return InfoItems[static_cast<std::size_t>(type)]; }
     InfoItem& Item(PlayerInfoType type) { return InfoItems[static_cast<std::size_t>(type)]; }
     void InitInfoDictionary();
-    void CallChangeEvents(PlayerInfoType type);
+    // `lowered`: the change took the value down, which is stored at once.
+    void CallChangeEvents(PlayerInfoType type, bool lowered);
+    void Change(PlayerInfoType type, int amount, bool useVipMultipler);
+    void OnSceneLoaded(engine::Scene& scene);
+    void OnSceneUnloaded(engine::Scene& scene);
+    // The running totals follow the gems and the money.
+    void SaveRecievedGems();
+    void AddReceivedMoney();
+    void OnPausePanelOpen() { SaveAllInfoValues(); }
 
     std::array<InfoItem, TypeCount> InfoItems;
     std::array<std::vector<OnInfoValueChanged>, TypeCount> infoEvents;

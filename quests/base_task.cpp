@@ -1,5 +1,7 @@
 #include "quests/base_task.h"
 
+#include "quests/qwest.h"
+
 namespace Game::GlobalComponent::Qwest {
 
 void BaseTask::VisitFields(TaskFieldVisitor& visit) {
@@ -22,6 +24,6 @@ void BaseTask::Finished() {
     Target = nullptr;
 }
 
-void BaseTask::StartDialog(std::string_view) {}
+void BaseTask::StartDialog(std::string_view dialog) { Qwest::StartSelectedDialog(dialog); }
 
 }  // namespace Game::GlobalComponent::Qwest

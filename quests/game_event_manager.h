@@ -23,7 +23,7 @@ public:
     // Hands each event to the running quests' current tasks and to the achievements.
     class GameEvent final : public IEvent {
     public:
-        explicit GameEvent(GameEventManager& owner) : owner(owner) {}
+        explicit GameEvent(GameEventManager& owner);
 
         void PlayerDeadEvent(SuicideAchievment::DethType type) override;
         void NpcKilledEvent(engine::Vector3 position, Faction npcFaction, HitEntity* victim, HitEntity* killer) override;
@@ -39,17 +39,38 @@ public:
         void BuyItemEvent(Items::GameItem* item) override;
 
     private:
+        // Each receiver is guarded: a failure is logged and the pass goes on.
+        template <class Call>
+        void QwestPass(Call call);
+        template <class Call>
+        void AchievementPass(Call call);
+
         GameEventManager& owner;
+        // The copies each pass walks, one per nesting level (a receiver may raise an event), kept
+        // so that a raise allocates nothing once they have grown.
+        std::vector<std::vector<Qwest*>> qwestCopies;
+        std::vector<std::vector<IEvent*>> achievementCopies;
+        std::size_t qwestDepth = 0;
+        std::size_t achievementDepth = 0;
     };
 
     // Throws "GameEventManager is not initialized" without one.
     static GameEventManager& Instance();
     // The registered hub, or none.
     static GameEventManager* TryInstance() { return instance.Get(); }
+    // Where raisers send events: the hub's `Event`, or without a hub a sink that drops them (the
+    // first drop is logged), so that a raiser's own work never stops halfway.
+    static IEvent& Raise();
 
     void Awake() override;
+    // Reads the quest file and offers every unlocked quest.
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
+
+    // Takes over the quests of a file that was read (its errors are logged) and offers those
+    // that "QwestStatus" leaves open: roots and the follow-ups of completed quests.
+    void LoadQwests(QwestList list);
 
     void StartQwest(Qwest* q);
     void QwestResolved(Qwest* q);
@@ -79,6 +100,8 @@ public:
     engine::Ref<engine::GameObject> QwestPointPrefab;
     engine::Ref<engine::GameObject> QwestVehiclePointPrefab;
 
+    bool AchievmentsReset = false;
+
     Qwest* MarkedQwest = nullptr;
     Qwest* CurrentTimeQwest = nullptr;
     // A kill-count task runs; the marked quest stays.
@@ -94,6 +117,11 @@ public:
     const std::vector<Qwest*>& AllQwests() const { return allQwests; }
 
 private:
+    bool IsActive(const Qwest* q) const;
+    void ClearTimeQwest(const Qwest* q);
+    // Off the running list; the first running quest becomes the marked one when q was.
+    void Leave(Qwest* q);
+
     QwestList file;
     std::vector<Qwest*> allQwests;
     std::vector<Qwest*> nextQuests;

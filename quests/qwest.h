@@ -19,6 +19,8 @@ public:
     static constexpr std::string_view SorvaleTypeName = "Game.GlobalComponent.Qwest.Qwest";
     // A dialog text this long or shorter means "no dialog".
     static constexpr std::size_t MinCharDialogLength = 2;
+    // Task moves nested inside task starts beyond this are a loop of the content's links.
+    static constexpr int MaxNestedMoves = 64;
 
     Qwest() = default;
     explicit Qwest(std::vector<BaseTask*> tasks);
@@ -57,6 +59,7 @@ public:
 
 private:
     BaseTask* currentTask = nullptr;
+    int moveDepth = 0;
 };
 
 }  // namespace Game::GlobalComponent::Qwest

@@ -4,6 +4,22 @@ using namespace engine;
 
 namespace Game::GlobalComponent::Qwest {
 
-ENGINE_TYPE(SearchProcessing, Behaviour)
+void SearchProcessing::Init() {
+    if (isInit || !process) return;
+    process->Initialize();
+    updateProcess.emplace([this] { process->Processing(); }, UpdatePeriod);
+    isInit = true;
+}
+
+void SearchProcessing::FixedUpdate() {
+    if (updateProcess) updateProcess->ProceedOnFixedUpdate();
+}
+
+void SearchProcessing::OnDestroy() {
+    if (isInit) process->Release();
+    isInit = false;
+}
 
 }  // namespace Game::GlobalComponent::Qwest
+
+ENGINE_TYPE(Game::GlobalComponent::Qwest::SearchProcessing, engine::Behaviour)

@@ -4,7 +4,13 @@
 
 #include "hero/faction.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
+
+namespace Game::Character {
+enum class PlayerInfoType : std::int32_t;
+}
 
 namespace Game::GlobalComponent::Qwest {
 
@@ -26,6 +32,11 @@ struct UniversalReward {
     bool IsHaveReward() const;
     // Pays every part, each with its line in the message log.
     void GiveReward() const;
+
+    // The amount in decimal; at a VIP level above 0 also " + " and the VIP bonus of the type.
+    static std::string AmountText(int amount, Character::PlayerInfoType type);
+    // The shortest text that reads back as the same float ("250", "12.5").
+    static std::string ShortestFloat(float value);
 };
 
 }  // namespace Game::GlobalComponent::Qwest

@@ -51,6 +51,15 @@ void InGameLogManager::Describe(TypeBuilder<InGameLogManager>& t) {
 
 InGameLogManager& InGameLogManager::Instance() { return instance.Required(); }
 
+void InGameLogManager::Register(MessageType messageType, std::string_view specificString) {
+    if (InGameLogManager* log = instance.Get()) {
+        log->RegisterNewMessage(messageType, specificString);
+        return;
+    }
+    Debug::Log("InGameLogManager is not initialized, message dropped: " +
+               Format(kPresets.at(static_cast<std::size_t>(messageType)).format, specificString));
+}
+
 void InGameLogManager::Awake() { instance.Register(this); }
 
 void InGameLogManager::OnDestroy() { instance.Clear(this); }

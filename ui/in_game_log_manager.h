@@ -42,6 +42,9 @@ public:
     static InGameLogManager& Instance();
     // The registered log, or none.
     static InGameLogManager* TryInstance() { return instance.Get(); }
+    // The way for game code to log: queues the message in the registered log; without one the
+    // text goes to the engine's log and is dropped, so no caller fails for want of a log.
+    static void Register(MessageType messageType, std::string_view specificString);
 
     void Awake() override;
     void OnDestroy() override;

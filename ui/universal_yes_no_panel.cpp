@@ -9,30 +9,38 @@ namespace Game::UI {
 
 void UniversalYesNoPanel::DisplayOffer(const std::string& header, const std::string& message, Action onYesAction,
                                        Action onNoAction, bool disableYesBitton) {
-    Open(&header, message, std::move(onYesAction), std::move(onNoAction), disableYesBitton);
+    Ask({header, message, std::move(onYesAction), std::move(onNoAction), disableYesBitton});
 }
 
 void UniversalYesNoPanel::DisplayOffer(const std::string& message, Action onYesAction) {
-    Open(nullptr, message, std::move(onYesAction), nullptr, false);
+    Ask({std::nullopt, message, std::move(onYesAction), nullptr, false});
 }
 
-void UniversalYesNoPanel::Open(const std::string* header, const std::string& message, Action onYesAction,
-                               Action onNoAction, bool disableYesBitton) {
-    if (Content) Content->SetActive(true);
-    if (HeaderContent) HeaderContent->SetActive(header != nullptr);
-    if (header && HeaderText) HeaderText->text = *header;
-    if (MessageText) MessageText->text = message;
-    currentYesAction = std::move(onYesAction);
-    currentNoAction = std::move(onNoAction);
-    if (YesButton) YesButton->SetInteractable(!disableYesBitton);
+void UniversalYesNoPanel::Ask(Question question) {
+    if (open) {
+        queue.push_back(std::move(question));
+        return;
+    }
+    Show(std::move(question));
     if (!GameplayUtils::OnPause()) {
         GameplayUtils::PauseGame();
         timeWasFrozen = true;
     }
 }
 
+void UniversalYesNoPanel::Show(Question question) {
+    open = true;
+    if (Content) Content->SetActive(true);
+    if (HeaderContent) HeaderContent->SetActive(question.header.has_value());
+    if (question.header && HeaderText) HeaderText->text = *question.header;
+    if (MessageText) MessageText->text = question.message;
+    currentYesAction = std::move(question.onYesAction);
+    currentNoAction = std::move(question.onNoAction);
+    if (YesButton) YesButton->SetInteractable(!question.disableYesBitton);
+}
+
 void UniversalYesNoPanel::YesClick() {
-    // Moved out: the action may replace the question while it runs.
+    // Moved out: the action may ask another question while it runs.
     Action action = std::move(currentYesAction);
     if (action) action();
     HidePanel();
@@ -45,10 +53,17 @@ void UniversalYesNoPanel::NoClick() {
 }
 
 void UniversalYesNoPanel::HidePanel() {
-    if (timeWasFrozen) GameplayUtils::ResumeGame();
-    if (Content) Content->SetActive(false);
     currentYesAction = nullptr;
     currentNoAction = nullptr;
+    if (!queue.empty()) {
+        Question next = std::move(queue.front());
+        queue.pop_front();
+        Show(std::move(next));
+        return;
+    }
+    if (timeWasFrozen) GameplayUtils::ResumeGame();
+    if (Content) Content->SetActive(false);
+    open = false;
     timeWasFrozen = false;
 }
 
@@ -58,6 +73,9 @@ void UniversalYesNoPanel::Describe(TypeBuilder<UniversalYesNoPanel>& t) {
     t.Field("HeaderText", &UniversalYesNoPanel::HeaderText);
     t.Field("MessageText", &UniversalYesNoPanel::MessageText);
     t.Field("YesButton", &UniversalYesNoPanel::YesButton);
+    t.Method("YesClick", &UniversalYesNoPanel::YesClick);
+    t.Method("NoClick", &UniversalYesNoPanel::NoClick);
+    t.Method("HidePanel", &UniversalYesNoPanel::HidePanel);
 }
 
 }  // namespace Game::UI

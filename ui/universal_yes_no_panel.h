@@ -1,11 +1,14 @@
 // The game's one confirmation dialog: a question with a yes action and an optional no action.
-// It stops play while it is open unless play already stood still.
+// It stops play while it is open unless play already stood still. A question asked while another
+// is open waits its turn, so that every caller gets its answer; play restarts after the last.
 #pragma once
 
 #include "core/scene_singleton.h"
 #include "platform/engine.h"
 
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -30,23 +33,36 @@ public:
     void Awake() override { instance.Register(this); }
     void OnDestroy() override { instance.Clear(this); }
 
-    // A second offer while open replaces the question and keeps whether the dialog stopped play.
+    // An offer while open is queued behind the open one.
     void DisplayOffer(const std::string& header, const std::string& message, Action onYesAction, Action onNoAction,
                       bool disableYesBitton);
     // No header, no no-action, the yes button enabled.
     void DisplayOffer(const std::string& message, Action onYesAction);
     void YesClick();
     void NoClick();
-    // Closes without running either action.
+    // Closes the open question without running either action; a queued one shows next.
     void HidePanel();
+
+    bool IsOpen() const { return open; }
+    std::size_t QueuedCount() const { return queue.size(); }
 
     static void Describe(engine::TypeBuilder<UniversalYesNoPanel>& t);
 
 private:
-    void Open(const std::string* header, const std::string& message, Action onYesAction, Action onNoAction,
-              bool disableYesBitton);
+    struct Question {
+        std::optional<std::string> header;
+        std::string message;
+        Action onYesAction;
+        Action onNoAction;
+        bool disableYesBitton = false;
+    };
+
+    void Ask(Question question);
+    void Show(Question question);
 
     static inline SceneSingleton<UniversalYesNoPanel> instance{"UniversalYesNoPanel", SingletonWins::Last};
+    std::deque<Question> queue;
+    bool open = false;
     Action currentYesAction;
     Action currentNoAction;
     bool timeWasFrozen = false;

@@ -8,6 +8,7 @@
 #include "hero/player.h"
 #include "hero/player_interactions_manager.h"
 #include "hero/water_sensor.h"
+#include "quests/game_event_manager.h"
 #include "vehicles/dummy_driver.h"
 #include "vehicles/traffic_driver.h"
 #include "vehicles/vehicle_controller.h"
@@ -181,7 +182,10 @@ void DrivableVehicle::FixedUpdate() {
     if (verySlowUpdateProc) verySlowUpdateProc->ProceedOnFixedUpdate();
     if (hitTimer > -1) hitTimer -= 2 * Time::deltaTime();
     if (WaterSensor) waterDepth = WaterSensor->CurrWaterSurfaceHeight();
-    if (WaterSensor && WaterSensor->InWater() && DeepInWater && CurrentDriver) CurrentDriver->Drowning(waterDepth, 1);
+    if (WaterSensor && WaterSensor->InWater() && DeepInWater && CurrentDriver) {
+        CurrentDriver->Drowning(waterDepth, 1);
+        GlobalComponent::Qwest::GameEventManager::Raise().VehicleDrawingEvent(this);
+    }
     DrowningDummyDriver();
     CheckLocationOnGround();
 }
@@ -316,6 +320,7 @@ void DrivableVehicle::Drive(Character::CharacterController::Player* driver) {
     attached->Init(this);
     if (SimpleModel) SimpleModel->SetActive(false);
     ReleaseTrafficDriver();
+    GlobalComponent::Qwest::GameEventManager::Raise().GetIntoVehicleEvent(this);
     AnimateGetInOut = true;
 }
 
@@ -337,6 +342,7 @@ void DrivableVehicle::GetOut() {
                 self->oldController = nullptr;
                 PoolManager::Instance().ReturnOrDeactivate(old->gameObject());
             }
+            GlobalComponent::Qwest::GameEventManager::Raise().GetOutVehicleEvent(self.Get());
         });
     }
     Driver = nullptr;

@@ -101,6 +101,34 @@ TEST_F(AppStartScenario, AfterTheDeviceTestTheMenuAsksOnceForConsent) {
     EXPECT_TRUE(BaseProfile::ResolveValue("PPConfirmed", false));
 }
 
+// A returning player's save of an older version is converted in the menu once: the money (with the
+// bonus for an old weapon) carries over, the rest of the progress starts again. The stored version
+// then keeps every later start from taking the store for an old save.
+TEST_F(AppStartScenario, TheMenuConvertsAnOldSaveOnceAndMarksEveryStore) {
+    Prefs::SetInt("PrivacyPolicyAcceptedKey", 1);
+    BaseProfile::StoreValue(2000, "MoneyPlayerInfo");
+    BaseProfile::StoreValue(true, "Glock");
+    BaseProfile::StoreValue(5, "LvLPlayerInfo");
+    EXPECT_EQ(Play(nullptr, 1).scenes, (std::vector<std::string>{"Start", "Menu"}));
+    store->Restart();
+    EXPECT_EQ(BaseProfile::ResolveValue("MoneyPlayerInfo", -1), 5000);
+    EXPECT_EQ(BaseProfile::ResolveValue("LvLPlayerInfo", -1), 1);
+    EXPECT_EQ(Prefs::GetString("VersionKey"), "1.3");
+
+    BaseProfile::StoreValue(7000, "MoneyPlayerInfo");
+    BaseProfile::StoreValue(3, "LvLPlayerInfo");
+    Play(nullptr, 1);
+    store->Restart();
+    EXPECT_EQ(BaseProfile::ResolveValue("MoneyPlayerInfo", -1), 7000);
+    EXPECT_EQ(BaseProfile::ResolveValue("LvLPlayerInfo", -1), 3);
+}
+
+TEST_F(AppStartScenario, ANewPlayersStoreGetsTheVersionAtTheFirstMenu) {
+    Play(InputScript::Load(kScript), 1);
+    store->Restart();
+    EXPECT_EQ(Prefs::GetString("VersionKey"), "1.3");
+}
+
 class HeadlessInputScript : public AppStartScenario {
 protected:
     app::Options Headless(const std::string& script) {

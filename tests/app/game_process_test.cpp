@@ -308,6 +308,40 @@ TEST_F(Game, TheRosterAndThePlayStatisticsSurviveARestart) {
     EXPECT_EQ(stored("data_character"), grown);
 }
 
+// The progression values earned in a run are stored as it ends, and the next run on the same data
+// folder starts from them: it ends storing them again as it read them.
+TEST_F(Game, TheValuesEarnedInARunAreThereForTheNext) {
+    const std::string data = (folder / "data").string();
+    auto stored = [&](const std::string& name) {
+        const engine::SqlitePrefsStore store(folder / "data/prefs.db");
+        const engine::PrefsValue* value = store.Find("v1_3_" + name + "PlayerInfo");
+        return value && std::holds_alternative<std::string>(*value) ? std::get<std::string>(*value) : std::string("<absent>");
+    };
+    // The minutes played are left out: they go on counting.
+    const char* values[] = {"Money", "Gems", "Experience", "LvL", "VipLvL", "UpgradePoints", "AllReceivedGems",
+                            "TotalReceivedMoney", "TotalSpentMoney"};
+    // The fighter's first kill comes after a minute; each run gets its own long wait, a slow build
+    // included.
+    auto run = [&](std::vector<std::string> args) {
+        GameProcess game(std::move(args), WithHome({}), (folder / "stdout").string(), (folder / "stderr").string());
+        return game.Wait(600);
+    };
+    const Outcome first = run({"--headless", "--scene", "Game", "--seconds", "90", "--fps", "30", "--bot", "fighter", "--data-dir",
+                               data, "--report", (folder / "report.json").string()});
+    ASSERT_EQ(first.code, 0) << first.errors;
+    const auto report = Report(folder / "report.json");
+    ASSERT_TRUE(report);
+    ASSERT_GT((*report)["npcs"]["killedByHero"], 0);
+    std::map<std::string, std::string> earned;
+    for (const char* name : values) earned[name] = stored(name);
+    EXPECT_NE(earned["Experience"], "<absent>") << "stored as the run ended";
+    EXPECT_NE(earned["Experience"], R"({"$content":0,"$type":"System.Int32"})") << "the kills' experience";
+
+    const Outcome second = run({"--headless", "--scene", "Game", "--seconds", "1", "--data-dir", data});
+    ASSERT_EQ(second.code, 0) << second.errors;
+    for (const char* name : values) EXPECT_EQ(stored(name), earned[name]) << name;
+}
+
 // SIGINT and SIGTERM end the run at the end of a frame, as closing the window does.
 class QuitSignal : public Game, public ::testing::WithParamInterface<int> {
 protected:

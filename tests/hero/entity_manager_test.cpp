@@ -1,5 +1,8 @@
 #include "hero_fixture.h"
 
+#include "progression/level_manager.h"
+#include "progression/player_info_manager.h"
+
 using namespace hero_test;
 using Game::Enemy::ActionType;
 
@@ -26,6 +29,25 @@ TEST_F(EntityManagerTest, KillsByTheHeroAreReportedWhateverTheFaction) {
 
     EXPECT_EQ(kills, (std::vector<HitEntity*>{friendlyCop, gangster}));
     for (HitEntity* e : {friendlyCop, gangster, bystander}) EXPECT_TRUE(registry.EntityWasKilled(e));
+}
+
+TEST_F(EntityManagerTest, KillsOfThoseTheHeroIsNotFriendlyWithGrantTheirExperience) {
+    GameObject::Create("PlayerInfo")->AddComponent<Game::Character::PlayerInfoManager>();
+    GameObject::Create("Levels")->AddComponent<Game::Character::Stats::LevelManager>();
+    Human* hero = MakeHero();
+    HitEntity* friendlyCop = Make("Cop", Faction::Police);
+    HitEntity* gangster = Make("Gangster", Faction::Gang);
+    HitEntity* bystander = Make("Bystander", Faction::Civilian);
+    factions->FindPlayerRelations(Faction::Police).SetCurrentRelations(Relations::Friendly);
+    gangster->ExperienceForAKill = 150.7f;
+    Game::Character::PlayerInfoManager::SetVipLevel(1);
+
+    friendlyCop->Die(hero);
+    EXPECT_EQ(Game::Character::PlayerInfoManager::Experience(), 0);
+    gangster->Die(hero);
+    EXPECT_EQ(Game::Character::PlayerInfoManager::Experience(), 180) << "150, and 20 % at VIP 1";
+    bystander->Die(gangster);
+    EXPECT_EQ(Game::Character::PlayerInfoManager::Experience(), 180);
 }
 
 TEST_F(EntityManagerTest, ARemoteBodyIsNotTheHero) {

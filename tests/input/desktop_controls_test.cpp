@@ -26,7 +26,8 @@ TEST_F(DesktopControlsTest, KeysAndButtonsArePublishedUnderTheOnScreenNames) {
         const char* button;
     } cases[] = {{KeyCode::Space, "Jump"},  {KeyCode::C, "Crouch"},  {KeyCode::LeftAlt, "Walk"},      {KeyCode::LeftShift, "Sprint"},
                  {KeyCode::R, "Reset"},     {KeyCode::F, "Fly"},     {KeyCode::Q, "ShootRope"},    {KeyCode::Return, "Action"},
-                 {KeyCode::Z, "Jab"},       {KeyCode::X, "Cross"},   {KeyCode::G, "GetInOut"},     {KeyCode::F1, "Settings"}};
+                 {KeyCode::Z, "Jab"},       {KeyCode::X, "Cross"},   {KeyCode::G, "GetInOut"},     {KeyCode::F1, "Settings"},
+                 {KeyCode::P, "Pause"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         devices.KeyEvent(c.key, true);

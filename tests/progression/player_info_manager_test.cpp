@@ -1,9 +1,13 @@
 #include "progression/player_info_manager.h"
 
 #include "core/profile_fixture.h"
+#include "ui/ui_game.h"
 
 #include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/temp_folder.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,9 +61,71 @@ TEST_F(PlayerInfoManagerTest, StoresAtOnceOnlyAGrowthOfTheSaveStep) {
     });
     info.ChangeInfoValue(PlayerInfoType::Money, 999, false);
     info.ChangeInfoValue(PlayerInfoType::Money, 1, false);
+    info.ChangeInfoValue(PlayerInfoType::Money, 500, false);
     PlayerInfoManager::SetMoney(200);
-    // The stored value is what was saved when each listener ran.
-    EXPECT_EQ(heard, (std::vector<int>{999, 0, 1000, 1000, 200, 1000}));
+    info.ChangeInfoValue(PlayerInfoType::Money, 999, false);
+    info.ChangeInfoValue(PlayerInfoType::Money, 1, false);
+    // The stored value is what was saved when each listener ran: a drop is stored at once, and
+    // the next growth counts from it.
+    EXPECT_EQ(heard, (std::vector<int>{999, 0, 1000, 1000, 1500, 1000, 200, 200, 1199, 200, 1200, 1200}));
+}
+
+TEST_F(PlayerInfoManagerTest, ChangesNearTheLimitsClampInsteadOfWrapping) {
+    struct Case {
+        const char* what;
+        int start;
+        int amount;
+        int vipLevel;
+        bool useVip;
+        int money;
+    };
+    constexpr int kMax = PlayerInfoManager::MoneyMaxValue;
+    const Case cases[] = {
+        {"a gain past the maximum", kMax - 1000, 2'000'000, 0, false, kMax},
+        {"the largest gain at the maximum", kMax, 2'147'483'647, 0, false, kMax},
+        {"a VIP gain beyond the int range", 0, 2'000'000'000, 10, true, kMax},
+        {"the largest spend at 0", 0, -2'147'483'647 - 1, 0, false, 0},
+        {"a VIP spend beyond the int range", 1000, -2'000'000'000, 10, true, 0},
+    };
+    PlayerInfoManager& info = Wake();
+    for (const Case& c : cases) {
+        PlayerInfoManager::SetVipLevel(c.vipLevel);
+        PlayerInfoManager::SetMoney(c.start);
+        info.ChangeInfoValue(PlayerInfoType::Money, c.amount, c.useVip);
+        EXPECT_EQ(PlayerInfoManager::Money(), c.money) << c.what;
+    }
+    PlayerInfoManager::SetMoney(1000);
+    PlayerInfoManager::SetMoney(-2'147'483'647 - 1);
+    EXPECT_EQ(PlayerInfoManager::Money(), 0) << "set to the lowest int";
+}
+
+TEST_F(PlayerInfoManagerTest, SpendingIsTotalledAsANegativeNumberAndStoredAtOnce) {
+    PlayerInfoManager& info = Wake();
+    info.AddSpendMoney(-300);
+    EXPECT_EQ(PlayerInfoManager::TotalSpentMoney(), -300);
+    EXPECT_EQ(StoredInt(PlayerInfoType::TotalSpentMoney), -300);
+    info.AddSpendMoney(-2'000'000);
+    EXPECT_EQ(PlayerInfoManager::TotalSpentMoney(), -1'000'000);
+}
+
+TEST_F(PlayerInfoManagerTest, AFullSaveStoresEveryValueOnlyFromTheRegisteredManager) {
+    PlayerInfoManager& info = Wake();
+    PlayerInfoManager::SetMoney(500);
+    info.ChangeInfoValue(PlayerInfoType::Experience, 20, false);
+    EXPECT_EQ(StoredInt(PlayerInfoType::Money), 0);
+    info.OnApplicationPause(false);
+    EXPECT_EQ(StoredInt(PlayerInfoType::Money), 0);
+    info.OnApplicationPause(true);
+    EXPECT_EQ(StoredInt(PlayerInfoType::Money), 500);
+    EXPECT_EQ(StoredInt(PlayerInfoType::Experience), 20);
+
+    // A copy that gave way stores nothing of its own.
+    PlayerInfoManager::SetMoney(800);
+    engine::Ref<PlayerInfoManager> second = engine::GameObject::Create("Again")->AddComponent<PlayerInfoManager>();
+    second->SaveAllInfoValues();
+    EXPECT_EQ(StoredInt(PlayerInfoType::Money), 500);
+    info.OnApplicationQuit();
+    EXPECT_EQ(StoredInt(PlayerInfoType::Money), 800);
 }
 
 TEST_F(PlayerInfoManagerTest, ASecondManagerDestroysItselfAndTheFirstKeepsItsValues) {
@@ -92,12 +158,95 @@ TEST_F(PlayerInfoManagerTest, TheResetGivesBackEveryGemEverReceivedAndKeepsTheTo
     EXPECT_EQ(StoredInt(PlayerInfoType::LvL), 1);
 }
 
+TEST_F(PlayerInfoManagerTest, TheResetKeepsTheTotalsAsTheyAreInPlayNotAsLastStored) {
+    PlayerInfoManager& info = Wake();
+    info.AddSpendMoney(-300);
+    // A refund grows the total by less than its save step: only in memory.
+    info.AddSpendMoney(200);
+    ResetProgressAndRestart();
+    EXPECT_EQ(PlayerInfoManager::TotalSpentMoney(), -100);
+    EXPECT_EQ(StoredInt(PlayerInfoType::TotalSpentMoney), -100);
+}
+
 TEST_F(PlayerInfoManagerTest, TheResetWorksWithoutAManager) {
     BaseProfile::StoreValue(5000, "MoneyPlayerInfo");
     BaseProfile::StoreValue(12, "GemsPlayerInfo");
     ResetProgressAndRestart();
     EXPECT_FALSE(BaseProfile::HasKey("MoneyPlayerInfo"));
     EXPECT_EQ(StoredInt(PlayerInfoType::Gems), 0);
+}
+
+// The manager kept from a first scene while "Menu" and "Game" come and go.
+class PlayerInfoScenesTest : public core_testing::ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        engine::Files::CreateDirectory(content / "scenes");
+        Scene("Boot", R"({"name":"PlayerInfo","components":[{"type":"PlayerInfoManager"}]})");
+        Scene("Menu", R"({"name":"Title"})");
+        Scene("Game", R"({"name":"UI","components":[{"type":"UIGame"}]})");
+        Scene("ShopRoom", R"({"name":"Room"})");
+        runtime = std::make_unique<engine::Runtime>(engine::RuntimeOptions{content.path().string()});
+        Load("Boot");
+    }
+    void TearDown() override {
+        runtime.reset();
+        ProfileTest::TearDown();
+    }
+    void Scene(const std::string& name, const std::string& object) {
+        engine::Files::WriteAllText(content / ("scenes/" + name + ".json"), R"({"objects":[)" + object + "]}");
+    }
+    void Load(const std::string& name) {
+        engine::SceneManager::LoadScene(name);
+        runtime->Frame(0.02);
+    }
+    static int StoredInt(PlayerInfoType type) { return BaseProfile::ResolveValue(PlayerInfoManager::StoredKey(type), -999); }
+
+    engine::TempFolder content;
+    std::unique_ptr<engine::Runtime> runtime;
+};
+
+TEST_F(PlayerInfoScenesTest, TheTotalsFollowGainsOnlyWhileMenuOrGameIsLoaded) {
+    PlayerInfoManager& info = PlayerInfoManager::Instance();
+    PlayerInfoManager::SetGems(5);
+    EXPECT_EQ(PlayerInfoManager::AllRecievedGems(), 0) << "not wired outside the menu and the game";
+
+    Load("Menu");
+    PlayerInfoManager::SetGems(15);
+    PlayerInfoManager::SetGems(12);
+    info.ChangeInfoValue(PlayerInfoType::Gems, 0, false);
+    EXPECT_EQ(PlayerInfoManager::AllRecievedGems(), 10) << "gains only";
+    PlayerInfoManager::SetMoney(700);
+    PlayerInfoManager::SetMoney(100);
+    info.ChangeInfoValue(PlayerInfoType::Money, 0, false);
+    EXPECT_EQ(PlayerInfoManager::TotalReceivedMoney(), 700) << "gains and changes of 0";
+
+    // Leaving the menu drops its listeners; the game wires them once again, not twice.
+    Load("Game");
+    PlayerInfoManager::SetGems(14);
+    EXPECT_EQ(PlayerInfoManager::AllRecievedGems(), 12);
+    Load("ShopRoom");
+    PlayerInfoManager::SetGems(20);
+    EXPECT_EQ(PlayerInfoManager::AllRecievedGems(), 12);
+}
+
+TEST_F(PlayerInfoScenesTest, LeavingAPlaySceneDropsItsListenersAndStoresEverything) {
+    Load("Menu");
+    std::vector<int> heard;
+    PlayerInfoManager::Instance().AddOnValueChangedEvent(PlayerInfoType::Money, [&](int value) { heard.push_back(value); });
+    PlayerInfoManager::SetMoney(300);
+    EXPECT_EQ(StoredInt(PlayerInfoType::Money), 0);
+    Load("Game");
+    EXPECT_EQ(StoredInt(PlayerInfoType::Money), 300);
+    PlayerInfoManager::SetMoney(400);
+    EXPECT_EQ(heard, std::vector<int>{300});
+}
+
+TEST_F(PlayerInfoScenesTest, OpeningThePausePanelStoresEverything) {
+    Load("Game");
+    PlayerInfoManager::SetMoney(300);
+    Game::UI::UIGame::Instance()->OnPausePanelOpen.Raise();
+    EXPECT_EQ(StoredInt(PlayerInfoType::Money), 300);
 }
 
 }  // namespace

@@ -60,6 +60,19 @@ TEST_F(InGameLogTest, WithoutALogRegisteringFailsLoudly) {
     }
 }
 
+// Game code logs through Register: without a log the line is written to the engine's log and
+// dropped, and the caller goes on.
+TEST_F(InGameLogTest, RegisterQueuesInTheLogOrDropsWithoutOne) {
+    InGameLogManager::Register(MessageType::QuestStart, "Taxi!");
+    ASSERT_EQ(log->Queued().size(), 1u);
+    EXPECT_EQ(log->Queued()[0]->text, "'Taxi!' starting.");
+    Destroy(log->gameObject());
+    Step(1);
+    LogCapture engineLog;
+    EXPECT_NO_THROW(InGameLogManager::Register(MessageType::Money, "500"));
+    EXPECT_TRUE(engineLog.Contains(LogType::Log, "InGameLogManager is not initialized, message dropped: 500 money"));
+}
+
 // Each kind has its format and colour; the price of a resurrection reads like money, in red.
 TEST_F(InGameLogTest, MessagesTakeTheirKindsFormatAndColour) {
     log->RegisterNewMessage(MessageType::NegativeMoney, "-500");

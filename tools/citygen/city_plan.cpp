@@ -1,6 +1,7 @@
 #include "tools/citygen/city_plan.h"
 
 #include "platform/files.h"
+#include "tools/citygen/quest_starts.h"
 #include "tools/citygen/road_map_writer.h"
 
 #include <algorithm>
@@ -272,6 +273,7 @@ constexpr float kGuardRespawnTime = 90, kPeopleRespawnTime = 60, kCarRespawnTime
 constexpr const char* kRagdollTemplate = "Ragdolls/HeroRagdoll";
 constexpr const char* kManagersTemplate = "Managers/GameManagers";
 constexpr const char* kMusicTemplate = "Managers/BackgroundMusic";
+constexpr const char* kQuestHubTemplate = "Quests/GameEventManager";
 // Where the hero comes back after a death.
 constexpr const char* kHospitalPoint = "HospitalRessurectPoint";
 constexpr const char* kPolicePoint = "PoliceRessurectPoint";
@@ -292,8 +294,10 @@ Area PitArea(const Station& s) {
 
 class CityBuilder {
 public:
-    CityBuilder(std::uint32_t seed, std::string navMeshPath, SceneNode cameraRig, SceneNode ragdoll)
-        : random(seed), navMeshPath(std::move(navMeshPath)), cameraRig(std::move(cameraRig)), ragdoll(std::move(ragdoll)) {}
+    CityBuilder(std::uint32_t seed, std::string navMeshPath, SceneNode cameraRig, SceneNode ragdoll,
+                std::vector<QuestStart> questStarts)
+        : random(seed), navMeshPath(std::move(navMeshPath)), cameraRig(std::move(cameraRig)), ragdoll(std::move(ragdoll)),
+          questStarts(std::move(questStarts)) {}
 
     City Build() {
         root.name = "RootCity";
@@ -466,6 +470,13 @@ private:
         return kept;
     }
 
+    // A template's copy, as it is.
+    SceneNode Instance(const char* name, const char* templatePath) {
+        SceneNode copy = Container(name);
+        copy.templatePath = templatePath;
+        return copy;
+    }
+
     SceneNode Sun() {
         SceneNode sun = Point("Sun", {0, 200, 0});
         sun.rotation = {50, -30, 0};
@@ -485,9 +496,10 @@ private:
         managers.components.push_back({{"type", "StashManager"}, {"RootCity", {{"ref", "RootCity"}}}, {"ObjectsToManage", objects}});
         managers.components.push_back({{"type", "NavMeshLoader"}, {"Path", navMeshPath}});
         managers.components.push_back({{"type", "QualityManager"}});
-        managers.components.push_back({{"type", "GameEventManager"}});
+        managers.components.push_back({{"type", "LevelManager"}});
         managers.components.push_back({{"type", "UnderwaterEffect"}, {"FogColor", Rgb(kWaterColor)}, {"FogStartDistance", kUnderwaterSight}});
         managers.Add(TrafficManager());
+        managers.Add(Instance("GameEventManager", kQuestHubTemplate));
         Count("stashed", static_cast<int>(objects.size()));
         return managers;
     }
@@ -890,12 +902,10 @@ private:
         SceneNode ports = Container("Ports");
         for (int i = 0; i < kPortCount; ++i) ports.Add(Named(Point(PortName(i), {-300.0f + 300.0f * static_cast<float>(i), 0.1f, -416}, 0)));
         points.Add(std::move(ports));
-        // Quest start places on sidewalks, one per mark on the map.
-        const std::array<Vector3, 9> quests = {{{-141, 0, -159}, {-59, 0, -41}, {141, 0, 59}, {-241, 0, 241}, {259, 0, 341},
-                                                {-341, 0, 259}, {259, 0, -259}, {-159, 0, -241}, {41, 0, 241}}};
+        // Quest start places on sidewalks, one per mark on the map, where the quest file puts them.
         SceneNode starts = Container("QwestStartPoints");
-        for (std::size_t i = 0; i < quests.size(); ++i) {
-            starts.Add(Point("QwestStart_" + std::to_string(i), quests[i] + Vector3(0, kSidewalkHeight, 0)));
+        for (std::size_t i = 0; i < questStarts.size(); ++i) {
+            starts.Add(Point("QwestStart_" + std::to_string(i), questStarts[i].position + Vector3(0, kSidewalkHeight, 0)));
         }
         points.Add(std::move(starts));
         // The pad is a flat disc on the tallest roof.
@@ -904,7 +914,7 @@ private:
         pad.scale = {12, 0.05f, 12};
         helipad.Add(Painted(std::move(pad), kHelipad, "Cylinder"));
         points.Add(std::move(helipad));
-        Count("questStarts", static_cast<int>(quests.size()));
+        Count("questStarts", static_cast<int>(questStarts.size()));
         Count("ports", kPortCount);
         return points;
     }
@@ -1267,7 +1277,12 @@ private:
             place("Maniac", {-420, kSidewalkHeight, z}, 0, Respawner(std::string(kNpcFolder) + "Redneck", kEntity, kGuardRespawnTime, false, true));
         }
         Count("maniacs", 2);
-        place("Boss", {362, kSidewalkHeight, 100}, 270);
+        // q_boss's boss, kept out until its quest reaches the fight.
+        Json boss = Respawner(std::string(kNpcFolder) + "Boss", kEntity, kGuardRespawnTime, true);
+        boss["type"] = "ObjectBossRespawner";
+        boss["QuestName"] = "q_boss";
+        boss["TaskName"] = "Defeat the boss";
+        place("Boss", {362, kSidewalkHeight, 100}, 270, std::move(boss));
         for (const Walker& walker : kWalkers) {
             place("Civilian", walker.at, 0, Respawner(std::string(kNpcFolder) + walker.npc, kEntity, kPeopleRespawnTime));
         }
@@ -1588,6 +1603,7 @@ private:
     std::string navMeshPath;
     SceneNode cameraRig;
     SceneNode ragdoll;
+    std::vector<QuestStart> questStarts;
     SceneNode root;
     Json counts = Json::object();
     std::vector<NavMeshBuildSource> navigation;
@@ -1615,7 +1631,7 @@ SceneNode ReadTemplate(const std::filesystem::path& content, const char* name, c
 
 City BuildCity(std::uint32_t seed, const std::string& navMeshPath, const std::filesystem::path& content) {
     return CityBuilder(seed, navMeshPath, ReadTemplate(content, kCameraRigTemplate, "the camera rig's template"),
-                       ReadTemplate(content, kRagdollTemplate, "the hero's ragdoll template"))
+                       ReadTemplate(content, kRagdollTemplate, "the hero's ragdoll template"), ReadQuestStarts(content))
         .Build();
 }
 

@@ -1,0 +1,7 @@
+#include "combat/enrage_combo.h"
+
+namespace Game::Character {
+
+ENGINE_TYPE(EnrageCombo, BaseBuff)
+
+}  // namespace Game::Character
