@@ -23,12 +23,11 @@ namespace {
 
 using enum QuesterBot::Goal;
 
-// q_combo's task listens to the kill combos themselves, so its kills count while q_delivery's
-// countdown, which holds every other event back, runs out; the hero meanwhile walks to the start
-// of q_intro, whose follow-up q_taxi starts a few steps from where q_intro ends.
+// q_delivery's countdown holds every other quest back while it runs out, so the bot starts it
+// first, waits beside its start and plays it through when it is offered again; q_taxi follows
+// q_intro, and q_combo comes last: its kills make the police hunt the hero.
 constexpr QuesterBot::Step kPlan[] = {
-    {"q_combo", Start}, {"q_delivery", Start}, {"q_delivery", Complete},
-    {"q_intro", Complete}, {"q_taxi", Complete}, {"q_combo", Finish},
+    {"q_delivery", Start}, {"q_delivery", Complete}, {"q_intro", Complete}, {"q_taxi", Complete}, {"q_combo", Complete},
 };
 
 bool Running(const GameEventManager& hub, const Qwest* quest) {
@@ -82,18 +81,6 @@ void QuesterBot::KeepClearOfStarts(const Qwest* quest) {
     moves.KeepClear(std::span(starts).first(count), StartClear);
 }
 
-bool QuesterBot::PlayCombo(InputSystem& input, Vector3 towards, double time) {
-    const GameEventManager* hub = GameEventManager::TryInstance();
-    if (!hub) return false;
-    for (Qwest* quest : hub->ActiveQwests) {
-        BaseTask* task = quest->GetCurrentTask();
-        if (!task || QuestTaskFields::Of(*task).kind != "ComboTask") continue;
-        if (moves.GetOut()) moves.ShootPeople(input, towards, time);
-        return true;
-    }
-    return false;
-}
-
 void QuesterBot::PlayTask(InputSystem& input, Qwest& quest, double time) {
     BaseTask* task = quest.GetCurrentTask();
     if (!task) return;
@@ -108,7 +95,7 @@ void QuesterBot::PlayTask(InputSystem& input, Qwest& quest, double time) {
     } else if (fields.kind == "LeaveACarAtPointTask") {
         if (moves.TakeCar(input, fields.car, time) && moves.DriveTo(input, fields.point, LeaveReached, true, time)) moves.GetOut();
     } else if (fields.kind == "ComboTask") {
-        PlayCombo(input, crowd, time);
+        if (moves.GetOut()) moves.ShootPeople(input, crowd, time);
     }
 }
 
@@ -143,9 +130,7 @@ void QuesterBot::Drive(InputSystem& input, double time) {
     seenIdle = seenIdle || !running;
     switch (current) {
         case Phase::ToStart:
-            if (goal == Finish) {
-                current = Phase::Playing;
-            } else if (running && seenIdle) {
+            if (running && seenIdle) {
                 if (goal == Start) {
                     Next();
                 } else {
@@ -153,7 +138,7 @@ void QuesterBot::Drive(InputSystem& input, double time) {
                 }
             } else if (hub->TimeQwestActive()) {
                 // Another quest's countdown holds every start back: wait beside this one.
-                if (!PlayCombo(input, crowd, time)) GoTo(input, quest->StartPosition, WaitShort, time);
+                GoTo(input, quest->StartPosition, WaitShort, time);
             } else {
                 GoTo(input, quest->StartPosition, StartReached, time);
             }

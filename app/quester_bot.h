@@ -4,8 +4,8 @@
 // point, takes a car of the kind the task wants (pulling out a driver sitting in it), drives to
 // a point along the roads, stops and gets out at a point, or shoots the people around with the
 // pistol in quick succession. A quest the plan only starts goes on by itself: a time-limited one
-// holds every other start back until its countdown fails it, and meanwhile the bot plays a
-// running combo task or waits short of the next start point's trigger.
+// holds every other start back until its countdown fails it, and meanwhile the bot waits short
+// of the next start point's trigger.
 #pragma once
 
 #include "app/quester_moves.h"
@@ -27,11 +27,8 @@ public:
     enum class Goal {
         // Started and played to its end.
         Complete,
-        // Started and left: a countdown runs out by itself, and a combo task is played while
-        // another quest's countdown holds the next start back.
+        // Started and left: its countdown runs out by itself.
         Start,
-        // Played to its end if it still runs.
-        Finish,
     };
     struct Step {
         const char* quest;
@@ -69,9 +66,6 @@ private:
     void GoTo(engine::InputSystem& input, engine::Vector3 start, float reached, double time);
     // Plays the quest's current task.
     void PlayTask(engine::InputSystem& input, Game::GlobalComponent::Qwest::Qwest& quest, double time);
-    // Plays a combo task of a running quest among the people around, walking towards `towards`
-    // while nobody is near, if there is one; true when it did.
-    bool PlayCombo(engine::InputSystem& input, engine::Vector3 towards, double time);
     // The start points of the offered quests other than `quest`, for the walk to keep clear of.
     void KeepClearOfStarts(const Game::GlobalComponent::Qwest::Qwest* quest);
     void Next();

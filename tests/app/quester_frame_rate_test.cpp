@@ -1,7 +1,7 @@
-// The quester plays the same quests to the same ends at every frame rate: q_combo is started
-// and its kills come while q_delivery's countdown runs out; q_delivery, q_intro and q_taxi are
-// played through, and the report's quests block holds four completed and one failed quest, the
-// same tasks done by kind and the rewards of the four, with no error logged.
+// The quester plays the same quests to the same ends at every frame rate: q_delivery's countdown
+// runs out once, then q_delivery, q_intro, q_taxi and q_combo are played through, and the
+// report's quests block holds four completed and one failed quest, the same tasks done by kind
+// and the rewards of the four, with no error logged.
 #include "bot_run.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@ using namespace engine;
 
 namespace {
 
-// The countdown holds every other quest back for its 120 s, in which only the combo's kills and
-// the walk to the next start can be done; the rest of the plan needs this much more.
+// The countdown holds every other quest back for its 120 s; the four quests after it need about
+// 380 s more, and the run leaves room for a second try at the combo.
 constexpr double kQuesterSeconds = 640;
 constexpr double kReferenceFps = 60;
 
@@ -52,7 +52,7 @@ TEST_P(QuesterFrameRate, TheSameTasksAreDoneAtEveryRate) {
     const Json& done = report["quests"]["tasksDone"];
     EXPECT_EQ(done, reference["quests"]["tasksDone"]);
     // The steal of each quest with a car, q_delivery's two rounds of two drives and its two
-    // counts, once more in its failed run up to where its countdown stopped it.
+    // counts, the mentor's point, the taxi left at the hospital and the combo.
     for (const char* kind : {"ReachPointTask", "StealAVehicleTask", "DriveToPointTask", "LeaveACarAtPointTask", "CounterTask", "ComboTask"}) {
         EXPECT_GE(done.value(kind, 0), 1) << kind;
     }
