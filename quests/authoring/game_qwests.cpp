@@ -206,7 +206,7 @@ void Race(Builder& b) {
 
 void Boss(Builder& b) {
     auto& reach = b.Task<ReachPointTask>("Find the boss's hideout");
-    reach.PointPosition = Ground(390, 100);
+    reach.PointPosition = Ground(368, 100);
     reach.AdditionalPointRadius = 2;
     auto& defeat = b.Task<CollectItemsTask>("Defeat the boss");
     defeat.InitialCountToCollect = 1;

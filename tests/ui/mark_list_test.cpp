@@ -22,7 +22,8 @@ class MarkListTest : public engine::testing::EngineTest {};
 
 TEST_F(MarkListTest, TheFirstEntryOfATypeIsFoundAndAMissingTypeIsOutOfRange) {
     MarkListBase* list = GameObject::Create("Marks")->AddComponent<MarkListBase>();
-    list->m_Details = {MarkDetails{"None"}, MarkDetails{"Kill"}, MarkDetails{"Kill"}};
+    list->m_Details.resize(3);
+    for (const auto& [at, type] : {std::pair{0, "None"}, {1, "Kill"}, {2, "Kill"}}) list->m_Details[at].markType = type;
     list->m_Details[1].hideDistance = 4;
     EXPECT_EQ(list->Count(), 3);
     EXPECT_EQ(list->GetIndexByType("None"), 0);
