@@ -6,6 +6,7 @@
 #include "app/gunner_bot.h"
 #include "app/heroes_bot.h"
 #include "app/powers_bot.h"
+#include "app/quester_bot.h"
 #include "app/walker_bot.h"
 #include "platform/input.h"
 #include "quests/game_event_manager.h"
@@ -30,6 +31,7 @@ bool StartGame(engine::Runtime& runtime, const Options& options, double dt) {
     if (options.bot == "fighter") input.SetDriver(std::make_unique<FighterBot>());
     if (options.bot == "driver") input.SetDriver(std::make_unique<DriverBot>());
     if (options.bot == "heroes") input.SetDriver(std::make_unique<HeroesBot>());
+    if (options.bot == "quester") input.SetDriver(std::make_unique<QuesterBot>());
 
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     runtime.LoadScene(scene, engine::LoadSceneMode::Single);

@@ -6,6 +6,7 @@
 #include "app/heroes_recorder.h"
 #include "app/npc_recorder.h"
 #include "app/powers_recorder.h"
+#include "app/quests_recorder.h"
 #include "app/quit_signals.h"
 #include "app/report_file.h"
 #include "app/run_report.h"
@@ -42,6 +43,7 @@ int RunHeadless(const Options& options, int startErrors) {
     VehicleRecorder vehicles;
     TrafficRecorder traffic;
     HeroesRecorder heroes;
+    QuestsRecorder quests;
     engine::LogCapture log;
     engine::Runtime runtime(engine::RuntimeOptions{options.contentDir});
     // The run's --fps sets each frame's time; the game's target frame rate paces only the window.
@@ -72,6 +74,7 @@ int RunHeadless(const Options& options, int startErrors) {
         vehicles.Attach();
         traffic.Attach();
         heroes.Attach();
+        quests.Attach();
     };
     // A hero switch puts another body in the hero's place: the hero's recorders go on with it.
     const engine::Object* followedHero = nullptr;
@@ -100,6 +103,7 @@ int RunHeadless(const Options& options, int startErrors) {
         vehicles.Sample();
         traffic.Sample(engine::Time::deltaTime());
         heroes.Sample();
+        quests.Sample();
         report.AddFrame(runtime.stats(), engine::AllocationCount() - allocationsBefore);
         if (i + 1 == firstMinuteFrames && frames > firstMinuteFrames) {
             report.tookFirstMinute = true;
@@ -125,6 +129,7 @@ int RunHeadless(const Options& options, int startErrors) {
     if (vehicles.attached()) report.vehicles = vehicles.ToJson();
     if (traffic.attached()) report.traffic = traffic.ToJson();
     if (heroes.attached()) report.heroes = heroes.ToJson();
+    if (quests.attached()) report.quests = quests.ToJson();
 
     const std::string text = report.ToJson() + "\n";
     const std::string failure = options.reportPath.empty() ? WriteToStandardOutput(text) : WriteReportFile(options.reportPath, text);

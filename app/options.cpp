@@ -48,7 +48,7 @@ bool ParseBounded(const std::string& text, const NumberFlag& bounds, double& out
 
 std::string Usage() {
     std::string usage = "usage: game [--headless] [--scene NAME] [--seconds S] [--fps F] [--data-dir DIR] [--content-dir DIR]"
-           " [--report FILE] [--opened-from-notification TEXT] [--mobile] [--bot fly-over|walker|gunner|powers|fighter|driver|heroes] [--input FILE]"
+           " [--report FILE] [--opened-from-notification TEXT] [--mobile] [--bot fly-over|walker|gunner|powers|fighter|driver|heroes|quester] [--input FILE]"
            " [--width W] [--height H] [--frames N] [--screenshot FILE]\n";
     for (const NumberFlag& number : kNumberFlags) usage += "  " + std::string(number.flag) + " " + number.Range() + "\n";
     return usage;
@@ -105,8 +105,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             windowFlag = windowFlag || flag == "--screenshot";
         } else if (flag == "--bot") {
             if (!value(text) || (text != "fly-over" && text != "walker" && text != "gunner" && text != "powers" && text != "fighter" &&
-                              text != "driver" && text != "heroes")) {
-                result.error = "--bot needs one of: fly-over, walker, gunner, powers, fighter, driver, heroes";
+                              text != "driver" && text != "heroes" && text != "quester")) {
+                result.error = "--bot needs one of: fly-over, walker, gunner, powers, fighter, driver, heroes, quester";
                 return result;
             }
             options.bot = text;
@@ -130,7 +130,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return result;
     }
     if (!options.inputScript.empty() && (options.bot == "walker" || options.bot == "gunner" || options.bot == "powers" || options.bot == "fighter" ||
-                                          options.bot == "driver" || options.bot == "heroes")) {
+                                          options.bot == "driver" || options.bot == "heroes" || options.bot == "quester")) {
         result.error = "--input and --bot " + options.bot + " both play the input; give one";
         return result;
     }

@@ -29,7 +29,8 @@ struct Options {
     // (the hero walks a route through the "Game" scene), "gunner" (the hero fires every kind of
     // weapon in the yard of dummies), "powers" (the hero's rope, flight, climbing and vaults along
     // a course), "fighter" (the hero fights the gang in its block), "driver" (the hero drives a
-    // car, wrecks it and takes another from its driver), or none.
+    // car, wrecks it and takes another from its driver), "heroes" (every hero in turn), "quester"
+    // (the hero plays quests), or none.
     std::string bot;
     // An input script (content/README.md) that plays the headless game.
     std::string inputScript;

@@ -54,6 +54,7 @@ std::string RunReport::ToJson() const {
     if (!vehicles.is_null()) out["vehicles"] = vehicles;
     if (!traffic.is_null()) out["traffic"] = traffic;
     if (!heroes.is_null()) out["heroes"] = heroes;
+    if (!quests.is_null()) out["quests"] = quests;
     return out.dump(2);
 }
 

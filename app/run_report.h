@@ -46,6 +46,8 @@ public:
     engine::Json traffic;
     // What the heroes did, in a scene with heroes.
     engine::Json heroes;
+    // What the quests did, in a scene with quests.
+    engine::Json quests;
 
 private:
     std::vector<double> frameSeconds;

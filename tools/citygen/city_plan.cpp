@@ -966,7 +966,16 @@ private:
         routes.Add(FighterRoute());
         routes.Add(DriverRoute());
         routes.Add(HeroesRoute());
+        routes.Add(QuesterRoute());
         return routes;
+    }
+
+    // The quester's: where people stand close together for a combo, the gang's guards in their
+    // block. Its quest places come from the quest file.
+    SceneNode QuesterRoute() {
+        SceneNode quester = Container("Quester");
+        quester.Add(Point("Crowd", {kGangBlock.x, kSidewalkHeight, kGangBlock.z}));
+        return quester;
     }
 
     // The heroes bot's: where the skills are played, on the spawn's sidewalk among the people
