@@ -6,6 +6,7 @@
 #include "core/pool_manager.h"
 #include "platform/engine_test_support.h"
 #include "quests/cutscene_manager.h"
+#include "tests/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,9 @@ ENGINE_TYPE(MainAction, Cutscene)
 
 class CutsceneCameraTest : public engine::testing::EngineTest {
 protected:
+    // The camera manager keeps its settings in the data folder.
+    const engine::TestDataFolder data;
+
     CutsceneCameraTest() {
         GameObject* rig = GameObject::Create("Rig");
         rig->SetActive(false);
