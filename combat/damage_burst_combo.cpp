@@ -1,7 +1,7 @@
 #include "combat/damage_burst_combo.h"
 
 #include "combat/melee_weapon.h"
-#include "combat/special_weapon_combo_controller.h"
+#include "combat/weapon_combo_controller.h"
 
 using namespace engine;
 

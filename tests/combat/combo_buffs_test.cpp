@@ -7,7 +7,7 @@
 #include "combat/imune_to_fall_combo.h"
 #include "combat/melee_damage_trigger.h"
 #include "combat/melee_weapon.h"
-#include "combat/special_weapon_combo_controller.h"
+#include "combat/weapon_combo_controller.h"
 #include "combat/speed_burst_combo.h"
 #include "hero/animation_controller.h"
 #include "hero/attack_state.h"

@@ -2,7 +2,7 @@
 
 #include "combat/combos_placeholder.h"
 #include "combat/damage_burst_combo.h"
-#include "combat/special_weapon_combo_controller.h"
+#include "combat/weapon_combo_controller.h"
 #include "hero/player_die_manager.h"
 #include "hero/player_interactions_manager.h"
 

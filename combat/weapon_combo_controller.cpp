@@ -1,4 +1,4 @@
-#include "combat/special_weapon_combo_controller.h"
+#include "combat/weapon_combo_controller.h"
 
 #include "combat/base_combo_effect.h"
 #include "combat/weapon.h"
