@@ -9,6 +9,7 @@
 #include "hero/player_interactions_manager.h"
 #include "hero/target_manager.h"
 #include "platform/ui.h"
+#include "quests/vehicle_match.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/dummy_driver.h"
 #include "vehicles/traffic_driver.h"
@@ -38,10 +39,7 @@ constexpr int kPistol = 2;
 }  // namespace
 
 bool WantedCar::Matches(const DrivableVehicle& vehicle) const {
-    if (type != VehicleType::Any && vehicle.GetVehicleType() != type) return false;
-    if (model == VehicleList::None) return true;
-    const VehicleSpecific* specific = VehicleSpecific::Of(vehicle);
-    return specific && specific->Name == model;
+    return Game::GlobalComponent::Qwest::VehicleMatches(model, type, &vehicle);
 }
 
 void QuesterMoves::Begin(InputSystem& input) {

@@ -16,7 +16,7 @@ void QuestPickUp::TakePickUp() {
     // Read before the return to the pool, which detaches the task.
     const Vector3 position = transform()->position();
     GlobalComponent::Qwest::BaseTask* task = RelatedTask;
-    if (InGameLogManager* log = InGameLogManager::TryInstance()) log->RegisterNewMessage(MessageType::QuestItem, EnumName(type));
+    InGameLogManager::Register(MessageType::QuestItem, EnumName(type));
     GameEventManager::Raise().PickedQwestItemEvent(position, type, task);
     PickUp::TakePickUp();
 }

@@ -48,10 +48,6 @@ private:
 
 DroppedEvent droppedEvent;
 
-void LogMessage(MessageType type, std::string_view text) {
-    if (InGameLogManager* log = InGameLogManager::TryInstance()) log->RegisterNewMessage(type, text);
-}
-
 void ShowAd(std::string_view placement) {
     if (AdManager* ads = AdManager::instance()) ads->ShowAdUnit(placement, false);
 }
@@ -216,7 +212,7 @@ void GameEventManager::QwestFailed(Qwest* q) {
     if (BaseTask* task = q->GetCurrentTask()) task->Finished();
     Leave(q);
     PlaceQuestOnMap(q);
-    LogMessage(MessageType::QuestFailed, q->QwestTitle);
+    InGameLogManager::Register(MessageType::QuestFailed, q->QwestTitle);
     if (PointSoundManager* sounds = PointSoundManager::Instance()) sounds->PlaySoundAtPoint(Vector3::zero, "QwestFailed");
     ClearTimeQwest(q);
 }
@@ -225,7 +221,7 @@ void GameEventManager::QwestCancel(Qwest* q) {
     if (!IsActive(q)) return;
     if (BaseTask* task = q->GetCurrentTask()) task->Cancel();
     Leave(q);
-    LogMessage(MessageType::QuestItem, q->QwestTitle + " canceled");
+    InGameLogManager::Register(MessageType::QuestItem, q->QwestTitle + " canceled");
     ClearTimeQwest(q);
 }
 

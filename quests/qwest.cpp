@@ -15,10 +15,6 @@ namespace Game::GlobalComponent::Qwest {
 
 namespace {
 
-void LogMessage(MessageType type, std::string_view text) {
-    if (InGameLogManager* log = InGameLogManager::TryInstance()) log->RegisterNewMessage(type, text);
-}
-
 // A scene without the timer is a content error; the quest then runs without its limit rather
 // than stopping halfway through a start or a move.
 QwestTimerManager* Timer() {
@@ -43,7 +39,7 @@ void Qwest::Init() {
     if (IsTimeQwest()) {
         if (QwestTimerManager* timer = Timer()) timer->StartCountdown(TimerValue, this);
     }
-    LogMessage(MessageType::QuestStart, QwestTitle);
+    InGameLogManager::Register(MessageType::QuestStart, QwestTitle);
     moveDepth = 0;
     currentTask = TasksList.front();
     currentTask->TaskStart();
@@ -63,13 +59,13 @@ void Qwest::MoveToTask(BaseTask* task) {
         currentTask = task;
         if (IsTimeQwest() && task->AdditionalTimer > 0) {
             if (QwestTimerManager* timer = Timer()) timer->AddAdditionalTime(task->AdditionalTimer);
-            LogMessage(MessageType::AddQuestTime, std::to_string(static_cast<int>(task->AdditionalTimer)));
+            InGameLogManager::Register(MessageType::AddQuestTime, std::to_string(static_cast<int>(task->AdditionalTimer)));
         }
         task->TaskStart();
         if (GameEventManager* hub = GameEventManager::TryInstance()) hub->RefreshQwestArrow();
     } else {
         StartSelectedDialog(EndDialog);
-        LogMessage(MessageType::QuestFinished, QwestTitle);
+        InGameLogManager::Register(MessageType::QuestFinished, QwestTitle);
         if (IsTimeQwest()) {
             if (QwestTimerManager* timer = Timer()) timer->EndCountdown();
         }

@@ -67,9 +67,7 @@ void QwestTimerManager::AddAdditionalTime(float value) { quest.left += value; }
 void QwestTimerManager::AddAdditionalTimeOfProcentMaxTime(float procent) {
     const float added = quest.max * procent;
     quest.left += added;
-    if (InGameLogManager* log = InGameLogManager::TryInstance()) {
-        log->RegisterNewMessage(MessageType::AddQuestTime, std::to_string(static_cast<int>(added)));
-    }
+    InGameLogManager::Register(MessageType::AddQuestTime, std::to_string(static_cast<int>(added)));
 }
 
 void QwestTimerManager::QwestCanceled(Qwest* qwest) {
